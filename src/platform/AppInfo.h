@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The application's title, as shown in captions and message boxes.
+QString appTitle();
+
+// The folder that holds the executable (a bin/ link resolved to the real folder).
+QString appFolder();

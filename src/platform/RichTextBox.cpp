@@ -1,0 +1,603 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/RichTextBox.h"
+
+#include "platform/LineBreaks.h"
+#include "platform/TextFileIo.h"
+#include "platform/Utf8.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Scintilla's Sci_TextRange, which QScintilla does not publish.
+struct TextRange
+{
+    long cpMin;
+    long cpMax;
+    char *text;
+};
+
+// Styles 32 to 39 are Scintilla's own (default, line numbers, brace highlight, ...).
+constexpr int kStyleCount = 256;
+bool isUsableStyle(int style) { return style < 32 || style > 39; }
+
+// A large piece keeps the number of editor calls small without a second copy of a huge
+// document in memory.
+constexpr int kChunk = 1 << 22;
+
+QString formatKey(const CharFormat &f)
+{
+    return QStringLiteral("%1|%2|%3|%4%5%6")
+        .arg(f.colour)
+        .arg(f.font)
+        .arg(f.pointSize)
+        .arg(int(f.bold))
+        .arg(int(f.italic))
+        .arg(int(f.underline));
+}
+
+int colourDistance(ColourValue a, ColourValue b)
+{
+    const int dr = redOf(a) - redOf(b), dg = greenOf(a) - greenOf(b), db = blueOf(a) - blueOf(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QsciScintilla(parent)
+    , m_formats(kStyleCount)
+    , m_allocated(kStyleCount, false)
+{
+    setUtf8(true);
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextBox::onModified);
+
+    // It looks like a plain editor: no line-number, symbol or fold margins.
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    SendScintilla(SCI_SETMARGINLEFT, 0, 2);
+    setWrapMode(WrapWord);
+    setBraceMatching(NoBraceMatch);
+    setAutoIndent(false);
+
+    // The frame's Cut, Copy and Paste are the only clipboard paths.
+    for (auto command : {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste,
+                         QsciCommand::LineCut, QsciCommand::LineCopy}) {
+        if (QsciCommand *c = standardCommands()->find(command)) {
+            c->setKey(0);
+            c->setAlternateKey(0);
+        }
+    }
+
+    // SCI_STYLECLEARALL copies the default style over every other, so it comes first.
+    const CharFormat plain;
+    applyStyle(STYLE_DEFAULT, plain);
+    SendScintilla(SCI_STYLECLEARALL);
+    m_allocated[0] = true;
+    m_formats[0] = plain;
+    m_styleOfKey.insert(formatKey(plain), 0);
+    applyStyle(0, plain);
+    setBackColor(m_backColour);
+}
+
+// ---- text and positions ---------------------------------------------------------------
+
+QString RichTextBox::decode(const char *bytes, int length) const
+{
+    return m_eightBit ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
+}
+
+QByteArray RichTextBox::encode(const QString &text) const
+{
+    return m_eightBit ? text.toLatin1() : text.toUtf8();
+}
+
+QByteArray RichTextBox::rawBytes() const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(p, length);
+}
+
+QString RichTextBox::Text() const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return decode(p, length);
+}
+
+int RichTextBox::textLength() const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    return m_eightBit ? length : int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(length)));
+}
+
+int RichTextBox::toByte(int position) const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    if (position <= 0)
+        return 0;
+    if (m_eightBit)
+        return std::min(position, length);
+    const int byte = int(SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0, long(position)));
+    return byte == 0 ? length : byte; // 0 means past the end
+}
+
+int RichTextBox::toChar(int bytePos) const
+{
+    return m_eightBit ? bytePos : int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(bytePos)));
+}
+
+void RichTextBox::appendBytes(const QByteArray &bytes)
+{
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+}
+
+void RichTextBox::setPlainContent(const QString &text)
+{
+    m_bulk = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    appendBytes(encode(toCrLf(text)));
+    SendScintilla(SCI_STARTSTYLING, 0, 0xff);
+    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_GOTOPOS, 0);
+    m_bulk = false;
+    m_pendingStyle = -1;
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+int RichTextBox::SelStart() const
+{
+    return toChar(int(SendScintilla(SCI_GETSELECTIONSTART)));
+}
+
+void RichTextBox::setSelStart(int position)
+{
+    const int byte = toByte(position);
+    SendScintilla(SCI_SETSEL, byte, long(byte));
+}
+
+int RichTextBox::SelLength() const
+{
+    const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
+    const int end = int(SendScintilla(SCI_GETSELECTIONEND));
+    if (m_eightBit)
+        return end - start;
+    return int(SendScintilla(SCI_COUNTCODEUNITS, start, long(end)));
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    SendScintilla(SCI_SETSEL, toByte(start), long(toByte(start + std::max(0, length))));
+}
+
+void RichTextBox::Span(const QString &set)
+{
+    const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    int pos = start;
+    while (pos < length) {
+        // A CR LF is two characters here, so step by bytes, not by Scintilla's positions.
+        const int step = m_eightBit ? 1 : std::min(utf8SequenceLength(uchar(p[pos])), length - pos);
+        if (!set.contains(decode(p + pos, step)))
+            break;
+        pos += step;
+    }
+    SendScintilla(SCI_SETSEL, start, long(pos));
+}
+
+QString RichTextBox::SelText() const
+{
+    const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
+    const int end = int(SendScintilla(SCI_GETSELECTIONEND));
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, long(end - start)));
+    return decode(p, end - start);
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    const QByteArray bytes = encode(toCrLf(text));
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    const int start = int(SendScintilla(SCI_GETTARGETSTART));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    const long end = start + bytes.size();
+    SendScintilla(SCI_SETSEL, end, end);
+}
+
+// ---- colours and styles -----------------------------------------------------------------
+
+void RichTextBox::applyStyle(int style, const CharFormat &f)
+{
+    SendScintilla(SCI_STYLESETFORE, style, long(f.colour));
+    SendScintilla(SCI_STYLESETBACK, style, long(m_backColour));
+    SendScintilla(SCI_STYLESETFONT, style, f.font.toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZE, style, long(f.pointSize));
+    SendScintilla(SCI_STYLESETBOLD, style, long(f.bold));
+    SendScintilla(SCI_STYLESETITALIC, style, long(f.italic));
+    SendScintilla(SCI_STYLESETUNDERLINE, style, long(f.underline));
+}
+
+int RichTextBox::styleFor(const CharFormat &format)
+{
+    const QString key = formatKey(format);
+    if (auto it = m_styleOfKey.constFind(key); it != m_styleOfKey.constEnd())
+        return it.value();
+    for (int style = 0; style < kStyleCount; ++style) {
+        if (isUsableStyle(style) && !m_allocated[style]) {
+            m_allocated[style] = true;
+            m_formats[style] = format;
+            m_styleOfKey.insert(key, style);
+            applyStyle(style, format);
+            return style;
+        }
+    }
+    // All styles are taken: reuse the nearest colour, preferring the same font and face.
+    int best = 0, bestScore = INT_MAX;
+    for (int style = 0; style < kStyleCount; ++style) {
+        if (!m_allocated[style])
+            continue;
+        const CharFormat &f = m_formats[style];
+        CharFormat sameFace = f;
+        sameFace.colour = format.colour;
+        const int penalty = sameFace == format ? 0 : (1 << 20);
+        const int score = penalty + colourDistance(f.colour, format.colour);
+        if (score < bestScore)
+            bestScore = score, best = style;
+    }
+    return best;
+}
+
+int RichTextBox::styleAtByte(int bytePos) const
+{
+    return int(SendScintilla(SCI_GETSTYLEAT, bytePos)) & 0xff;
+}
+
+void RichTextBox::styleRange(int bytePos, int byteLength, int style)
+{
+    if (byteLength <= 0)
+        return;
+    SendScintilla(SCI_STARTSTYLING, bytePos, 0xff);
+    SendScintilla(SCI_SETSTYLING, byteLength, style);
+}
+
+CharFormat RichTextBox::formatAt(int position) const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const int byte = toByte(position);
+    if (byte >= length)
+        return m_formats[0];
+    return m_formats[styleAtByte(byte)];
+}
+
+ColourValue RichTextBox::SelColor() const
+{
+    const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
+    const int end = int(SendScintilla(SCI_GETSELECTIONEND));
+    if (start == end) {
+        if (m_pendingStyle >= 0 && m_pendingPos == start)
+            return m_formats[m_pendingStyle].colour;
+        return start > 0 ? m_formats[styleAtByte(start - 1)].colour : m_formats[0].colour;
+    }
+    return m_formats[styleAtByte(start)].colour;
+}
+
+void RichTextBox::setSelColor(double number)
+{
+    const ColourValue colour = colourFromNumber(number);
+    const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
+    const int end = int(SendScintilla(SCI_GETSELECTIONEND));
+    if (start == end) {
+        // The text typed next: the look at the insertion point in the new colour.
+        CharFormat f = (m_pendingStyle >= 0 && m_pendingPos == start) ? m_formats[m_pendingStyle]
+                       : start > 0                                    ? m_formats[styleAtByte(start - 1)]
+                                                                      : m_formats[0];
+        f.colour = colour;
+        m_pendingStyle = styleFor(f);
+        m_pendingPos = start;
+        return;
+    }
+    // Recolour each style in the selection once, then restyle it in large pieces.
+    std::array<int, kStyleCount> recoloured;
+    recoloured.fill(-1);
+    std::vector<char> styled(2 * size_t(std::min(kChunk, end - start)) + 2);
+    std::vector<char> out(std::min(kChunk, end - start));
+    for (int pos = start; pos < end; pos += kChunk) {
+        const int n = std::min(kChunk, end - pos);
+        TextRange range{pos, long(pos) + n, styled.data()};
+        SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
+        for (int i = 0; i < n; ++i) {
+            const int old = uchar(styled[2 * size_t(i) + 1]);
+            if (recoloured[old] < 0) {
+                CharFormat f = m_formats[old];
+                f.colour = colour;
+                recoloured[old] = styleFor(f);
+            }
+            out[i] = char(recoloured[old]);
+        }
+        SendScintilla(SCI_STARTSTYLING, pos, 0xff);
+        SendScintilla(SCI_SETSTYLINGEX, n, out.data());
+    }
+    // Text typed over the selection takes the look of its first character.
+    m_pendingStyle = styleAtByte(start);
+    m_pendingPos = start;
+}
+
+void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByte)
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    if (length == 0)
+        return;
+    // recoloured[style][class]: the style with its colour replaced, made once each.
+    std::array<int, 256> classOfByte{};
+    std::vector<ColourValue> classes;
+    for (int b = 0; b < 256; ++b) {
+        auto it = std::find(classes.begin(), classes.end(), colourOfByte[b]);
+        if (it == classes.end()) {
+            classes.push_back(colourOfByte[b]);
+            it = classes.end() - 1;
+        }
+        classOfByte[b] = int(it - classes.begin());
+    }
+    std::vector<int> recoloured(kStyleCount * classes.size(), -1);
+    auto styleOf = [&](int old, int byte) {
+        int &slot = recoloured[size_t(old) * classes.size() + classOfByte[byte]];
+        if (slot < 0) {
+            CharFormat f = m_formats[old];
+            f.colour = colourOfByte[byte];
+            slot = styleFor(f);
+        }
+        return slot;
+    };
+    const int piece = std::min(kChunk, length);
+    std::vector<char> styled(2 * size_t(piece) + 2);
+    std::vector<char> out(piece);
+    for (int pos = 0; pos < length; pos += kChunk) {
+        const int n = std::min(kChunk, length - pos);
+        TextRange range{pos, long(pos) + n, styled.data()};
+        SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
+        for (int i = 0; i < n; ++i)
+            out[i] = char(styleOf(uchar(styled[2 * size_t(i) + 1]), uchar(styled[2 * size_t(i)])));
+        SendScintilla(SCI_STARTSTYLING, pos, 0xff);
+        SendScintilla(SCI_SETSTYLINGEX, n, out.data());
+    }
+}
+
+void RichTextBox::setBackColor(ColourValue colour)
+{
+    m_backColour = colour & 0xffffff;
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, long(m_backColour));
+    for (int style = 0; style < kStyleCount; ++style)
+        if (m_allocated[style])
+            SendScintilla(SCI_STYLESETBACK, style, long(m_backColour));
+    // Keep the caret visible on any background.
+    const int luma = 299 * redOf(m_backColour) + 587 * greenOf(m_backColour) + 114 * blueOf(m_backColour);
+    SendScintilla(SCI_SETCARETFORE, luma < 128000 ? 0xffffffL : 0L);
+}
+
+// Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
+// look a rich-text box would: the pending one, or that of the character before it.
+void RichTextBox::onModified(int position, int modificationType, const char *, int length, int, int, int,
+                             int, int, int)
+{
+    if (!(modificationType & SC_MOD_INSERTTEXT) || m_bulk)
+        return;
+    int style;
+    if (m_pendingStyle >= 0 && m_pendingPos == position)
+        style = m_pendingStyle;
+    else if (position > 0)
+        style = styleAtByte(position - 1);
+    else if (position + length < int(SendScintilla(SCI_GETLENGTH)))
+        style = styleAtByte(position + length);
+    else
+        style = 0;
+    m_pendingStyle = -1;
+    styleRange(position, length, style);
+}
+
+// ---- runs -------------------------------------------------------------------------------
+
+FormatRuns RichTextBox::runs(int from, int to) const
+{
+    FormatRuns result;
+    const int start = toByte(from);
+    const int end = std::max(start, toByte(to));
+    if (end == start)
+        return result;
+    std::vector<char> styled(2 * size_t(end - start) + 2);
+    TextRange range{start, long(end), styled.data()};
+    SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
+    QByteArray bytes;
+    int runStyle = uchar(styled[1]);
+    auto flush = [&] {
+        result.append(FormatRun{decode(bytes.constData(), int(bytes.size())), m_formats[runStyle]});
+        bytes.clear();
+    };
+    for (int i = 0; i < end - start; ++i) {
+        const int style = uchar(styled[2 * size_t(i) + 1]);
+        if (style != runStyle) {
+            flush();
+            runStyle = style;
+        }
+        bytes.append(styled[2 * size_t(i)]);
+    }
+    flush();
+    return result;
+}
+
+void RichTextBox::insertRuns(const FormatRuns &runs)
+{
+    QByteArray bytes;
+    std::vector<char> styles;
+    for (const FormatRun &run : runs) {
+        const QByteArray piece = encode(toCrLf(run.text));
+        bytes += piece;
+        styles.insert(styles.end(), size_t(piece.size()), char(styleFor(run.format)));
+    }
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    const int start = int(SendScintilla(SCI_GETTARGETSTART));
+    m_bulk = true;
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    m_bulk = false;
+    if (!styles.empty()) {
+        SendScintilla(SCI_STARTSTYLING, start, 0xff);
+        SendScintilla(SCI_SETSTYLINGEX, long(styles.size()), styles.data());
+    }
+    m_pendingStyle = -1;
+    const long end = start + bytes.size();
+    SendScintilla(SCI_SETSEL, end, end);
+}
+
+// ---- geometry -----------------------------------------------------------------------------
+
+int RichTextBox::twipsPerPixelX(const QWidget *widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return std::max(1, int(1440.0 / std::max(1, dpi) + 0.5));
+}
+
+int RichTextBox::twipsPerPixelY(const QWidget *widget)
+{
+    const int dpi = widget ? widget->logicalDpiY() : 96;
+    return std::max(1, int(1440.0 / std::max(1, dpi) + 0.5));
+}
+
+int RichTextBox::Width() const { return width() * twipsPerPixelX(this); }
+int RichTextBox::Height() const { return height() * twipsPerPixelY(this); }
+
+bool RichTextBox::Move(int left, int top, int width, int height)
+{
+    if (width < 0 || height < 0)
+        return false;
+    const int tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
+    setGeometry(left / tx, top / ty, width / tx, height / ty);
+    return true;
+}
+
+bool RichTextBox::setRightMargin(int twips)
+{
+    if (twips < 0)
+        return false;
+    m_rightMarginTwips = twips;
+    updateWrapMargin();
+    return true;
+}
+
+void RichTextBox::updateWrapMargin()
+{
+    const int wrapPixels = m_rightMarginTwips / twipsPerPixelX(this);
+    SendScintilla(SCI_SETMARGINRIGHT, 0, long(std::max(0, width() - wrapPixels)));
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *event)
+{
+    QsciScintilla::resizeEvent(event);
+    updateWrapMargin();
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const auto mods = event->modifiers();
+    int code = 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        code = 13;
+    else if (key == Qt::Key_Backspace)
+        code = 8;
+    else if (key == Qt::Key_Tab)
+        code = 9;
+    else if (key == Qt::Key_Escape)
+        code = 27;
+    else if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        code = key - Qt::Key_A + 1;
+    else if (!event->text().isEmpty()) {
+        const ushort c = event->text().at(0).unicode();
+        if (c >= 32 && c != 127)
+            code = c;
+    }
+    if (code != 0)
+        emit KeyPress(quint16(code));
+    QsciScintilla::keyPressEvent(event);
+}
+
+// ---- files --------------------------------------------------------------------------------
+
+void RichTextBox::loadPlain(const QByteArray &bytes)
+{
+    Utf8Validator validator;
+    validator.feed(bytes.constData(), size_t(bytes.size()));
+    m_eightBit = !validator.valid();
+    setUtf8(!m_eightBit);
+    m_bulk = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, long(bytes.size() + bytes.size() / 16 + 1024));
+    CrLfNormaliser normaliser;
+    QByteArray piece;
+    piece.reserve(kChunk + kChunk / 2);
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kChunk) {
+        piece.clear();
+        normaliser.feed(bytes.constData() + pos, std::min<qsizetype>(kChunk, bytes.size() - pos), piece);
+        appendBytes(piece);
+    }
+    piece.clear();
+    normaliser.finish(piece);
+    appendBytes(piece);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_SETSAVEPOINT);
+    m_bulk = false;
+    m_pendingStyle = -1;
+}
+
+bool RichTextBox::LoadFile(const QString &path, QString *error)
+{
+    QString reason;
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (bytes.startsWith("{\\rtf") && loadRtf(bytes))
+        return true;
+    loadPlain(bytes);
+    return true;
+}
+
+bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
+{
+    QString reason;
+    if (type != 1) {
+        if (error)
+            *error = QStringLiteral("Only plain text can be saved.");
+        return false;
+    }
+    if (!writeFileSafely(path, rawBytes(), &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return true;
+}

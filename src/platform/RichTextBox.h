@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/CharFormat.h"
+#include "platform/ColourValue.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QPrinter;
+
+// The document editor: a rich-text box over Scintilla.
+//
+// Positions count characters (UTF-16 code units) and a line break is the two characters
+// CR LF, as in Text(). Sizes are in twips. Colours are 0x00BBGGRR. Every character's look
+// (colour, font, size, bold, italic, underline) lives in a Scintilla style allocated on
+// demand.
+//
+// The document keeps the bytes it was loaded from: a file that is valid UTF-8 is shown as
+// UTF-8, anything else one byte per character, so saving writes back the same bytes.
+class RichTextBox : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    // Whole text with CR LF line breaks.
+    QString Text() const;
+    // Replaces the whole content with plain text in the default format.
+    void setPlainContent(const QString &text);
+    int textLength() const;
+
+    // The document's bytes as they would be saved.
+    QByteArray rawBytes() const;
+    // True when the content is held one byte per character (it was not valid UTF-8).
+    bool isEightBit() const { return m_eightBit; }
+
+    int SelStart() const;
+    void setSelStart(int position); // also empties the selection
+    int SelLength() const;
+    void setSelLength(int length);
+    // Selects forward from the insertion point over the run of characters found in set.
+    void Span(const QString &set);
+
+    QString SelText() const;
+    void setSelText(const QString &text);
+
+    // Colour of the selection's first character (or of the text typed next).
+    ColourValue SelColor() const;
+    // Recolours the selection; with an empty selection, the colour of the text typed next.
+    void setSelColor(double colour);
+
+    // Rich-text markup of the selection, and inserting markup (or plain text).
+    QString SelRTF() const;
+    void setSelRTF(const QString &markup);
+
+    ColourValue BackColor() const { return m_backColour; }
+    void setBackColor(ColourValue colour);
+
+    // Wrap width. A negative width fails and changes nothing.
+    bool setRightMargin(int twips);
+    int RightMargin() const { return m_rightMarginTwips; }
+
+    int Width() const;  // twips
+    int Height() const; // twips
+    // Places the editor inside its parent. A negative width or height fails.
+    bool Move(int left, int top, int width, int height);
+
+    // Loads a file: RTF markup with its formatting, anything else as plain text with its
+    // bytes kept. On failure the content is unchanged and *error says why.
+    bool LoadFile(const QString &path, QString *error = nullptr);
+    // Type 1 writes exactly the plain text. On failure the old file is untouched.
+    bool SaveFile(const QString &path, int type, QString *error = nullptr);
+
+    // Prints the selection, or everything when nothing is selected.
+    bool SelPrint(QPrinter &printer);
+
+    // The look of the character at position.
+    CharFormat formatAt(int position) const;
+    ColourValue colourAt(int position) const { return formatAt(position).colour; }
+
+    // The text of [from, to) as runs of one format each.
+    FormatRuns runs(int from, int to) const;
+    // Replaces the selection with runs, leaving the insertion point after them.
+    void insertRuns(const FormatRuns &runs);
+
+    // Gives every character the colour colourOfByte[its first byte] while keeping the rest
+    // of its look; the characters that colour specially are all ASCII. Done in a few large
+    // calls, so a huge document is recoloured in about the time it takes to read it.
+    void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
+
+    static int twipsPerPixelX(const QWidget *widget);
+    static int twipsPerPixelY(const QWidget *widget);
+
+signals:
+    // Raised before a typed character is inserted, with its character code.
+    void KeyPress(quint16 keyAscii);
+    // The editor's own clipboard paths, handed to whoever owns the clipboard commands.
+    void cutRequested();
+    void copyRequested();
+    void pasteRequested();
+
+public slots:
+    void cut() override { emit cutRequested(); }
+    void copy() override { emit copyRequested(); }
+    void paste() override { emit pasteRequested(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int styleFor(const CharFormat &format);
+    void applyStyle(int style, const CharFormat &format);
+    void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
+                    int line, int foldNow, int foldPrev, int token, int annotationLines);
+    void styleRange(int bytePos, int byteLength, int style);
+    int styleAtByte(int bytePos) const;
+    int toByte(int position) const;
+    int toChar(int bytePos) const;
+    QByteArray encode(const QString &text) const;
+    QString decode(const char *bytes, int length) const;
+    void appendBytes(const QByteArray &bytes);
+    void updateWrapMargin();
+    void loadPlain(const QByteArray &bytes);
+    bool loadRtf(const QByteArray &bytes);
+
+    std::vector<CharFormat> m_formats; // by style number
+    std::vector<bool> m_allocated;
+    QHash<QString, int> m_styleOfKey;
+    ColourValue m_backColour = 0xffffff;
+    int m_rightMarginTwips = 0;
+    bool m_eightBit = false;
+    bool m_bulk = false;      // inserting text that is styled afterwards by the caller
+    int m_pendingStyle = -1;  // style for the next insertion at m_pendingPos
+    int m_pendingPos = -1;
+};
