@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class Clipboard;
+class CommonDialog;
+class MessageBox;
+class frmDocument;
+
+// What the document commands need from the frame that hosts the documents. frmMain
+// implements it; tests implement it with fakes.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+    // The active document window, or null when none is open.
+    virtual frmDocument *ActiveForm() = 0;
+    // Creates, numbers and shows a new empty document window, which becomes active.
+    virtual frmDocument *CreateDocumentWindow() = 0;
+    virtual CommonDialog &dlgCommonDialog() = 0;
+    virtual MessageBox &messageBox() = 0;
+    virtual Clipboard &clipboard() = 0;
+};

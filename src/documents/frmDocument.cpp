@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/frmDocument.h"
+
+#include "colouring/CharacterColouring.h"
+#include "colouring/GetColors.h"
+#include "colouring/ParseColourNumber.h"
+#include "platform/RichTextBox.h"
+
+#include <QPalette>
+
+namespace {
+constexpr int kEditorInset = 4;        // twips free left of and above the editor
+constexpr int kWrapAllowance = 400;    // twips between the wrap width and the editor's edge
+} // namespace
+
+frmDocument::frmDocument(QWidget *parent)
+    : QWidget(parent)
+    , m_rtfText(new RichTextBox(this))
+{
+    m_rtfText->setObjectName(QStringLiteral("rtfText"));
+    // The strip around the editor shows the desktop's inactive-border colour.
+    setAutoFillBackground(true);
+    QPalette strip = palette();
+    strip.setColor(QPalette::Window, strip.color(QPalette::Inactive, QPalette::Window).darker(115));
+    setPalette(strip);
+    connect(m_rtfText, &RichTextBox::KeyPress, this, &frmDocument::rtfText_KeyPress);
+    Form_Load();
+}
+
+void frmDocument::LoadCs()
+{
+    colourWholeText(*m_rtfText);
+}
+
+void frmDocument::rtfText_KeyPress(quint16 keyAscii)
+{
+    colourTypedKey(*m_rtfText, keyAscii);
+}
+
+void frmDocument::Form_Load()
+{
+    m_rtfText->setBackColor(colourFromNumber(ParseColourNumber(GetColors::BackgroundColor)));
+    Form_Resize();
+}
+
+void frmDocument::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDocument::Form_Resize()
+{
+    // Each step may fail (a minimized window has no room); the next still runs.
+    const int twipsX = RichTextBox::twipsPerPixelX(this);
+    const int twipsY = RichTextBox::twipsPerPixelY(this);
+    m_rtfText->Move(kEditorInset, kEditorInset, width() * twipsX - kEditorInset,
+                    height() * twipsY - kEditorInset);
+    m_rtfText->setRightMargin(m_rtfText->Width() - kWrapAllowance);
+}
