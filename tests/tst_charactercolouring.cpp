@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole-text colouring after a load, and the colour of each typed character.
+#include "colouring/CharacterColouring.h"
+#include "colouring/ColourOf.h"
+#include "colouring/GetColors.h"
+#include "colouring/ParseColourNumber.h"
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A distinct colour per class, written the ways colors.stg allows.
+const QStringList kTable = {
+    "free text",   "&H000001&", "&H000002&", "&H000003&", "&H000004&", "&H000005&",
+    "&H000006&",   "&H000007&", "&H000008&", "&H000009&", "&H00000A&", "&H00000B&",
+    "&H00000C&",   "&H00000D&", "&H00000E&", "&H00000F&", "&HE0E0E0&  others",
+    "more text",   "&H302010&"};
+
+constexpr ColourValue kOther = 0xE0E0E0;
+
+ColourValue expectedColour(QChar c)
+{
+    const int index = QStringLiteral("/;():{}[]=+-%$!").indexOf(c);
+    return index < 0 ? kOther : ColourValue(index + 1);
+}
+
+QString colourDump(const RichTextBox &editor)
+{
+    QStringList parts;
+    const QString text = editor.Text();
+    for (int i = 0; i < text.size(); ++i)
+        parts << QString::number(editor.colourAt(i), 16);
+    return parts.join(' ');
+}
+
+// Types text as key presses carrying the characters, as a keyboard layout delivers them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QString expectedDump(const QString &text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        parts << QString::number(expectedColour(c), 16);
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestCharacterColouring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { GetColors::fillFrom(kTable); }
+
+    void classTable_data();
+    void classTable();
+    void wholeText_data();
+    void wholeText();
+    void wholeTextKeepsSelectionOnLastCharacter();
+    void emptyTextIsLeftAlone();
+    void loadedFileIsColoured();
+    void typedMatchesLoaded_data();
+    void typedMatchesLoaded();
+    void typingOverSelection();
+    void enterGivesCrLfInOtherColour();
+    void controlKeysReachTheHandler_data();
+    void controlKeysReachTheHandler();
+};
+
+void TestCharacterColouring::classTable_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("slot");
+    const QString punctuation = "/;():{}[]=+-%$!";
+    for (int i = 0; i < punctuation.size(); ++i)
+        QTest::addRow("%c", punctuation[i].toLatin1()) << int(punctuation[i].unicode()) << kTable[i + 1];
+    QTest::newRow("letter") << int('a') << kTable[16];
+    QTest::newRow("CR") << 13 << kTable[16];
+    QTest::newRow("Ctrl+A") << 1 << kTable[16];
+    QTest::newRow("accented") << 0xE9 << kTable[16];
+    QTest::newRow("beyond 8 bits") << 0x20AC << kTable[16];
+}
+
+void TestCharacterColouring::classTable()
+{
+    QFETCH(int, code);
+    QFETCH(QString, slot);
+    QCOMPARE(ColourOf(quint16(code)), slot);
+}
+
+void TestCharacterColouring::wholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("every class") << "a/;():{}[]=+-%$!b";
+    QTest::newRow("letter, two slashes, letter") << "x//y";
+    QTest::newRow("runs of identical characters") << "((((;;;;aaaa!!";
+    QTest::newRow("line breaks") << "a;\r\nb{\r\n\r\n}";
+    QTest::newRow("other characters") << "#include <x> caf\u00e9 \u20ac \u6f22";
+    QTest::newRow("tabs and quotes") << "\tx = \"y\";";
+}
+
+void TestCharacterColouring::wholeText()
+{
+    QFETCH(QString, text);
+    RichTextBox editor;
+    editor.setPlainContent(text);
+    colourWholeText(editor);
+    QCOMPARE(editor.Text(), text);
+    QCOMPARE(colourDump(editor), expectedDump(text));
+}
+
+void TestCharacterColouring::wholeTextKeepsSelectionOnLastCharacter()
+{
+    RichTextBox editor;
+    editor.setPlainContent("x//y");
+    editor.setSelStart(1);
+    colourWholeText(editor);
+    QCOMPARE(editor.SelStart(), 3);
+    QCOMPARE(editor.SelLength(), 1);
+    QCOMPARE(editor.SelText(), QString("y"));
+}
+
+void TestCharacterColouring::emptyTextIsLeftAlone()
+{
+    RichTextBox editor;
+    colourWholeText(editor);
+    QCOMPARE(editor.textLength(), 0);
+    QCOMPARE(editor.SelStart(), 0);
+    QCOMPARE(editor.SelLength(), 0);
+}
+
+void TestCharacterColouring::loadedFileIsColoured()
+{
+    // Bare LF and CR become CR LF on loading; both halves are in the other colour.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("script.cs");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a=1;\nb(2)\rc\r\n");
+    file.close();
+    RichTextBox editor;
+    QVERIFY(editor.LoadFile(path));
+    colourWholeText(editor);
+    const QString expected = "a=1;\r\nb(2)\r\nc\r\n";
+    QCOMPARE(editor.Text(), expected);
+    QCOMPARE(colourDump(editor), expectedDump(expected));
+}
+
+void TestCharacterColouring::typedMatchesLoaded_data()
+{
+    QTest::addColumn<QChar>("character");
+    for (QChar c : QStringLiteral("/;():{}[]=+-%$!a7 #<\u00e9"))
+        QTest::addRow("%s", qPrintable(QString(c))) << c;
+}
+
+void TestCharacterColouring::typedMatchesLoaded()
+{
+    QFETCH(QChar, character);
+    RichTextBox typed;
+    connect(&typed, &RichTextBox::KeyPress, &typed, [&](quint16 code) { colourTypedKey(typed, code); });
+    typed.show();
+    typeText(&typed, QString("x") + character);
+
+    RichTextBox loaded;
+    loaded.setPlainContent(QString("x") + character);
+    colourWholeText(loaded);
+
+    QCOMPARE(typed.Text(), loaded.Text());
+    QCOMPARE(typed.colourAt(1), loaded.colourAt(1));
+    QCOMPARE(typed.colourAt(1), expectedColour(character));
+    QCOMPARE(typed.colourAt(0), kOther);
+}
+
+void TestCharacterColouring::typingOverSelection()
+{
+    RichTextBox editor;
+    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) { colourTypedKey(editor, code); });
+    editor.show();
+    editor.setPlainContent("abcdef");
+    colourWholeText(editor);
+    editor.setSelStart(2);
+    editor.setSelLength(3);
+    QTest::keyClicks(&editor, "(");
+    QCOMPARE(editor.Text(), QString("ab(f"));
+    QCOMPARE(editor.colourAt(2), expectedColour('('));
+    QCOMPARE(editor.colourAt(3), kOther);
+}
+
+void TestCharacterColouring::enterGivesCrLfInOtherColour()
+{
+    RichTextBox editor;
+    QList<quint16> codes;
+    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) {
+        codes << code;
+        colourTypedKey(editor, code);
+    });
+    editor.show();
+    QTest::keyClicks(&editor, "(");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, ")");
+    QCOMPARE(editor.Text(), QString("(\r\n)"));
+    QCOMPARE(codes, (QList<quint16>{'(', 13, ')'}));
+    QCOMPARE(editor.colourAt(1), kOther);
+    QCOMPARE(editor.colourAt(2), kOther);
+    QCOMPARE(editor.colourAt(3), expectedColour(')'));
+}
+
+void TestCharacterColouring::controlKeysReachTheHandler_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 9;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << 26;
+}
+
+void TestCharacterColouring::controlKeysReachTheHandler()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    RichTextBox editor;
+    QList<quint16> codes;
+    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 c) { codes << c; });
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(codes, QList<quint16>{quint16(code)});
+}
+
+QTEST_MAIN(TestCharacterColouring)
+#include "tst_charactercolouring.moc"
