@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/FileCommands.h"
+
+#include "documents/DocumentHost.h"
+#include "documents/frmDocument.h"
+#include "platform/CommonDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
+
+namespace {
+
+// A caption beginning with these eight characters belongs to a document with no file yet.
+const QString kNewDocumentPrefix = QStringLiteral("Document");
+
+// Shows the file dialog and returns the chosen name, empty when cancelled. The name is
+// cleared first, so a name from an earlier dialog never survives a Cancel.
+QString askForFile(DocumentHost &host, const QString &title, bool open)
+{
+    CommonDialog &dialog = host.dlgCommonDialog();
+    dialog.DialogTitle = title;
+    dialog.CancelError = false;
+    dialog.Filter = FileCommands::Filter;
+    dialog.FileName.clear();
+    if (open)
+        dialog.ShowOpen();
+    else
+        dialog.ShowSave();
+    return dialog.FileName;
+}
+
+void reportFailure(DocumentHost &host, const QString &what, const QString &path, const QString &reason)
+{
+    host.messageBox().show(QStringLiteral("%1 \"%2\".\n%3").arg(what, path, reason));
+}
+
+bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
+{
+    QString reason;
+    if (document.rtfText()->SaveFile(path, 1, &reason))
+        return true;
+    reportFailure(host, QStringLiteral("Cannot save the file"), path, reason);
+    return false;
+}
+
+} // namespace
+
+namespace FileCommands {
+
+void New(DocumentHost &host) { host.CreateDocumentWindow(); }
+
+void Open(DocumentHost &host)
+{
+    host.CreateDocumentWindow();
+    const QString name = askForFile(host, QStringLiteral("Open"), true);
+    if (name.isEmpty())
+        return;
+    frmDocument *document = host.ActiveForm();
+    if (!document)
+        return;
+    QString reason;
+    // A failed load leaves the new window empty, as after a cancel.
+    if (!document->rtfText()->LoadFile(name, &reason)) {
+        reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
+        return;
+    }
+    document->setWindowTitle(name);
+    document->LoadCs();
+}
+
+void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code.")); }
+
+void Save(DocumentHost &host)
+{
+    frmDocument *document = host.ActiveForm();
+    if (!document)
+        return;
+    QString target = document->windowTitle();
+    if (target.left(8) == kNewDocumentPrefix) {
+        // The caption stays "Document n", so the next Save asks again.
+        target = askForFile(host, QStringLiteral("Save"), false);
+        if (target.isEmpty())
+            return;
+    }
+    saveTo(host, *document, target);
+}
+
+void SaveAs(DocumentHost &host)
+{
+    frmDocument *document = host.ActiveForm();
+    if (!document)
+        return;
+    const QString name = askForFile(host, QStringLiteral("Save As"), false);
+    if (name.isEmpty())
+        return;
+    // The caption names the file only once the file really holds the text.
+    if (saveTo(host, *document, name))
+        document->setWindowTitle(name);
+}
+
+void SaveAll(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileSaveAll_Click' code.")); }
+
+} // namespace FileCommands
