@@ -1,5 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing. Placeholder until the print command lands.
+// Printing the editor's text in its colours and font.
 #include "platform/RichTextBox.h"
 
-bool RichTextBox::SelPrint(QPrinter &) { return false; }
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+// Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
+// whole lines only, so a selection is printed from an editor that holds nothing else.
+bool printWhole(QsciScintillaBase &editor, QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The text keeps its colours; the paper stays white whatever the screen's background.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_COLOURONWHITE);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, 0L);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
+
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const QRect area(0, 0, printer.width(), printer.height());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        long position = 0;
+        do {
+            if (!firstPage && !printer.newPage())
+                return false;
+            firstPage = false;
+            const long next =
+                editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &painter, area, position, length);
+            if (next <= position)
+                break; // nothing more fits: do not loop on one page for ever
+            position = next;
+        } while (position < length);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool RichTextBox::SelPrint(QPrinter &printer)
+{
+    if (SelLength() == 0)
+        return printWhole(*this, printer);
+    RichTextBox selection;
+    selection.setBackColor(m_backColour);
+    selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
+    return printWhole(selection, printer);
+}
