@@ -126,8 +126,12 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         *error = reasonOf(file, QStringLiteral("A new file cannot be made in its folder."));
         return false;
     }
-    if (replacing && !file.setPermissions(info.permissions())) {
-        *error = reasonOf(file, QStringLiteral("Its permissions cannot be kept."));
+    // QFileInfo's permissions mix in what the current user may do, which for root would
+    // turn a read-only file writable: take the mode bits themselves.
+    struct stat old {};
+    if (replacing && (::stat(QFile::encodeName(target).constData(), &old) != 0 ||
+                      ::fchmod(file.handle(), old.st_mode & 0777) != 0)) {
+        *error = QStringLiteral("Its permissions cannot be kept: ") + systemError(errno);
         file.cancelWriting();
         return false;
     }

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading keeps a file's bytes: whatever the encoding, NULs included, a loaded file saves
+// back byte for byte with only its line breaks made CR LF. What is not a regular file is
+// refused at once and leaves the editor as it was.
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QDir(qEnvironmentVariable("TINTPAD_FIXTURES")).filePath(QStringLiteral("scripts/") + name);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestLoadFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void eightBitTextStaysEightBit();
+    void refused_data();
+    void refused();
+};
+
+void TestLoadFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("text"); // the editor's text; "-" when not checked
+
+    const QByteArray cp1252 = contentOf(fixture("cp1252.cs"));
+    QTest::newRow("Windows-1252 with accents") << "cp1252.cs" << cp1252 << QString::fromLatin1(cp1252);
+    QTest::newRow("NUL bytes") << "nuls.cs" << QByteArray("a\0b\0\0c;\r\n\0\r\nend", 15)
+                               << QString::fromLatin1("a\0b\0\0c;\r\n\0\r\nend", 15);
+    QTest::newRow("mixed LF, CR, CR LF become CR LF")
+        << "mixed-eol.cs" << QByteArray("one\r\ntwo\r\nthree\r\nfour\r\n\r\nsix\r\n\r\nend\r\n")
+        << "one\r\ntwo\r\nthree\r\nfour\r\n\r\nsix\r\n\r\nend\r\n";
+    QTest::newRow("UTF-8 shown as its characters")
+        << "utf8" << QStringLiteral("Gr\u00fc\u00dfe \u20ac;").toUtf8() << QStringLiteral("Gr\u00fc\u00dfe \u20ac;");
+    QTest::newRow("empty file") << "empty" << QByteArray() << QString();
+}
+
+void TestLoadFile::roundTrip()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QString source = fixture(file);
+    if (!QFile::exists(source)) {
+        source = dir.filePath(file);
+        QVERIFY(writeFile(source, saved));
+    }
+
+    RichTextBox editor;
+    editor.setPlainContent(QStringLiteral("earlier text"));
+    QString error;
+    QVERIFY2(editor.LoadFile(source, &error), qPrintable(error));
+    QCOMPARE(editor.Text(), text);
+    const QString target = dir.filePath("saved.cs");
+    QVERIFY2(editor.SaveFile(target, 1, &error), qPrintable(error));
+    QCOMPARE(contentOf(target), saved);
+}
+
+void TestLoadFile::eightBitTextStaysEightBit()
+{
+    // A letter typed into a Windows-1252 script is written in that script's encoding.
+    RichTextBox editor;
+    QString error;
+    QVERIFY2(editor.LoadFile(fixture("cp1252.cs"), &error), qPrintable(error));
+    editor.setSelStart(editor.textLength());
+    editor.setSelText(QStringLiteral("\u00fc\n"));
+    QTemporaryDir dir;
+    QVERIFY2(editor.SaveFile(dir.filePath("out.cs"), 1, &error), qPrintable(error));
+    QCOMPARE(contentOf(dir.filePath("out.cs")), contentOf(fixture("cp1252.cs")) + "\xfc\r\n");
+}
+
+void TestLoadFile::refused_data()
+{
+    QTest::addColumn<QString>("path"); // %1 is a temporary folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "%1/gone.cs" << "does not exist";
+    QTest::newRow("folder") << "%1" << "folder";
+    QTest::newRow("FIFO without a writer") << "%1/fifo" << "not a regular file";
+    QTest::newRow("link to a FIFO") << "%1/fifo-link" << "not a regular file";
+    QTest::newRow("character device") << "/dev/null" << "not a regular file";
+}
+
+void TestLoadFile::refused()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    QVERIFY(::symlink("fifo", QFile::encodeName(dir.filePath("fifo-link")).constData()) == 0);
+    path.replace(QStringLiteral("%1"), dir.path());
+
+    RichTextBox editor;
+    editor.setPlainContent(QStringLiteral("kept;"));
+    QString error;
+    QVERIFY(!editor.LoadFile(path, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(editor.Text(), QStringLiteral("kept;"));
+}
+
+QTEST_MAIN(TestLoadFile)
+#include "tst_loadfile.moc"
