@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks that characters on screen are drawn in the colours of their classes."""
+import statistics
+
+import palette
+import pixels
+import xsession
+
+# One character of each class, in the order of the colour table, "x" for the rest.
+EVERY_CLASS = "".join(ch for ch, _ in palette.CLASSES[:-1]) + "x"
+MIN_GLYPH_PIXELS = 3
+
+
+def wait_for_background(session, wid, minimum=20000):
+    """Waits until a document shows the table's background; returns that screenshot."""
+    def shown():
+        image = session.screenshot(wid)
+        return image if image.counts()[palette.BACKGROUND] >= minimum else None
+    return xsession.wait_until(shown, what="a document painted in the table's background")
+
+
+def class_columns(before, after, text):
+    """For each distinct colour of text: the median x of its new pixels, or None."""
+    columns = {}
+    for ch in text:
+        colour = palette.colour_of(ch)
+        new = pixels.new_pixels(before, after, colour)
+        columns[ch] = statistics.median(x for x, _ in new) if len(new) >= MIN_GLYPH_PIXELS else None
+    return columns
+
+
+def wait_for_coloured_line(session, wid, before, text):
+    """Waits until each character of text (one of each colour) shows up in its class colour,
+    left to right in the order of text; fails naming the characters that do not."""
+    last = {}
+
+    def drawn():
+        last.clear()
+        last.update(class_columns(before, session.screenshot(wid), text))
+        xs = [last[ch] for ch in text]
+        return None not in xs and all(a < b for a, b in zip(xs, xs[1:]))
+    try:
+        xsession.wait_until(drawn, timeout=15, what="the coloured characters")
+    except AssertionError:
+        report = ", ".join(f"{ch!r} {pixels.hex_colour(palette.colour_of(ch))}: "
+                           f"{'missing' if x is None else f'x={x:.0f}'}" for ch, x in last.items())
+        raise AssertionError(f"characters not in their class colours, in order: {report}")

@@ -1,0 +1,55 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Copy puts the selection on the system clipboard as RTF; plain text from another
+program pastes in the colour of the insertion point, not classified."""
+import unittest
+
+import frame
+import glyphs
+import palette
+import pixels
+import xsession
+
+BINARY = xsession.binary_under_test()
+
+
+def rtf_colour(rgb):
+    return "\\red%d\\green%d\\blue%d" % rgb
+
+
+class ClipboardTest(unittest.TestCase):
+    def test_copy_puts_rtf_on_the_clipboard(self):
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            session.key("ctrl+n")
+            glyphs.wait_for_background(session, wid)
+            session.type("a;b")
+            session.key("shift+Home", "ctrl+c")
+            rtf = xsession.wait_until(lambda: (t := session.clipboard()).startswith("{\\rtf") and t,
+                                      what="RTF on the clipboard")
+            self.assertIn(rtf_colour(palette.COLOUR[";"]), rtf)
+            self.assertIn(rtf_colour(palette.COLOUR["other"]), rtf)
+
+    def test_pasted_plain_text_takes_the_insertion_colour(self):
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            session.key("ctrl+n")
+            empty = glyphs.wait_for_background(session, wid)
+            paren, other = palette.COLOUR["("], palette.COLOUR["other"]
+            session.type("(")
+            typed = xsession.wait_until(
+                lambda: (i := session.screenshot(wid)) if pixels.new_pixels(empty, i, paren) else None,
+                what="the typed parenthesis")
+            one_paren = len(pixels.new_pixels(empty, typed, paren))
+
+            session.set_clipboard("MMMM")
+            session.key("ctrl+v")
+            # Four letters drawn in the parenthesis' colour, and none in the letters' own.
+            pasted = xsession.wait_until(
+                lambda: (i := session.screenshot(wid))
+                if len(pixels.new_pixels(empty, i, paren)) > 3 * one_paren else None,
+                what="the pasted letters in the parenthesis' colour")
+            self.assertEqual(pixels.new_pixels(empty, pasted, other), set())
+
+
+if __name__ == "__main__":
+    unittest.main()
