@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Print through a fake printer dialog whose printer writes a PDF file; the PDF is
+// read back with poppler's pdftotext, and its first page rendered to count the colours.
+#include "documents/DocumentHost.h"
+#include "documents/PrintCommand.h"
+#include "documents/frmDocument.h"
+#include "platform/Clipboard.h"
+#include "platform/CommonDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr ColourValue kRed = 0x0000ff;   // 0x00BBGGRR
+constexpr ColourValue kGreen = 0x00c000;
+constexpr ColourValue kBlue = 0xff0000;
+
+class FakePrinterDialog : public CommonDialog
+{
+public:
+    int answer = 0;            // what ShowPrinter returns
+    bool offersPrinter = true; // whether hDC has a printer afterwards
+    QString pdfPath;
+
+    int shown = 0;
+    QString shownTitle;
+    bool shownCancelError = false;
+    int shownFlags = -1;
+
+    void ShowOpen() override {}
+    void ShowSave() override {}
+    int ShowPrinter() override
+    {
+        ++shown;
+        shownTitle = DialogTitle;
+        shownCancelError = CancelError;
+        shownFlags = Flags;
+        m_printer.reset();
+        if (offersPrinter) {
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            m_printer->setOutputFileName(pdfPath);
+            // A range the user might pick; printing must not follow it.
+            m_printer->setPrintRange(QPrinter::PageRange);
+            m_printer->setFromTo(2, 3);
+        }
+        return answer;
+    }
+    QPrinter *hDC() override { return m_printer.get(); }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+class NoMessages : public MessageBox
+{
+public:
+    using MessageBox::show;
+    void show(const QString &text, const QString &) override { QFAIL(qPrintable(text)); }
+};
+
+class NoClipboard : public Clipboard
+{
+public:
+    QString GetText() override { return {}; }
+    void SetText(const QString &) override {}
+};
+
+class Host : public DocumentHost
+{
+public:
+    std::unique_ptr<frmDocument> document;
+    FakePrinterDialog dialog;
+    NoMessages messages;
+    NoClipboard board;
+
+    frmDocument *ActiveForm() override { return document.get(); }
+    frmDocument *CreateDocumentWindow() override { return nullptr; }
+    CommonDialog &dlgCommonDialog() override { return dialog; }
+    MessageBox &messageBox() override { return messages; }
+    Clipboard &clipboard() override { return board; }
+};
+
+// Letters red, ';' green, '(' blue, on a dark screen background.
+void fillColoured(RichTextBox &editor, const QString &text)
+{
+    editor.setBackColor(0x202020);
+    editor.setPlainContent(text);
+    const QString plain = editor.Text();
+    for (int i = 0; i < plain.size(); ++i) {
+        editor.setSelStart(i);
+        editor.setSelLength(1);
+        const QChar c = plain.at(i);
+        editor.setSelColor(c == u';' ? kGreen : c == u'(' ? kBlue : kRed);
+    }
+    editor.setSelStart(0);
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        qWarning("%s is missing: install poppler-utils", qPrintable(program));
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct Page
+{
+    int red = 0, green = 0, blue = 0, white = 0, total = 0;
+};
+
+bool near(QRgb pixel, ColourValue colour)
+{
+    return std::abs(qRed(pixel) - redOf(colour)) + std::abs(qGreen(pixel) - greenOf(colour)) +
+               std::abs(qBlue(pixel) - blueOf(colour)) <
+           90;
+}
+
+Page renderFirstPage(const QString &pdf, const QString &dir)
+{
+    Page page;
+    const QString stem = dir + QStringLiteral("/page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     pdf, stem});
+    const QImage image = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ++page.total;
+            page.red += near(pixel, kRed);
+            page.green += near(pixel, kGreen);
+            page.blue += near(pixel, kBlue);
+            page.white += pixel == qRgb(255, 255, 255);
+        }
+    }
+    return page;
+}
+
+QString words(const QString &text)
+{
+    return text.simplified().remove(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void noDocumentShowsNothing();
+    void dialogIsAskedForTheRightThings_data();
+    void dialogIsAskedForTheRightThings();
+    void printsSelectionOrEverything_data();
+    void printsSelectionOrEverything();
+    void printsInTheEditorsFont();
+    void longTextRunsOverPages();
+    void nothingIsPrinted_data();
+    void nothingIsPrinted();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Host> m_host;
+    QString pdf() const { return m_dir.filePath(QStringLiteral("out.pdf")); }
+};
+
+void TestPrint::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFile::remove(pdf());
+    m_host = std::make_unique<Host>();
+    m_host->dialog.pdfPath = pdf();
+    m_host->document = std::make_unique<frmDocument>();
+}
+
+void TestPrint::noDocumentShowsNothing()
+{
+    m_host->document.reset();
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->dialog.shown, 0);
+    QVERIFY(!QFile::exists(pdf()));
+}
+
+void TestPrint::dialogIsAskedForTheRightThings_data()
+{
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("nothing selected") << 0 << 264;
+    QTest::newRow("a selection") << 2 << 265;
+}
+
+void TestPrint::dialogIsAskedForTheRightThings()
+{
+    QFETCH(int, selectionLength);
+    QFETCH(int, flags);
+    RichTextBox &editor = *m_host->document->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd"));
+    editor.setSelStart(1);
+    editor.setSelLength(selectionLength);
+    m_host->dialog.Flags = 0x7fff; // stale flags from an earlier use must not leak in
+    m_host->dialog.answer = CommonDialog::CancelErrorNumber;
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->dialog.shown, 1);
+    QCOMPARE(m_host->dialog.shownTitle, QStringLiteral("Print"));
+    QVERIFY(m_host->dialog.shownCancelError);
+    QCOMPARE(m_host->dialog.shownFlags, flags);
+}
+
+void TestPrint::printsSelectionOrEverything_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("printed"); // without blanks and line breaks
+    QTest::addColumn<QString>("absent");
+    QTest::addColumn<QString>("colours"); // r, g, b: present on the page
+
+    QTest::newRow("whole text") << "ab;(cd" << 0 << 0 << 0 << "ab;(cd" << "" << "rgb";
+    QTest::newRow("selection inside a line") << "ab;(cd" << 2 << 2 << 0 << ";(" << "ab" << "gb";
+    QTest::newRow("selection across lines")
+        << "first xx;\r\nyy(zz last" << 6 << 8 << 0 << "xx;yy(" << "first" << "rgb";
+    QTest::newRow("letters only") << "ab;(cd" << 4 << 2 << 0 << "cd" << ";" << "r";
+    // Only Cancel stops printing; another failure of the dialog still prints.
+    QTest::newRow("dialog failed otherwise") << "ab;(cd" << 0 << 0 << 28663 << "ab;(cd" << "" << "rgb";
+}
+
+void TestPrint::printsSelectionOrEverything()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, answer);
+    QFETCH(QString, printed);
+    QFETCH(QString, absent);
+    QFETCH(QString, colours);
+
+    RichTextBox &editor = *m_host->document->rtfText();
+    fillColoured(editor, text);
+    editor.setSelStart(selStart);
+    editor.setSelLength(selLength);
+    m_host->dialog.answer = answer;
+    PrintCommand::Print(*m_host);
+    QVERIFY(QFile::exists(pdf()));
+
+    const QString got = words(run(QStringLiteral("pdftotext"), {pdf(), QStringLiteral("-")}));
+    QCOMPARE(got, printed);
+    if (!absent.isEmpty())
+        QVERIFY2(!got.contains(absent), qPrintable(got));
+
+    // Glyphs in their colours on white paper, although the screen's background is dark.
+    const Page page = renderFirstPage(pdf(), m_dir.path());
+    qInfo("red %d green %d blue %d white %d total %d", page.red, page.green, page.blue, page.white, page.total);
+    QVERIFY(page.total > 0);
+    QVERIFY2(page.white > page.total * 9 / 10, "the paper is not white");
+    const int some = 5; // a stroke or two of one glyph
+    QCOMPARE(page.red > some, colours.contains(u'r'));
+    QCOMPARE(page.green > some, colours.contains(u'g'));
+    QCOMPARE(page.blue > some, colours.contains(u'b'));
+    // The selection itself is left as it was.
+    QCOMPARE(editor.SelStart(), selStart);
+    QCOMPARE(editor.SelLength(), selLength);
+}
+
+void TestPrint::printsInTheEditorsFont()
+{
+    RichTextBox &editor = *m_host->document->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd"));
+    PrintCommand::Print(*m_host);
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf()});
+    // Courier New, bold, or the metric-compatible Liberation Mono that stands in for it.
+    QVERIFY2(fonts.contains(QLatin1String("Mono-Bold")) || fonts.contains(QLatin1String("CourierNew")), qPrintable(fonts));
+}
+
+void TestPrint::longTextRunsOverPages()
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("line%1;").arg(i);
+    RichTextBox &editor = *m_host->document->rtfText();
+    fillColoured(editor, lines.join(QStringLiteral("\r\n")));
+    PrintCommand::Print(*m_host);
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf()});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY2(pages.hasMatch(), qPrintable(info));
+    QVERIFY(pages.captured(1).toInt() > 1);
+    const QString text = words(run(QStringLiteral("pdftotext"), {pdf(), QStringLiteral("-")}));
+    QCOMPARE(text, words(lines.join(u' ')));
+}
+
+void TestPrint::nothingIsPrinted_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("offersPrinter");
+    QTest::newRow("cancelled") << int(CommonDialog::CancelErrorNumber) << true;
+    QTest::newRow("no printer offered") << 0 << false;
+    QTest::newRow("failed without a printer") << 28663 << false;
+}
+
+void TestPrint::nothingIsPrinted()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, offersPrinter);
+    RichTextBox &editor = *m_host->document->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd"));
+    m_host->dialog.answer = answer;
+    m_host->dialog.offersPrinter = offersPrinter;
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->dialog.shown, 1);
+    QVERIFY(!QFile::exists(pdf()));
+    QCOMPARE(editor.Text(), QStringLiteral("ab;(cd"));
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
