@@ -62,6 +62,7 @@ private slots:
     void open();
     void openAfterAnEarlierOpenNeverReusesTheName();
     void openColoursByClass();
+    void openRtfKeepsItsLookButRecolours();
     void save_data();
     void save();
     void saveOnANewDocumentAsksEveryTime();
@@ -187,6 +188,42 @@ void TestFileCommands::openColoursByClass()
     GetColors::SemicolonColor.clear();
     GetColors::OpenBraceColor.clear();
     GetColors::OtherColor.clear();
+}
+
+void TestFileCommands::openRtfKeepsItsLookButRecolours()
+{
+    GetColors::SemicolonColor = QStringLiteral("255");
+    GetColors::OpenBraceColor = QStringLiteral("65280");
+    GetColors::OtherColor = QStringLiteral("&HFF0000&");
+    FakeDocumentHost host;
+    const QString path = fixture(QStringLiteral("styled.rtf"));
+    host.dialog.answers << path;
+    FileCommands::Open(host);
+    GetColors::SemicolonColor.clear();
+    GetColors::OpenBraceColor.clear();
+    GetColors::OtherColor.clear();
+
+    QCOMPARE(host.ActiveForm()->windowTitle(), path);
+    const RichTextBox *editor = host.ActiveForm()->rtfText();
+    const QString text = editor->Text();
+    QVERIFY2(text.startsWith(QStringLiteral("Head;\r\nx{y")), qPrintable(text));
+    // The file's fonts, sizes and styles stay; its colours give way to the classes'.
+    const CharFormat head = editor->formatAt(0);
+    QCOMPARE(head.font, QStringLiteral("Times New Roman"));
+    QCOMPARE(head.pointSize, 20);
+    QCOMPARE(head.bold, false);
+    QCOMPARE(head.italic, true);
+    QCOMPARE(head.colour, ColourValue(0xff0000));
+    QCOMPARE(editor->formatAt(4).colour, ColourValue(0x0000ff)); // ;
+    QCOMPARE(editor->formatAt(4).italic, true);
+    const CharFormat brace = editor->formatAt(8);
+    QCOMPARE(brace.colour, ColourValue(0x00ff00));
+    QCOMPARE(brace.font, QStringLiteral("Courier New"));
+    QCOMPARE(brace.pointSize, 12);
+    QCOMPARE(brace.bold, true);
+    QCOMPARE(brace.underline, true);
+    QCOMPARE(editor->formatAt(7).underline, true);
+    QCOMPARE(editor->formatAt(7).colour, ColourValue(0xff0000));
 }
 
 void TestFileCommands::save_data()

@@ -25,16 +25,29 @@ QString QtCommonDialog::qtFilter(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+QString QtCommonDialog::run(bool save)
+{
+    QFileDialog dialog(m_parent, DialogTitle, QString(), qtFilter(Filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A name is used as typed: the file need not exist, no extension is added and
+    // replacing a file is not questioned.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 void QtCommonDialog::ShowOpen()
 {
     FileName.clear();
-    FileName = QFileDialog::getOpenFileName(m_parent, DialogTitle, QString(), qtFilter(Filter));
+    FileName = run(false);
 }
 
 void QtCommonDialog::ShowSave()
 {
     FileName.clear();
-    // No overwrite question and no default extension: the name is used as typed.
-    FileName = QFileDialog::getSaveFileName(m_parent, DialogTitle, QString(), qtFilter(Filter), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+    FileName = run(true);
 }

@@ -25,6 +25,9 @@ public:
     static QString qtFilter(const QString &filter);
 
 private:
+    // Shows a file dialog as set up; the chosen path, or empty when cancelled.
+    QString run(bool save);
+
     QWidget *m_parent;
     // The printer of the last ShowPrinter, kept for hDC().
     std::unique_ptr<QPrinter> m_printer;

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Qt file dialog behind the file commands: the filter in Qt's form, the title, a
+// name used as typed (no overwrite question, no added extension), Cancel as no name.
+#include "platform/QtCommonDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+struct Seen
+{
+    QString title;
+    QStringList filters;
+    bool confirmsOverwrite = true;
+    QString suffix;
+    QFileDialog::FileMode mode = QFileDialog::ExistingFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    bool found = false;
+    bool questioned = false;
+};
+
+// Answers the dialog that show() opens: selects name and accepts, or cancels when name is
+// empty. A question asked after that (such as "replace it?") is noted and dismissed.
+Seen answerDialog(const std::function<void()> &show, const QString &name)
+{
+    Seen seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen.questioned = true;
+            box->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || seen.found)
+            return;
+        seen.found = true;
+        seen.title = dialog->windowTitle();
+        seen.filters = dialog->nameFilters();
+        seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.suffix = dialog->defaultSuffix();
+        seen.mode = dialog->fileMode();
+        seen.acceptMode = dialog->acceptMode();
+        if (name.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(name);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        }
+    });
+    poll.start();
+    show();
+    return seen;
+}
+
+} // namespace
+
+class TestCommonDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filter_data();
+    void filter();
+    void show_data();
+    void show();
+};
+
+void TestCommonDialog::filter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the script filter") << "Script Files (*.cs)|*.cs|All Files (*.*)|*.*"
+                                       << "Script Files (*.cs);;All Files (*.*)";
+    QTest::newRow("pattern added to a bare description") << "Text|*.txt;*.log" << "Text (*.txt *.log)";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCommonDialog::filter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(QtCommonDialog::qtFilter(filter), expected);
+}
+
+void TestCommonDialog::show_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("name"); // in the temporary folder; empty: Cancel
+    QTest::newRow("open a file") << false << "existing.cs";
+    QTest::newRow("open a name that does not exist") << false << "typed";
+    QTest::newRow("open, cancel") << false << "";
+    QTest::newRow("save over a file, no question") << true << "existing.cs";
+    QTest::newRow("save a name without extension") << true << "typed";
+    QTest::newRow("save, cancel") << true << "";
+}
+
+void TestCommonDialog::show()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("existing.cs"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+
+    QtCommonDialog dialog;
+    dialog.DialogTitle = save ? QStringLiteral("Save As") : QStringLiteral("Open");
+    dialog.Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files (*.*)|*.*");
+    dialog.FileName = QStringLiteral("from an earlier dialog");
+    const Seen seen = answerDialog([&] { save ? dialog.ShowSave() : dialog.ShowOpen(); }, path);
+
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, dialog.DialogTitle);
+    QCOMPARE(seen.filters, (QStringList{"Script Files (*.cs)", "All Files (*.*)"}));
+    QCOMPARE(seen.acceptMode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(seen.mode, QFileDialog::AnyFile);
+    QVERIFY(!seen.confirmsOverwrite);
+    QCOMPARE(seen.suffix, QString());
+    QVERIFY(!seen.questioned);
+    QCOMPARE(dialog.FileName, path);
+}
+
+QTEST_MAIN(TestCommonDialog)
+#include "tst_filecommands_dialog.moc"
