@@ -25,6 +25,7 @@ namespace {
 constexpr ColourValue kRed = 0x0000ff;   // 0x00BBGGRR
 constexpr ColourValue kGreen = 0x00c000;
 constexpr ColourValue kBlue = 0xff0000;
+constexpr ColourValue kBackground = 0x402010; // dark navy
 
 class FakePrinterDialog : public CommonDialog
 {
@@ -92,10 +93,10 @@ public:
     Clipboard &clipboard() override { return board; }
 };
 
-// Letters red, ';' green, '(' blue, on a dark screen background.
+// Letters red, ';' green, '(' blue, on a dark background.
 void fillColoured(RichTextBox &editor, const QString &text)
 {
-    editor.setBackColor(0x202020);
+    editor.setBackColor(kBackground);
     editor.setPlainContent(text);
     const QString plain = editor.Text();
     for (int i = 0; i < plain.size(); ++i) {
@@ -122,7 +123,8 @@ QString run(const QString &program, const QStringList &arguments)
 
 struct Page
 {
-    int red = 0, green = 0, blue = 0, white = 0, total = 0;
+    int red = 0, green = 0, blue = 0, background = 0, total = 0;
+    int whiteOnPage = 0; // white pixels inside the coloured part of the page
 };
 
 bool near(QRgb pixel, ColourValue colour)
@@ -140,6 +142,7 @@ Page renderFirstPage(const QString &pdf, const QString &dir)
                                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
                                      pdf, stem});
     const QImage image = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QRect coloured;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
@@ -147,9 +150,15 @@ Page renderFirstPage(const QString &pdf, const QString &dir)
             page.red += near(pixel, kRed);
             page.green += near(pixel, kGreen);
             page.blue += near(pixel, kBlue);
-            page.white += pixel == qRgb(255, 255, 255);
+            if (near(pixel, kBackground)) {
+                ++page.background;
+                coloured |= QRect(x, y, 1, 1);
+            }
         }
     }
+    for (int y = coloured.top(); y <= coloured.bottom(); ++y)
+        for (int x = coloured.left(); x <= coloured.right(); ++x)
+            page.whiteOnPage += image.pixel(x, y) == qRgb(255, 255, 255);
     return page;
 }
 
@@ -266,11 +275,13 @@ void TestPrint::printsSelectionOrEverything()
     if (!absent.isEmpty())
         QVERIFY2(!got.contains(absent), qPrintable(got));
 
-    // Glyphs in their colours on white paper, although the screen's background is dark.
+    // The page looks like the editor: its background, the glyphs in their colours.
     const Page page = renderFirstPage(pdf(), m_dir.path());
-    qInfo("red %d green %d blue %d white %d total %d", page.red, page.green, page.blue, page.white, page.total);
+    qInfo("red %d green %d blue %d background %d of %d", page.red, page.green, page.blue, page.background,
+          page.total);
     QVERIFY(page.total > 0);
-    QVERIFY2(page.white > page.total * 9 / 10, "the paper is not white");
+    QVERIFY2(page.background > page.total * 8 / 10, "the page is not in the editor's background");
+    QCOMPARE(page.whiteOnPage, 0);
     const int some = 5; // a stroke or two of one glyph
     QCOMPARE(page.red > some, colours.contains(u'r'));
     QCOMPARE(page.green > some, colours.contains(u'g'));

@@ -2,6 +2,7 @@
 // Printing the editor's text in its colours and font.
 #include "platform/RichTextBox.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QPrinter>
 
@@ -9,20 +10,28 @@
 
 namespace {
 
+constexpr double kInsetInches = 0.4; // between the edge of the coloured page and the text
+
 // Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
 // whole lines only, so a selection is printed from an editor that holds nothing else.
-bool printWhole(QsciScintillaBase &editor, QPrinter &printer)
+bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The text keeps its colours; the paper stays white whatever the screen's background.
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_COLOURONWHITE);
+    // The page looks like the editor: its background, every character in its own colour.
+    // Colour tables are chosen for the screen's background; light text on white paper
+    // would be lost.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_NORMAL);
     editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, 0L);
     editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
 
     const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const QRect area(0, 0, printer.width(), printer.height());
+    const QRect page(0, 0, printer.width(), printer.height());
+    const int insetX = int(kInsetInches * printer.logicalDpiX());
+    const int insetY = int(kInsetInches * printer.logicalDpiY());
+    const QRect area = page.adjusted(insetX, insetY, -insetX, -insetY);
+    const QColor paper(redOf(background), greenOf(background), blueOf(background));
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
@@ -31,6 +40,7 @@ bool printWhole(QsciScintillaBase &editor, QPrinter &printer)
             if (!firstPage && !printer.newPage())
                 return false;
             firstPage = false;
+            painter.fillRect(page, paper);
             const long next =
                 editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &painter, area, position, length);
             if (next <= position)
@@ -46,9 +56,9 @@ bool printWhole(QsciScintillaBase &editor, QPrinter &printer)
 bool RichTextBox::SelPrint(QPrinter &printer)
 {
     if (SelLength() == 0)
-        return printWhole(*this, printer);
+        return printWhole(*this, m_backColour, printer);
     RichTextBox selection;
     selection.setBackColor(m_backColour);
     selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
-    return printWhole(selection, printer);
+    return printWhole(selection, m_backColour, printer);
 }
