@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QStatusBar>
+
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+// sbStatusBar: a "Status" panel taking the free width, then the date and the time in the
+// locale's short formats, kept current by the bar itself.
+class MainStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit MainStatusBar(QWidget *parent = nullptr, Clock clock = &QDateTime::currentDateTime);
+
+    QLabel *statusPanel() const { return m_status; }
+    QLabel *datePanel() const { return m_date; }
+    QLabel *timePanel() const { return m_time; }
+
+private:
+    void refresh();
+
+    Clock m_clock;
+    QLabel *m_status;
+    QLabel *m_date;
+    QLabel *m_time;
+    QTimer *m_timer;
+};

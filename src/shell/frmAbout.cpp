@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/frmAbout.h"
+
+#include "platform/RichTextBox.h"
+#include "shell/EtchedRule.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kClientWidthTwips = 5865;
+constexpr int kClientHeightTwips = 3630;
+} // namespace
+
+frmAbout::frmAbout(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(tr("About Tintpad"));
+    setModal(true);
+    const int tx = RichTextBox::twipsPerPixelX(this);
+    const int ty = RichTextBox::twipsPerPixelY(this);
+    setFixedSize(kClientWidthTwips / tx, kClientHeightTwips / ty);
+
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+
+    m_lblTitle = addLabel(QStringLiteral("lblTitle"), 1050, 240, 4095, 240);
+    m_lblTitle->setText(tr("From the Tintpad developers: Tintpad"));
+    QFont bold = m_lblTitle->font();
+    bold.setBold(true);
+    m_lblTitle->setFont(bold);
+    m_lblTitle->setPalette(black);
+
+    m_lblVersion = addLabel(QStringLiteral("lblVersion"), 1050, 480, 4095, 225);
+    m_lblVersion->setText(QStringLiteral("Version 0.7"));
+
+    m_lblDescription = addLabel(QStringLiteral("lblDescription"), 450, 765, 5175, 2130);
+    m_lblDescription->setWordWrap(true);
+    m_lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblDescription->setPalette(black);
+
+    auto *line = new EtchedRule((5657 - 240) / tx, (5672 - 240) / tx, this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->move(240 / tx, 3000 / ty);
+
+    m_lblDisclaimer = addLabel(QStringLiteral("lblDisclaimer"), 255, 3105, 5190, 345);
+    m_lblDisclaimer->setText(tr("Copyright \u00a9 2026 the Tintpad developers. GPL 3 or later."));
+    m_lblDisclaimer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_lblDisclaimer->setPalette(black);
+
+    Form_Load();
+}
+
+QLabel *frmAbout::addLabel(const QString &name, int left, int top, int width, int height)
+{
+    const int tx = RichTextBox::twipsPerPixelX(this);
+    const int ty = RichTextBox::twipsPerPixelY(this);
+    auto *label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(left / tx, top / ty, width / tx, height / ty);
+    return label;
+}
+
+QString frmAbout::descriptionText()
+{
+    return QStringLiteral("This program is still in development. ") + QStringLiteral("\r\n")
+           + QStringLiteral("\r\n")
+           + QStringLiteral("Please send your comments, questions or concerns by e-mail to " TINTPAD_CONTACT
+                            ". Tintpad was made for script writers: any idea that would make it "
+                            "friendlier to them is welcome. A colour selector for choosing the "
+                            "character colours is planned.");
+}
+
+void frmAbout::Form_Load()
+{
+    m_lblDescription->setText(descriptionText());
+}

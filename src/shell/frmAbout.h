@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The About box: title, version, a note from the author, a rule and a notice. No buttons:
+// it closes with its close control or Escape.
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget *owner = nullptr);
+
+    QLabel *lblTitle() const { return m_lblTitle; }
+    QLabel *lblVersion() const { return m_lblVersion; }
+    QLabel *lblDescription() const { return m_lblDescription; }
+    QLabel *lblDisclaimer() const { return m_lblDisclaimer; }
+
+    // The description exactly as the box shows it.
+    static QString descriptionText();
+
+private:
+    void Form_Load();
+    QLabel *addLabel(const QString &name, int left, int top, int width, int height);
+
+    QLabel *m_lblTitle;
+    QLabel *m_lblVersion;
+    QLabel *m_lblDescription;
+    QLabel *m_lblDisclaimer;
+};

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/frmMain.h"
+
+#include "colouring/ColourTable.h"
+#include "colouring/GetColors.h"
+#include "documents/EditCommands.h"
+#include "documents/FileCommands.h"
+#include "documents/PrintCommand.h"
+#include "documents/frmDocument.h"
+#include "platform/AppInfo.h"
+#include "platform/Clipboard.h"
+#include "platform/CommonDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+#include "shell/DocumentNumbering.h"
+#include "shell/MainMenus.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MainToolBar.h"
+#include "shell/WindowArranger.h"
+#include "shell/WindowListMenu.h"
+#include "shell/WindowPlacement.h"
+#include "shell/frmAbout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(makeServices(this))
+    , m_mdiArea(new QMdiArea(this))
+    , m_menus(new MainMenus(menuBar()))
+    , m_tbToolBar(new MainToolBar(this))
+    , m_sbStatusBar(new MainStatusBar(this))
+    , m_windowList(new WindowListMenu(m_menus->mnuWindow, m_mdiArea))
+    , m_placement(new WindowPlacement(*m_services.settings, this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(appTitle());
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    // The desktop's active-border colour has no palette role of its own; Mid is its kin.
+    m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
+    m_mdiArea->setBackground(palette().color(QPalette::Active, QPalette::Mid));
+    setCentralWidget(m_mdiArea);
+    addToolBar(Qt::TopToolBarArea, m_tbToolBar);
+    setStatusBar(m_sbStatusBar);
+
+    connect(m_tbToolBar, &MainToolBar::ButtonClick, this, &frmMain::tbToolBar_ButtonClick);
+    connectMenus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::connectMenus()
+{
+    const MainMenus &m = *m_menus;
+    const std::initializer_list<std::pair<QAction *, void (frmMain::*)()>> handlers{
+        {m.mnuFileNew, &frmMain::mnuFileNew_Click},
+        {m.mnuFileOpen, &frmMain::mnuFileOpen_Click},
+        {m.mnuFileClose, &frmMain::mnuFileClose_Click},
+        {m.mnuFileSave, &frmMain::mnuFileSave_Click},
+        {m.mnuFileSaveAs, &frmMain::mnuFileSaveAs_Click},
+        {m.mnuFileSaveAll, &frmMain::mnuFileSaveAll_Click},
+        {m.mnuFilePrint, &frmMain::mnuFilePrint_Click},
+        {m.mnuFileExit, &frmMain::mnuFileExit_Click},
+        {m.mnuEditCut, &frmMain::mnuEditCut_Click},
+        {m.mnuEditCopy, &frmMain::mnuEditCopy_Click},
+        {m.mnuEditPaste, &frmMain::mnuEditPaste_Click},
+        {m.mnuViewToolbar, &frmMain::mnuViewToolbar_Click},
+        {m.mnuViewStatusBar, &frmMain::mnuViewStatusBar_Click},
+        {m.mnuWindowNewWindow, &frmMain::mnuWindowNewWindow_Click},
+        {m.mnuWindowCascade, &frmMain::mnuWindowCascade_Click},
+        {m.mnuWindowTileHorizontal, &frmMain::mnuWindowTileHorizontal_Click},
+        {m.mnuWindowTileVertical, &frmMain::mnuWindowTileVertical_Click},
+        {m.mnuWindowArrangeIcons, &frmMain::mnuWindowArrangeIcons_Click},
+        {m.mnuCOdeBanner, &frmMain::mnuCOdeBanner_Click},
+        {m.mnuCodeScripts, &frmMain::mnuCodeScripts_Click},
+        {m.mnuHelpAbout, &frmMain::mnuHelpAbout_Click},
+    };
+    for (const auto &[action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+}
+
+bool frmMain::Form_Load(const QString &colourTablePath)
+{
+    m_placement->restore(*this);
+    return loadOptions(colourTablePath);
+}
+
+bool frmMain::loadOptions(const QString &colourTablePath)
+{
+    QStringList lines;
+    ColourTableError error;
+    if (!readColourTableLines(colourTablePath, &lines, &error)) {
+        messageBox().show(error.message());
+        return false;
+    }
+    QListWidget *list = ColorList();
+    list->addItems(lines);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    GetColors::fillFrom(items);
+    return true;
+}
+
+QListWidget *frmMain::ColorList() const { return m_tbToolBar->ColorList(); }
+
+frmDocument *frmMain::ActiveForm()
+{
+    // The current window stays known while another application has the focus.
+    QMdiSubWindow *window = m_mdiArea->currentSubWindow();
+    return window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+}
+
+frmDocument *frmMain::CreateDocumentWindow()
+{
+    m_documentCount = nextDocumentNumber(m_documentCount);
+    auto *document = new frmDocument;
+    document->setWindowTitle(QStringLiteral("Document %1").arg(m_documentCount));
+    // The editor's own clipboard paths (its context menu) go through the frame's commands.
+    RichTextBox *editor = document->rtfText();
+    connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
+    connect(editor, &RichTextBox::copyRequested, this, &frmMain::mnuEditCopy_Click);
+    connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
+
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
+    window->show();
+    m_mdiArea->setActiveSubWindow(window);
+    return document;
+}
+
+CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
+MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
+Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+
+void frmMain::tbToolBar_ButtonClick(const QString &key)
+{
+    // Whatever fails here is dropped: a toolbar click never reports an error.
+    try {
+        if (key == QLatin1String("New"))
+            CreateDocumentWindow();
+        else if (key == QLatin1String("Open"))
+            FileCommands::Open(*this);
+        else if (key == QLatin1String("Save"))
+            FileCommands::Save(*this);
+        else if (key == QLatin1String("Print"))
+            PrintCommand::Print(*this);
+        else if (key == QLatin1String("Cut"))
+            EditCommands::Cut(*this);
+        else if (key == QLatin1String("Copy"))
+            EditCommands::Copy(*this);
+    } catch (...) {
+    }
+}
+
+void frmMain::mnuFileNew_Click() { FileCommands::New(*this); }
+void frmMain::mnuFileOpen_Click() { FileCommands::Open(*this); }
+void frmMain::mnuFileClose_Click() { FileCommands::Close(*this); }
+void frmMain::mnuFileSave_Click() { FileCommands::Save(*this); }
+void frmMain::mnuFileSaveAs_Click() { FileCommands::SaveAs(*this); }
+void frmMain::mnuFileSaveAll_Click() { FileCommands::SaveAll(*this); }
+void frmMain::mnuFilePrint_Click() { PrintCommand::Print(*this); }
+void frmMain::mnuFileExit_Click() { close(); }
+
+void frmMain::mnuEditCut_Click() { EditCommands::Cut(*this); }
+void frmMain::mnuEditCopy_Click() { EditCommands::Copy(*this); }
+void frmMain::mnuEditPaste_Click() { EditCommands::Paste(*this); }
+
+void frmMain::mnuViewToolbar_Click() { m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked()); }
+void frmMain::mnuViewStatusBar_Click() { m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked()); }
+
+void frmMain::mnuWindowNewWindow_Click() { CreateDocumentWindow(); }
+void frmMain::mnuWindowCascade_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::Cascade); }
+void frmMain::mnuWindowTileHorizontal_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileHorizontal); }
+void frmMain::mnuWindowTileVertical_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileVertical); }
+void frmMain::mnuWindowArrangeIcons_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::ArrangeIcons); }
+
+void frmMain::showPlaceholder()
+{
+    messageBox().show(QStringLiteral("Sorry, Not Available yet"), QStringLiteral("Sorry..."));
+}
+void frmMain::mnuCOdeBanner_Click() { showPlaceholder(); }
+void frmMain::mnuCodeScripts_Click() { showPlaceholder(); }
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    m_mdiArea->closeAllSubWindows();
+    m_placement->save(*this);
+    event->accept();
+}

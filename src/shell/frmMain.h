@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "documents/DocumentHost.h"
+#include "shell/ShellServices.h"
+
+#include <QMainWindow>
+
+class MainMenus;
+class MainStatusBar;
+class MainToolBar;
+class QListWidget;
+class QMdiArea;
+class WindowListMenu;
+class WindowPlacement;
+
+// The main frame: menus, toolbar and status bar around the area that holds the documents.
+// It routes commands to the document commands and owns the window services they use.
+class frmMain : public QMainWindow, public DocumentHost
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(const ShellServicesFactory &makeServices, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load handler, before the frame is first shown: placement, then the colour table.
+    // False when the colour table could not be read (the user has been told why).
+    bool Form_Load(const QString &colourTablePath);
+    // Reads the colour table into ColorList and the colour slots.
+    bool loadOptions(const QString &colourTablePath);
+
+    frmDocument *ActiveForm() override;
+    frmDocument *CreateDocumentWindow() override;
+    CommonDialog &dlgCommonDialog() override;
+    MessageBox &messageBox() override;
+    Clipboard &clipboard() override;
+
+    int DocumentCount() const { return m_documentCount; }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    MainMenus &menus() const { return *m_menus; }
+    MainToolBar *tbToolBar() const { return m_tbToolBar; }
+    MainStatusBar *sbStatusBar() const { return m_sbStatusBar; }
+    QListWidget *ColorList() const;
+    WindowListMenu &windowList() const { return *m_windowList; }
+    WindowPlacement &placement() const { return *m_placement; }
+
+public slots:
+    void tbToolBar_ButtonClick(const QString &key);
+
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileSaveAll_Click();
+    void mnuFilePrint_Click();
+    void mnuFileExit_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuWindowNewWindow_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+    void mnuWindowArrangeIcons_Click();
+    void mnuCOdeBanner_Click();
+    void mnuCodeScripts_Click();
+    void mnuHelpAbout_Click();
+
+protected:
+    // The unload handler: every document closes without a question, then the placement
+    // is saved.
+    void closeEvent(QCloseEvent *event) override;
+    // No toolbar context menu: the View menu alone shows and hides the bars.
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    void connectMenus();
+    void showPlaceholder();
+
+    ShellServices m_services;
+    QMdiArea *m_mdiArea;
+    MainMenus *m_menus;
+    MainToolBar *m_tbToolBar;
+    MainStatusBar *m_sbStatusBar;
+    WindowListMenu *m_windowList;
+    WindowPlacement *m_placement;
+    int m_documentCount = 0;
+};
