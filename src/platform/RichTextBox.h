@@ -115,6 +115,11 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
+    // and take other text as SelRTF does; none of them touches the clipboard.
+    QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     int styleFor(const CharFormat &format);
@@ -131,6 +136,7 @@ private:
     void updateWrapMargin();
     void loadPlain(const QByteArray &bytes);
     bool loadRtf(const QByteArray &bytes);
+    RichTextBox *dragOrigin(const QMimeData *data) const;
 
     std::vector<CharFormat> m_formats; // by style number
     std::vector<bool> m_allocated;
