@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Window > Cascade, Tile Horizontal, Tile Vertical and Arrange Icons: where the document
+// windows end up.
+#include "shell/MainMenus.h"
+#include "shell/WindowArranger.h"
+#include "shell/frmMain.h"
+#include "tst_shell_fakes.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <memory>
+
+class ShellWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Fakes m_fakes;
+    std::unique_ptr<frmMain> m_frame;
+
+    QList<QMdiSubWindow *> windows() const
+    {
+        return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    }
+    QRect space() const { return m_frame->mdiArea()->viewport()->rect(); }
+
+    void open(int count, QSize frameSize = QSize(800, 600))
+    {
+        m_frame = std::make_unique<frmMain>(m_fakes.factory());
+        m_frame->resize(frameSize);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        for (int i = 0; i < count; ++i)
+            m_frame->CreateDocumentWindow();
+    }
+
+    // Equal bands along one direction that cover the length without gap or overlap.
+    static void verifyBands(const QList<QRect> &bands, int length, bool stacked)
+    {
+        int edge = 0;
+        for (const QRect &band : bands) {
+            const int from = stacked ? band.top() : band.left();
+            const int size = stacked ? band.height() : band.width();
+            QCOMPARE(from, edge);
+            QVERIFY2(std::abs(size - length / int(bands.size())) <= 1, "bands differ in size");
+            edge += size;
+        }
+        QCOMPARE(edge, length);
+    }
+
+private slots:
+    void cleanup() { m_frame.reset(); }
+
+    void tile_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("maximizeFirst");
+        QTest::newRow("horizontal, 3") << 1 << 3 << false;
+        QTest::newRow("horizontal, 1") << 1 << 1 << false;
+        QTest::newRow("horizontal, one maximized") << 1 << 3 << true;
+        QTest::newRow("vertical, 3") << 2 << 3 << false;
+        QTest::newRow("vertical, 4") << 2 << 4 << false;
+        QTest::newRow("vertical, one maximized") << 2 << 3 << true;
+    }
+
+    void tile()
+    {
+        QFETCH(int, code);
+        QFETCH(int, count);
+        QFETCH(bool, maximizeFirst);
+        open(count);
+        if (maximizeFirst)
+            windows().first()->showMaximized();
+        QAction *entry = code == 1 ? m_frame->menus().mnuWindowTileHorizontal : m_frame->menus().mnuWindowTileVertical;
+        entry->trigger();
+
+        const bool stacked = code == WindowArranger::TileHorizontal;
+        QList<QRect> bands;
+        for (QMdiSubWindow *window : windows()) {
+            QVERIFY(!window->isMaximized());
+            const QRect g = window->geometry();
+            // Stacked windows take the full width, side-by-side ones the full height.
+            if (stacked) {
+                QCOMPARE(g.left(), 0);
+                QCOMPARE(g.width(), space().width());
+            } else {
+                QCOMPARE(g.top(), 0);
+                QCOMPARE(g.height(), space().height());
+            }
+            bands << g;
+        }
+        verifyBands(bands, stacked ? space().height() : space().width(), stacked);
+    }
+
+    void cascade()
+    {
+        open(3);
+        windows().at(0)->move(300, 200);
+        m_frame->menus().mnuWindowCascade->trigger();
+        QPoint previous(-1, -1);
+        for (QMdiSubWindow *window : windows()) {
+            const QPoint at = window->pos();
+            QVERIFY(at.x() > previous.x());
+            QVERIFY(at.y() > previous.y());
+            QVERIFY(space().contains(window->geometry().topLeft()));
+            previous = at;
+        }
+        QCOMPARE(windows().first()->pos(), QPoint(0, 0));
+    }
+
+    void arrangeIcons_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("frameWidth");
+        QTest::newRow("one row") << 3 << 800;
+        QTest::newRow("two rows") << 5 << 420;
+    }
+
+    void arrangeIcons()
+    {
+        QFETCH(int, count);
+        QFETCH(int, frameWidth);
+        open(count + 1, QSize(frameWidth, 600));
+        QMdiSubWindow *normal = windows().last();
+        normal->setGeometry(50, 40, 200, 150);
+        const QRect normalBefore = normal->geometry();
+        QList<QMdiSubWindow *> icons = windows().mid(0, count);
+        int scatter = 0;
+        for (QMdiSubWindow *icon : icons) {
+            icon->showMinimized();
+            icon->move(30 + scatter, 60 + scatter);
+            scatter += 37;
+        }
+        m_frame->menus().mnuWindowArrangeIcons->trigger();
+
+        // Left to right from the bottom-left corner; a full row continues above it.
+        int x = 0, bottom = space().height(), rowHeight = 0;
+        for (QMdiSubWindow *icon : icons) {
+            const QRect g = icon->geometry();
+            if (x > 0 && x + g.width() > space().width()) {
+                bottom -= rowHeight;
+                x = 0;
+            }
+            QCOMPARE(g.left(), x);
+            QCOMPARE(g.bottom() + 1, bottom);
+            QVERIFY(space().contains(g));
+            x += g.width();
+            rowHeight = std::max(rowHeight, g.height());
+        }
+        if (count == 5)
+            QVERIFY(bottom < space().height()); // the second row was needed
+        QCOMPARE(normal->geometry(), normalBefore);
+    }
+
+    void tilingLeavesTheIconsRowFree()
+    {
+        open(3);
+        QMdiSubWindow *icon = windows().at(1);
+        icon->showMinimized();
+        m_frame->menus().mnuWindowTileVertical->trigger();
+        const int iconTop = icon->geometry().top();
+        QCOMPARE(icon->geometry().bottom() + 1, space().height());
+        for (QMdiSubWindow *window : {windows().at(0), windows().at(2)}) {
+            QCOMPARE(window->geometry().top(), 0);
+            QCOMPARE(window->geometry().bottom() + 1, iconTop);
+        }
+        verifyBands({windows().at(0)->geometry(), windows().at(2)->geometry()}, space().width(), false);
+    }
+
+    void arrangingNothingIsHarmless()
+    {
+        open(0);
+        for (int code : {0, 1, 2, 3, 4, -1})
+            WindowArranger::Arrange(*m_frame->mdiArea(), code);
+        QVERIFY(windows().isEmpty());
+    }
+};
+
+QTEST_MAIN(ShellWindowsTest)
+#include "tst_shell_windows.moc"
