@@ -20,14 +20,13 @@ def wait_for_background(session, wid, minimum=20000):
 
 
 def class_columns(before, after, text):
-    """For each distinct colour of text: the median x of its new pixels, or None."""
-    columns = {}
-    for ch in text:
-        colour = palette.colour_of(ch)
-        new = pixels.new_pixels(before, after, colour)
-        columns[ch] = statistics.median(x for x, _ in new) if len(new) >= MIN_GLYPH_PIXELS else None
-    return columns
-
+    """For each character of text: the median x of the new pixels in its class colour,
+    or None when there are too few of them."""
+    colours = {ch: palette.colour_of(ch) for ch in text}
+    found = pixels.new_pixels(before, after, set(colours.values()), palette.BACKGROUND)
+    return {ch: statistics.median(x for x, _ in found[colour])
+            if len(found[colour]) >= MIN_GLYPH_PIXELS else None
+            for ch, colour in colours.items()}
 
 def wait_for_coloured_line(session, wid, before, text):
     """Waits until each character of text (one of each colour) shows up in its class colour,

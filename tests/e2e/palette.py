@@ -2,9 +2,9 @@
 """The colour table the end-to-end tests run with.
 
 Every glyph colour has one channel at 255 and the others at 0, 128 or 255, and the
-background is dark blue: a blend of a glyph colour with the background (the edge of an
-anti-aliased glyph) can then never equal another glyph colour exactly, so a pixel of
-exactly a class colour was drawn in that colour.
+background is dark blue, so the colours point in clearly different directions from the
+background: a pixel that is mostly one class colour over the background (the core or the
+anti-aliased edge of a glyph) was drawn in that colour and no other.
 """
 
 # Lines 2 to 17 of colors.stg, in order: the character and its colour (red, green, blue).

@@ -37,22 +37,40 @@ class Image:
         rgb = self.rgb
         return Counter(zip(rgb[0::3], rgb[1::3], rgb[2::3]))
 
-    def positions_of(self, colour):
-        """The (x, y) of every pixel that has exactly this colour."""
-        needle, rgb, width, found = bytes(colour), self.rgb, self.width, set()
-        i = rgb.find(needle)
-        while i >= 0:
-            if i % 3 == 0:
-                found.add(((i // 3) % width, i // 3 // width))
-                i = rgb.find(needle, i + 3)
-            else:
-                i = rgb.find(needle, i + 1)
-        return found
+
+def changed_pixels(before, after):
+    """The (x, y) of every pixel that differs between two images of the same window."""
+    width, row = after.width, after.width * 3
+    changed = []
+    for y in range(min(before.height, after.height)):
+        a, b = before.rgb[y * row:(y + 1) * row], after.rgb[y * row:(y + 1) * row]
+        if a != b:
+            changed += [(x, y) for x in range(width) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
+    return changed
 
 
-def new_pixels(before, after, colour):
-    """The pixels that have this colour in after and did not have it in before."""
-    return after.positions_of(colour) - before.positions_of(colour)
+def blend_weight(pixel, colour, background, tolerance=12):
+    """How much of colour, over background, makes up pixel (1 for the colour itself, 0 for
+    the background), or None when pixel is no such blend: the edges of an anti-aliased
+    glyph are blends of its colour and the background."""
+    d = [c - b for c, b in zip(colour, background)]
+    p = [c - b for c, b in zip(pixel, background)]
+    t = sum(x * y for x, y in zip(d, p)) / sum(x * x for x in d)
+    residual = max(abs(y - t * x) for x, y in zip(d, p))
+    return t if residual <= tolerance else None
+
+
+def new_pixels(before, after, colours, background, strength=0.6):
+    """For each colour: the pixels that changed between before and after and are now
+    mostly that colour over background."""
+    found = {colour: set() for colour in colours}
+    for x, y in changed_pixels(before, after):
+        pixel = after.pixel(x, y)
+        for colour in colours:
+            t = blend_weight(pixel, colour, background)
+            if t is not None and t >= strength:
+                found[colour].add((x, y))
+    return found
 
 def hex_colour(colour):
     return "#%02x%02x%02x" % colour

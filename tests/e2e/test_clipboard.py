@@ -35,21 +35,22 @@ class ClipboardTest(unittest.TestCase):
             session.key("ctrl+n")
             empty = glyphs.wait_for_background(session, wid)
             paren, other = palette.COLOUR["("], palette.COLOUR["other"]
-            session.type("(")
-            typed = xsession.wait_until(
-                lambda: (i := session.screenshot(wid)) if pixels.new_pixels(empty, i, paren) else None,
-                what="the typed parenthesis")
-            one_paren = len(pixels.new_pixels(empty, typed, paren))
 
+            def drawn(minimum):
+                """A screenshot once more than minimum new pixels are in the parenthesis'
+                colour, with the new pixels of both colours."""
+                image = session.screenshot(wid)
+                new = pixels.new_pixels(empty, image, (paren, other), palette.BACKGROUND)
+                return new if len(new[paren]) > minimum else None
+
+            session.type("(")
+            one_paren = len(xsession.wait_until(lambda: drawn(0), what="the typed (")[paren])
             session.set_clipboard("MMMM")
             session.key("ctrl+v")
-            # Four letters drawn in the parenthesis' colour, and none in the letters' own.
-            pasted = xsession.wait_until(
-                lambda: (i := session.screenshot(wid))
-                if len(pixels.new_pixels(empty, i, paren)) > 3 * one_paren else None,
-                what="the pasted letters in the parenthesis' colour")
-            self.assertEqual(pixels.new_pixels(empty, pasted, other), set())
-
+            # Four letters in the parenthesis' colour, and none in the letters' own.
+            pasted = xsession.wait_until(lambda: drawn(3 * one_paren),
+                                         what="the pasted letters in the colour of (")
+            self.assertEqual(pasted[other], set())
 
 if __name__ == "__main__":
     unittest.main()

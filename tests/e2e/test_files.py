@@ -10,7 +10,7 @@ import palette
 import xsession
 
 BINARY = xsession.binary_under_test()
-SCRIPT = (glyphs.EVERY_CLASS + "\r\nsecond line\r\n").encode()
+SCRIPT = (glyphs.EVERY_CLASS + "\r\n").encode()
 
 
 def wait_file(path, content):

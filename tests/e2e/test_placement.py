@@ -18,9 +18,11 @@ class PlacementTest(unittest.TestCase):
             wid = frame.start(session)
             session.x("xdotool", "windowmove", "--sync", str(wid), "150", "120")
             session.x("xdotool", "windowsize", "--sync", str(wid), "700", "520")
-            moved = xsession.wait_until(
-                lambda: (g := session.geometry(wid)) if abs(g[2] - 700) < 40 else None,
-                what="the frame to take its new size")
+
+            def resized():
+                geometry = session.geometry(wid)
+                return geometry if abs(geometry[2] - 700) < 40 else None
+            moved = xsession.wait_until(resized, what="the frame to take its new size")
             self.assertGreater(abs(moved[0] - 67), 20, "the frame did not move")
             session.activate(wid)
             self.assertEqual(frame.exit_program(session), 0)
