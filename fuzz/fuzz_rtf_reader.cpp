@@ -10,16 +10,20 @@
 
 namespace {
 
-void check(const FormatRuns &runs, qsizetype inputSize)
+void check(const StyledText &styled, qsizetype inputSize)
 {
-    qsizetype characters = 0;
-    for (const FormatRun &run : runs) {
-        if (run.text.isEmpty())
-            std::abort(); // an empty run is wasted memory
-        characters += run.text.size();
-    }
     // Every character the reader makes costs at least one unit of input.
-    if (characters > inputSize)
+    if (styled.text.size() > inputSize)
+        std::abort();
+    if (!styled.text.isEmpty() && (styled.spans.empty() || styled.spans[0].start != 0))
+        std::abort();
+    for (size_t i = 0; i < styled.spans.size(); ++i) {
+        if (styled.spanEnd(i) <= styled.spans[i].start)
+            std::abort(); // an empty span is wasted memory
+        if (styled.spans[i].format < 0 || styled.spans[i].format >= styled.formats.size())
+            std::abort();
+    }
+    if (styled.formats.size() > inputSize + 1)
         std::abort();
 }
 

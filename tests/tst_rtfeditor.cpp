@@ -121,7 +121,7 @@ void TestRtfEditor::partOfALine()
     box.setSelStart(2);
     box.setSelLength(5); // "(cd);"
     const QString markup = box.SelRTF();
-    const FormatRuns runs = RtfReader::read(QStringView(markup), CharFormat());
+    const FormatRuns runs = RtfReader::read(QStringView(markup), CharFormat()).toRuns();
     QCOMPARE(runs.size(), 4);
     QCOMPARE(runs[0].text, QStringLiteral("("));
     QCOMPARE(runs[1].text, QStringLiteral("cd"));
@@ -140,7 +140,7 @@ void TestRtfEditor::emptySelection()
     const QString markup = box.SelRTF();
     QVERIFY2(markup.startsWith(QLatin1String("{\\rtf1\\ansi\\ansicpg1252\\deff0")), qPrintable(markup));
     QVERIFY(markup.endsWith(QLatin1Char('}')));
-    QVERIFY(RtfReader::read(QStringView(markup), CharFormat()).isEmpty());
+    QVERIFY(RtfReader::read(QStringView(markup), CharFormat()).text.isEmpty());
 
     // Pasting it over a selection leaves nothing there.
     RichTextBox target;

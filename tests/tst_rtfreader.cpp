@@ -124,7 +124,7 @@ void TestRtfReader::text()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
-    QCOMPARE(textOf(RtfReader::read(QByteArrayView(rtf), baseFormat())), expected);
+    QCOMPARE(textOf(RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns()), expected);
 }
 
 void TestRtfReader::fromCharacters()
@@ -132,7 +132,7 @@ void TestRtfReader::fromCharacters()
     // Clipboard markup is characters already: one beyond ASCII stands for itself, while
     // escapes still go through the code page.
     const QString markup = QString::fromUtf8("{\\rtf1 漢é\\'80}");
-    QCOMPARE(textOf(RtfReader::read(QStringView(markup), baseFormat())), QString::fromUtf8("漢é€"));
+    QCOMPARE(textOf(RtfReader::read(QStringView(markup), baseFormat()).toRuns()), QString::fromUtf8("漢é€"));
     QVERIFY(RtfReader::isRtf(QStringView(markup)));
     QVERIFY(!RtfReader::isRtf(QStringView(u"{\\rt")));
     QVERIFY(!RtfReader::isRtf(QByteArrayView(" {\\rtf1}")));
@@ -183,7 +183,7 @@ void TestRtfReader::looks()
     QFETCH(uint, colour);
     QFETCH(int, points);
     QFETCH(QString, faces);
-    const CharFormat f = formatAt(RtfReader::read(QByteArrayView(rtf), baseFormat()), position);
+    const CharFormat f = formatAt(RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns(), position);
     QCOMPARE(f.colour, ColourValue(colour));
     QCOMPARE(f.pointSize, points);
     QCOMPARE(f.bold, faces.contains(u'b'));
@@ -197,7 +197,7 @@ void TestRtfReader::fontTable()
                            "{\\f1\\fmodern Liberation Mono{\\*\\falt Courier New};}\\f2\\froman Times;"
                            "{\\f3 caf\\'e9 \\u8364? Sans}}"
                            "a\\f0 b\\f2 c\\f3 d\\f7 e}";
-    const FormatRuns runs = RtfReader::read(QByteArrayView(rtf), baseFormat());
+    const FormatRuns runs = RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns();
     QCOMPARE(textOf(runs), QStringLiteral("abcde"));
     QCOMPARE(formatAt(runs, 0).font, QStringLiteral("Liberation Mono")); // deff
     QCOMPARE(formatAt(runs, 1).font, QStringLiteral("Arial"));
@@ -245,7 +245,7 @@ void TestRtfReader::realPrograms()
     QFETCH(QList<int>, positions);
     QFETCH(QList<uint>, colours);
     QFETCH(QString, font);
-    const FormatRuns runs = RtfReader::read(QByteArrayView(fixture(file)), baseFormat());
+    const FormatRuns runs = RtfReader::read(QByteArrayView(fixture(file)), baseFormat()).toRuns();
     QCOMPARE(textOf(runs), expected);
     for (qsizetype k = 0; k < positions.size(); ++k) {
         const CharFormat f = formatAt(runs, positions[k]);
@@ -258,7 +258,7 @@ void TestRtfReader::realPrograms()
 void TestRtfReader::realProgramFaces()
 {
     const FormatRuns runs = RtfReader::read(QByteArrayView(fixture(QStringLiteral("libreoffice-colours.rtf"))),
-                                            baseFormat());
+                                            baseFormat()).toRuns();
     const CharFormat plain = formatAt(runs, 0), bold = formatAt(runs, 22), italic = formatAt(runs, 27),
                      under = formatAt(runs, 34), big = formatAt(runs, 40);
     QVERIFY(!plain.bold && !plain.italic && !plain.underline);
@@ -315,7 +315,7 @@ void TestRtfReader::badInput()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
-    const FormatRuns runs = RtfReader::read(QByteArrayView(rtf), baseFormat());
+    const FormatRuns runs = RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns();
     QCOMPARE(textOf(runs), expected);
     if (QByteArray(QTest::currentDataTag()) == "colour table too long")
         QCOMPARE(formatAt(runs, 0).colour, kBase);
@@ -333,10 +333,14 @@ void TestRtfReader::randomBytes()
             c = round % 2 ? char(random()) : alphabet[random() % (sizeof alphabet - 1)];
         if (round % 4 == 0)
             noise.prepend("{\\rtf1");
-        const FormatRuns runs = RtfReader::read(QByteArrayView(noise), baseFormat());
-        QVERIFY(textOf(runs).size() <= noise.size());
-        for (const FormatRun &run : runs)
-            QVERIFY(!run.text.isEmpty());
+        const StyledText styled = RtfReader::read(QByteArrayView(noise), baseFormat());
+        QVERIFY(styled.text.size() <= noise.size());
+        // Each span covers at least one character and names a look that exists.
+        for (size_t i = 0; i < styled.spans.size(); ++i) {
+            QVERIFY(styled.spanEnd(i) > styled.spans[i].start);
+            QVERIFY(styled.spans[i].format >= 0 && styled.spans[i].format < styled.formats.size());
+        }
+        QVERIFY(styled.text.isEmpty() || (!styled.spans.empty() && styled.spans[0].start == 0));
     }
 }
 

@@ -19,14 +19,6 @@ CharFormat look(ColourValue colour, bool bold = true, bool italic = false, bool 
     return f;
 }
 
-QString textOf(const FormatRuns &runs)
-{
-    QString text;
-    for (const FormatRun &run : runs)
-        text += run.text;
-    return text;
-}
-
 // Braces outside escapes must balance, and never close more than was opened.
 bool balanced(const QByteArray &rtf)
 {
@@ -79,12 +71,12 @@ void TestRtfWriter::emptyDocument()
 {
     CharFormat f;
     f.font = QStringLiteral("Liberation Mono");
-    const QByteArray rtf = RtfWriter::write({}, f);
+    const QByteArray rtf = RtfWriter::write(StyledText(), f);
     QVERIFY(RtfReader::isRtf(QByteArrayView(rtf)));
     QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Liberation Mono;}}"));
     QVERIFY(rtf.contains("{\\colortbl;}"));
     QVERIFY(balanced(rtf));
-    QVERIFY(RtfReader::read(QByteArrayView(rtf), f).isEmpty());
+    QVERIFY(RtfReader::read(QByteArrayView(rtf), f).text.isEmpty());
 }
 
 void TestRtfWriter::characters_data()
@@ -113,7 +105,7 @@ void TestRtfWriter::characters()
     const FormatRuns runs{{text, look(0)}};
     const QByteArray rtf = RtfWriter::write(runs);
     QVERIFY2(rtf.contains(markup), rtf.constData());
-    QCOMPARE(textOf(RtfReader::read(QByteArrayView(rtf), CharFormat())), text);
+    QCOMPARE(RtfReader::read(QByteArrayView(rtf), CharFormat()).text, text);
 }
 
 void TestRtfWriter::looks()
@@ -124,7 +116,7 @@ void TestRtfWriter::looks()
                           {QStringLiteral("d"), look(1, false)}};
     const QByteArray rtf = RtfWriter::write(runs);
     QVERIFY2(rtf.contains("\\cf1 a\\b\\i b\\fs20\\b0\\i0\\ul c\\fs24\\ulnone d"), rtf.constData());
-    const FormatRuns back = RtfReader::read(QByteArrayView(rtf), CharFormat());
+    const FormatRuns back = RtfReader::read(QByteArrayView(rtf), CharFormat()).toRuns();
     QCOMPARE(back.size(), runs.size());
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QCOMPARE(back[i].text, runs[i].text);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPrinter;
+struct StyledText;
 
 // The document editor: a rich-text box over Scintilla.
 //
@@ -136,6 +137,10 @@ private:
     void updateWrapMargin();
     void loadPlain(const QByteArray &bytes);
     bool loadRtf(const QByteArray &bytes);
+    // The styled text of [from, to), and replacing the selection with styled text: the
+    // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
+    StyledText styledText(int from, int to) const;
+    void insertStyledText(const StyledText &content);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
     std::vector<CharFormat> m_formats; // by style number

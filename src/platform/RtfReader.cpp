@@ -137,10 +137,10 @@ public:
     {
         m_stack.reserve(64);
         m_stack.push_back(State{});
-        m_current.format = base;
+        m_fontNames.append(base.font);
     }
 
-    FormatRuns run()
+    StyledText run()
     {
         while (m_pos < m_size && !m_done) {
             switch (unit(m_pos)) {
@@ -165,9 +165,7 @@ public:
                 break;
             }
         }
-        if (!m_current.text.isEmpty())
-            m_runs.append(std::move(m_current));
-        return std::move(m_runs);
+        return std::move(m_out);
     }
 
 private:
@@ -285,8 +283,8 @@ private:
     {
         if (from >= to)
             return;
-        updateFormat();
-        QString &text = m_current.text;
+        startSpan();
+        QString &text = m_out.text;
         if constexpr (sizeof(Char) == 1) {
             qsizetype i = from;
             while (i < to) {
@@ -313,8 +311,8 @@ private:
         switch (top().dest) {
         case Dest::Text:
             if (!top().hidden) {
-                updateFormat();
-                m_current.text.append(QChar(c));
+                startSpan();
+                m_out.text.append(QChar(c));
             }
             break;
         case Dest::FontTable:
@@ -331,33 +329,46 @@ private:
         put(u'\n');
     }
 
-    void updateFormat()
+    // Text is about to be added: makes sure a span with the current look covers it.
+    void startSpan()
     {
-        if (!m_dirty)
-            return;
-        m_dirty = false;
-        const CharFormat f = formatOf(top());
-        if (m_current.text.isEmpty()) {
-            m_current.format = f;
-        } else if (!(f == m_current.format)) {
-            m_runs.append(std::move(m_current));
-            m_current = FormatRun{QString(), f};
+        if (m_dirty) {
+            m_dirty = false;
+            m_format = formatNumber(top());
+        }
+        if (m_out.spans.empty() || m_out.spans.back().format != m_format) {
+            if (!m_out.spans.empty() && m_out.spans.back().start == m_out.text.size())
+                m_out.spans.back().format = m_format;
+            else
+                m_out.spans.push_back(StyledSpan{m_out.text.size(), m_format});
         }
     }
 
-    CharFormat formatOf(const State &s) const
+    // The number of the look a state gives, added to the document's looks when new.
+    int formatNumber(const State &s)
     {
-        CharFormat f;
         const qsizetype c = s.colour;
-        f.colour = c > 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined ? m_colours[c].value
-                                                                                      : m_base.colour;
-        const auto font = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
-        f.font = font != m_fonts.constEnd() ? font.value() : m_base.font;
-        f.pointSize = std::max(1, (s.halfPoints + 1) / 2);
+        const ColourValue colour =
+            c > 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined ? m_colours[c].value : m_base.colour;
+        const auto font = m_fontOfNumber.constFind(s.font >= 0 ? s.font : m_defaultFont);
+        const quint64 fontName = font != m_fontOfNumber.constEnd() ? quint64(font.value()) : 0;
+        const int points = std::max(1, (s.halfPoints + 1) / 2);
+        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 | quint64(s.bold) << 36
+                            | quint64(s.italic) << 37 | quint64(s.underline) << 38 | fontName << 39;
+        const auto known = m_formatOfKey.constFind(key);
+        if (known != m_formatOfKey.constEnd())
+            return known.value();
+        CharFormat f;
+        f.colour = colour;
+        f.font = m_fontNames[qsizetype(fontName)];
+        f.pointSize = points;
         f.bold = s.bold;
         f.italic = s.italic;
         f.underline = s.underline;
-        return f;
+        m_out.formats.append(f);
+        const int number = int(m_out.formats.size()) - 1;
+        m_formatOfKey.insert(key, number);
+        return number;
     }
 
     void addToFontName(char16_t c)
@@ -372,8 +383,14 @@ private:
         m_fontName.clear();
         if (name.isEmpty() || m_fontEntry < 0)
             return;
-        if (m_fonts.size() < kMaxFonts || m_fonts.contains(m_fontEntry)) {
-            m_fonts.insert(m_fontEntry, name);
+        const auto known = m_fontOfNumber.constFind(m_fontEntry);
+        if (known != m_fontOfNumber.constEnd() && m_fontNames[known.value()] == name)
+            return;
+        if (m_fontNames.size() < 2 * kMaxFonts && (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
+            // Each definition gets a name entry of its own, so a font defined twice never
+            // changes a look already made.
+            m_fontNames.append(name);
+            m_fontOfNumber.insert(m_fontEntry, int(m_fontNames.size()) - 1);
             m_dirty = true;
         }
     }
@@ -614,26 +631,28 @@ private:
 
     RtfCodePage m_codePage;
     int m_defaultFont = 0;
-    QHash<int, QString> m_fonts;
+    QStringList m_fontNames;          // entry 0 is the base font
+    QHash<int, int> m_fontOfNumber;   // font number to its entry in m_fontNames
     int m_fontEntry = -1;
     QString m_fontName;
     std::vector<ColourEntry> m_colours;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourDefined = false;
 
-    FormatRuns m_runs;
-    FormatRun m_current;
+    StyledText m_out;
+    QHash<quint64, int> m_formatOfKey;
+    int m_format = 0;
     bool m_dirty = true;
 };
 
 } // namespace
 
-FormatRuns RtfReader::read(QByteArrayView rtf, const CharFormat &base)
+StyledText RtfReader::read(QByteArrayView rtf, const CharFormat &base)
 {
     return Parser<char>(rtf.data(), rtf.size(), base).run();
 }
 
-FormatRuns RtfReader::read(QStringView rtf, const CharFormat &base)
+StyledText RtfReader::read(QStringView rtf, const CharFormat &base)
 {
     return Parser<char16_t>(rtf.utf16(), rtf.size(), base).run();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/CharFormat.h"
+#include "platform/StyledText.h"
 
 #include <QByteArrayView>
 #include <QStringView>
@@ -19,10 +20,10 @@ class RtfReader
 public:
     // base is the look at the insertion point: its colour stands for the document's
     // default colour (\cf0, or no \cf at all), its font for fonts the document does not name.
-    static FormatRuns read(QByteArrayView rtf, const CharFormat &base);
+    static StyledText read(QByteArrayView rtf, const CharFormat &base);
     // Markup already decoded to characters (from the clipboard): characters beyond ASCII
     // outside escapes are taken as they are rather than through the code page.
-    static FormatRuns read(QStringView rtf, const CharFormat &base);
+    static StyledText read(QStringView rtf, const CharFormat &base);
 
     // True when the text starts as an RTF document does, with "{\rtf".
     static bool isRtf(QByteArrayView data);

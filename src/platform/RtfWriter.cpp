@@ -48,6 +48,9 @@ public:
         m_delimit = true;
     }
 
+    // \b for on, \b0 for off.
+    void toggle(const char *name, bool on) { word(name, 0, !on); }
+
     void text(QStringView s)
     {
         const qsizetype n = s.size();
@@ -113,62 +116,63 @@ void appendFontName(QByteArray &out, const QString &name)
 
 QByteArray RtfWriter::write(const FormatRuns &runs, const CharFormat &emptyFormat)
 {
-    qsizetype textSize = 0;
-    for (const FormatRun &run : runs)
-        textSize += run.text.size();
+    return write(StyledText::fromRuns(runs), emptyFormat);
+}
 
+QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFormat)
+{
     QHash<QString, int> fontIndex;
     QStringList fonts;
     QHash<ColourValue, int> colourIndex;
     std::vector<ColourValue> colours;
-    auto fontOf = [&](const QString &name) {
-        auto it = fontIndex.constFind(name);
-        if (it != fontIndex.constEnd())
-            return it.value();
-        fonts.append(name);
-        return *fontIndex.insert(name, int(fonts.size()) - 1);
-    };
-    auto colourOf = [&](ColourValue colour) {
-        colour &= 0xffffff;
-        auto it = colourIndex.constFind(colour);
-        if (it != colourIndex.constEnd())
-            return it.value();
-        colours.push_back(colour);
-        // Entry 0 is the reader's default colour, so ours start at 1.
-        return *colourIndex.insert(colour, int(colours.size()));
+    // Table entries of each look, found when the look is first used.
+    std::vector<int> fontOf(size_t(content.formats.size()), -1), colourOf(size_t(content.formats.size()), -1);
+    auto tableEntries = [&](int format) {
+        if (fontOf[size_t(format)] >= 0)
+            return;
+        const CharFormat &f = content.formats[format];
+        auto font = fontIndex.constFind(f.font);
+        if (font == fontIndex.constEnd()) {
+            fonts.append(f.font);
+            font = fontIndex.insert(f.font, int(fonts.size()) - 1);
+        }
+        fontOf[size_t(format)] = font.value();
+        const ColourValue c = f.colour & 0xffffff;
+        auto colour = colourIndex.constFind(c);
+        if (colour == colourIndex.constEnd()) {
+            colours.push_back(c);
+            // Entry 0 is the reader's default colour, so ours start at 1.
+            colour = colourIndex.insert(c, int(colours.size()));
+        }
+        colourOf[size_t(format)] = colour.value();
     };
 
-    Body body(textSize + textSize / 8 + 64);
-    bool first = true;
-    CharFormat current;
-    int currentFont = -1, currentColour = -1;
-    for (const FormatRun &run : runs) {
-        if (run.text.isEmpty())
+    const qsizetype textSize = content.text.size();
+    Body body(textSize + textSize / 2 + 64);
+    int previous = -1;
+    for (size_t i = 0; i < content.spans.size(); ++i) {
+        const StyledSpan &span = content.spans[i];
+        const qsizetype end = content.spanEnd(i);
+        if (end <= span.start)
             continue;
-        const CharFormat &f = run.format;
-        const int font = currentFont >= 0 && f.font == current.font ? currentFont : fontOf(f.font);
-        const int colour = currentColour >= 0 && f.colour == current.colour ? currentColour : colourOf(f.colour);
-        if (first || font != currentFont)
-            body.word("f", font);
-        if (first || f.pointSize != current.pointSize)
+        tableEntries(span.format);
+        const CharFormat &f = content.formats[span.format];
+        const bool first = previous < 0;
+        const CharFormat &was = first ? f : content.formats[previous];
+        if (first || fontOf[size_t(span.format)] != fontOf[size_t(previous)])
+            body.word("f", fontOf[size_t(span.format)]);
+        if (first || f.pointSize != was.pointSize)
             body.word("fs", 2LL * f.pointSize);
-        if (first || colour != currentColour)
-            body.word("cf", colour);
-        if (first ? f.bold : f.bold != current.bold)
-            body.word("b", 0, f.bold ? false : true);
-        if (first ? f.italic : f.italic != current.italic)
-            body.word("i", 0, f.italic ? false : true);
-        if (first ? f.underline : f.underline != current.underline) {
-            if (f.underline)
-                body.word("ul", 0, false);
-            else
-                body.word("ulnone", 0, false);
-        }
-        body.text(run.text);
-        current = f;
-        currentFont = font;
-        currentColour = colour;
-        first = false;
+        if (first || colourOf[size_t(span.format)] != colourOf[size_t(previous)])
+            body.word("cf", colourOf[size_t(span.format)]);
+        if (first ? f.bold : f.bold != was.bold)
+            body.toggle("b", f.bold);
+        if (first ? f.italic : f.italic != was.italic)
+            body.toggle("i", f.italic);
+        if (first ? f.underline : f.underline != was.underline)
+            body.word(f.underline ? "ul" : "ulnone", 0, false);
+        body.text(QStringView(content.text).mid(span.start, end - span.start));
+        previous = span.format;
     }
     if (fonts.isEmpty())
         fonts.append(emptyFormat.font);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/CharFormat.h"
+#include "platform/StyledText.h"
 
 #include <QByteArray>
 
@@ -13,5 +14,6 @@ class RtfWriter
 {
 public:
     // emptyFormat names the font of a document with no text, so its \deff0 is in the table.
+    static QByteArray write(const StyledText &content, const CharFormat &emptyFormat = CharFormat());
     static QByteArray write(const FormatRuns &runs, const CharFormat &emptyFormat = CharFormat());
 };
