@@ -14,13 +14,18 @@ SCRIPT = (glyphs.EVERY_CLASS + "\r\n").encode()
 
 
 def wait_file(path, content):
+    held = []
+
     def written():
         if os.path.exists(path):
             with open(path, "rb") as f:
-                return f.read() == content
+                held[:] = [f.read()]
+            return held[0] == content
         return False
-    xsession.wait_until(written, what=f"{path} to hold {content!r}")
-
+    try:
+        xsession.wait_until(written, what=f"{path} to hold {content!r}")
+    except AssertionError as error:
+        raise AssertionError(f"{error}; it holds {held[0] if held else 'nothing'!r}") from None
 
 def choose_file(session, title, path):
     """Types the full path into the file dialog's name field and accepts it."""

@@ -48,7 +48,7 @@ class StartupTest(unittest.TestCase):
             self.assertRegex(self.first_line_of(session, box), r"\b53\b.*File not found")
             session.activate(box)
             session.key("Return")
-            self.assertNotEqual(session.wait_exit(), 0)
+            self.assertNotEqual(session.wait_exit(), 0, "the program must end with a failure status")
 
     @staticmethod
     def first_line_of(session, box):
