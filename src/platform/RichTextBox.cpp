@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
@@ -100,7 +101,12 @@ RichTextBox::RichTextBox(QWidget *parent)
 
 QString RichTextBox::decode(const char *bytes, int length) const
 {
-    return m_eightBit ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
+    if (m_eightBit)
+        return QString::fromLatin1(bytes, length);
+    // A leading U+FEFF (a byte order mark) is a character of the document with a position
+    // of its own: fromUtf8 would drop it and shift every position after it.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, length));
 }
 
 QByteArray RichTextBox::encode(const QString &text) const
