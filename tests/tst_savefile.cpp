@@ -122,6 +122,10 @@ void TestSaveFile::createsANewFile()
     const QString path = m_dir->filePath("new.cs");
     QVERIFY2(writeFileSafely(path, QByteArray("a\0b\r\n", 5), &error), qPrintable(error));
     QCOMPARE(contentOf(path), QByteArray("a\0b\r\n", 5));
+    // A new file gets the usual mode, not a temporary file's private one.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QCOMPARE(int(modeOf(path) & 0777), int(0666 & ~mask));
     QVERIFY2(writeFileSafely(path, QByteArray(), &error), qPrintable(error));
     QCOMPARE(QFileInfo(path).size(), 0);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.cs"});
