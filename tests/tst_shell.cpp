@@ -8,6 +8,7 @@
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
+#include "shell/ToolbarIcons.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
 #include "tst_shell_fakes.h"
@@ -155,6 +156,35 @@ private slots:
         frame->menus().mnuViewToolbar->trigger();
         QVERIFY(bar->isVisible());
         QVERIFY(!list->isVisible());
+    }
+
+    void ownPicturesForEveryKey()
+    {
+        for (const QString key : {"New", "Open", "Save", "Print", "Cut", "Copy"}) {
+            const QIcon own = ToolbarIcons::fallback(key);
+            QVERIFY2(own.availableSizes().contains(QSize(16, 16)), qPrintable(key));
+        }
+        QVERIFY(ToolbarIcons::fallback("Paste").isNull());
+        QVERIFY(!ToolbarIcons::applicationIcon().isNull());
+    }
+
+    // New windows start cascaded, each wholly inside the area and below the one before.
+    void newWindowsStartCascadedInsideTheArea()
+    {
+        auto frame = makeFrame();
+        frame->resize(800, 600);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const QRect space = frame->mdiArea()->viewport()->rect();
+        QPoint previous(-1, -1);
+        for (int i = 0; i < 12; ++i) {
+            frame->CreateDocumentWindow();
+            const QRect g = frame->mdiArea()->currentSubWindow()->geometry();
+            QVERIFY2(space.contains(g), qPrintable(QString::number(i)));
+            QVERIFY(g.width() >= space.width() / 2 && g.height() >= space.height() / 2);
+            QVERIFY(g.topLeft() != previous);
+            previous = g.topLeft();
+        }
     }
 
     void numbering()

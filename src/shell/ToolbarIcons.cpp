@@ -26,14 +26,25 @@ const QHash<QString, Picture> &pictures()
     return table;
 }
 
+void initResources()
+{
+    static const bool initialised = (initToolbarResources(), true);
+    Q_UNUSED(initialised);
+}
+
 } // namespace
 
 namespace ToolbarIcons {
 
+QIcon applicationIcon()
+{
+    initResources();
+    return QIcon(QStringLiteral(":/icons/tintpad.png"));
+}
+
 QIcon fallback(const QString &imageKey)
 {
-    static const bool initialised = (initToolbarResources(), true);
-    Q_UNUSED(initialised);
+    initResources();
     const auto it = pictures().constFind(imageKey);
     return it == pictures().cend() ? QIcon() : QIcon(QString::fromLatin1(it->resource));
 }

@@ -10,4 +10,6 @@ namespace ToolbarIcons {
 QIcon icon(const QString &imageKey);
 // Our own picture for the key (null for an unknown key).
 QIcon fallback(const QString &imageKey);
+// The program's own icon, for the frame.
+QIcon applicationIcon();
 } // namespace ToolbarIcons

@@ -17,6 +17,7 @@
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
+#include "shell/ToolbarIcons.h"
 #include "shell/WindowArranger.h"
 #include "shell/WindowListMenu.h"
 #include "shell/WindowPlacement.h"
@@ -28,6 +29,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
+
+namespace {
+constexpr int kSmallestFirstWidth = 240; // pixels
+constexpr int kSmallestFirstHeight = 160;
+} // namespace
 
 frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     : QMainWindow(parent)
@@ -41,6 +48,7 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(appTitle());
+    setWindowIcon(ToolbarIcons::applicationIcon());
     setContextMenuPolicy(Qt::NoContextMenu);
 
     // The desktop's active-border colour has no palette role of its own; Mid is its kin.
@@ -130,9 +138,24 @@ frmDocument *frmMain::CreateDocumentWindow()
     connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
+    window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
+    placeNewWindow(window);
     window->show();
     m_mdiArea->setActiveSubWindow(window);
     return document;
+}
+
+void frmMain::placeNewWindow(QMdiSubWindow *window)
+{
+    // Three quarters of the area, each new window one title bar further down and right
+    // than the one before, starting over at the corner before it would leave the area.
+    const QSize space = m_mdiArea->viewport()->size();
+    const QSize size(std::max(space.width() * 3 / 4, kSmallestFirstWidth),
+                     std::max(space.height() * 3 / 4, kSmallestFirstHeight));
+    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const int steps = std::max(1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
+    const int k = int(m_mdiArea->subWindowList().size() - 1) % steps;
+    window->setGeometry(QRect(QPoint(k * step, k * step), size));
 }
 
 CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }

@@ -11,6 +11,7 @@ class MainStatusBar;
 class MainToolBar;
 class QListWidget;
 class QMdiArea;
+class QMdiSubWindow;
 class WindowListMenu;
 class WindowPlacement;
 
@@ -80,6 +81,7 @@ protected:
 private:
     void connectMenus();
     void showPlaceholder();
+    void placeNewWindow(QMdiSubWindow *window);
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
