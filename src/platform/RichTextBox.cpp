@@ -497,7 +497,11 @@ bool RichTextBox::Move(int left, int top, int width, int height)
     if (width < 0 || height < 0)
         return false;
     const int tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
-    setGeometry(left / tx, top / ty, width / tx, height / ty);
+    // The edges are rounded, not the sizes, so an editor that fills its parent reaches the
+    // parent's right and bottom edges.
+    const auto pixels = [](qint64 twips, int perPixel) { return int(std::lround(double(twips) / perPixel)); };
+    const int x = pixels(left, tx), y = pixels(top, ty);
+    setGeometry(x, y, pixels(qint64(left) + width, tx) - x, pixels(qint64(top) + height, ty) - y);
     return true;
 }
 
