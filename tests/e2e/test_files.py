@@ -44,7 +44,7 @@ class FileCommandsTest(unittest.TestCase):
                 f.write(SCRIPT)
             wid = frame.start(session)
             before = session.screenshot(wid)
-            session.key("ctrl+o")
+            frame.menu(session, "f", "o")
             choose_file(session, "Open", script)
             glyphs.wait_for_coloured_line(session, wid, before, glyphs.EVERY_CLASS)
 
