@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BenchCases.h"
+
+#include "Stats.h"
+#include "colouring/ColourTable.h"
+#include "colouring/GetColors.h"
+#include "documents/frmDocument.h"
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+void loadColourTable()
+{
+    QStringList lines;
+    ColourTableError error;
+    if (!readColourTableLines(QStringLiteral(TINTPAD_BENCH_COLOURS), &lines, &error))
+        qFatal("%s", qPrintable(error.message()));
+    GetColors::fillFrom(lines);
+}
+
+double timeLoad(const QString &path, bool colour)
+{
+    frmDocument document;
+    document.resize(1000, 700);
+    const double start = now();
+    if (!document.rtfText()->LoadFile(path))
+        qFatal("cannot load %s", qPrintable(path));
+    if (colour)
+        document.LoadCs();
+    return now() - start;
+}
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// One of each class, blanks, a tab and a line break, cycled.
+const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
+
+std::vector<double> typeKeys(RichTextBox *editor, int count)
+{
+    std::vector<double> times;
+    times.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QChar c = kKeys.at(i % kKeys.size());
+        const int key = c == QLatin1Char('\r') ? Qt::Key_Return : c == QLatin1Char('\t') ? Qt::Key_Tab : 0;
+        const double start = now();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &release);
+        QCoreApplication::processEvents();
+        times.push_back(now() - start);
+    }
+    return times;
+}
+
+} // namespace
+
+KeyTimes timeTyping(const QString &path, int keysPerPlace)
+{
+    frmDocument document;
+    document.resize(1000, 700);
+    document.show();
+    RichTextBox *editor = document.rtfText();
+    if (!editor->LoadFile(path))
+        qFatal("cannot load %s", qPrintable(path));
+    document.LoadCs();
+    editor->setFocus();
+    settle();
+
+    KeyTimes result;
+    editor->setSelStart(editor->textLength());
+    settle();
+    result.atEnd = typeKeys(editor, keysPerPlace);
+    editor->setSelStart(editor->textLength() / 2);
+    settle();
+    result.inMiddle = typeKeys(editor, keysPerPlace);
+    return result;
+}
+
+RtfTimes timeRtf(const QString &path, int runs)
+{
+    RtfTimes result;
+    frmDocument document;
+    RichTextBox *source = document.rtfText();
+    if (!source->LoadFile(path))
+        qFatal("cannot load %s", qPrintable(path));
+    document.LoadCs();
+    QString markup;
+    for (int i = 0; i < runs; ++i) {
+        source->selectAll();
+        const double start = now();
+        markup = source->SelRTF();
+        result.read.push_back(now() - start);
+    }
+    result.markupChars = markup.size();
+    for (int i = 0; i < runs; ++i) {
+        RichTextBox target;
+        const double start = now();
+        target.setSelRTF(markup);
+        result.write.push_back(now() - start);
+        if (i == 0)
+            result.roundTripped = target.Text() == source->Text();
+    }
+    return result;
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// Fills the colour slots from the shipped colors.stg, as start-up does.
+void loadColourTable();
+
+// One timed LoadFile into a fresh, hidden document window: without colouring (the floor),
+// or followed by LoadCs (the program's open path). Seconds.
+double timeLoad(const QString &path, bool colour);
+
+// Typing into a shown document window holding the coloured file: real key presses at the
+// end and in the middle of the text, each timed until its events are handled. Seconds per key.
+struct KeyTimes
+{
+    std::vector<double> atEnd;
+    std::vector<double> inMiddle;
+};
+KeyTimes timeTyping(const QString &path, int keysPerPlace);
+
+// SelRTF of the whole coloured file selected, and setSelRTF of that markup into an empty
+// editor. Seconds per run.
+struct RtfTimes
+{
+    std::vector<double> read;
+    std::vector<double> write;
+    qsizetype markupChars = 0;
+    bool roundTripped = true; // the written text equals the read one
+};
+RtfTimes timeRtf(const QString &path, int runs);

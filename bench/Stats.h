@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+// Seconds on a steady clock since some fixed point.
+inline double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values);
+// Nearest-rank percentile, p in (0, 100].
+double percentile(std::vector<double> values, double p);
+double maximum(const std::vector<double> &values);

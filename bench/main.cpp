@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the open path, typing and the RTF copy path on generated scripts of 1, 10 and 100 MB
+// against the floor (loading without colouring) and against Qt's own text components,
+// then prints a table and whether each target is met.
+//
+//   tintpad_bench            every size
+//   tintpad_bench --smoke    the smallest size, one run each (a crash check, never judged)
+//   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
+#include "BenchCases.h"
+#include "PeakMemory.h"
+#include "PeerEditors.h"
+#include "ScriptGenerator.h"
+#include "Stats.h"
+#include "colouring/ColourOf.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kMegabyte = 1000 * 1000;
+
+struct Options
+{
+    std::vector<int> sizes{1, 10, 100}; // MB
+    int runs = 0;                       // 0: by size
+    int peerLimit = 10;                 // MB; peers are skipped above it
+    int keys = 500;                     // per place
+    bool smoke = false;
+};
+
+struct SizeResult
+{
+    double floor = 0, open = 0;
+    int runs = 0;
+    std::optional<double> textEdit, plainTextEdit;
+    int peerRuns = 0;
+    PeakMemory memory;
+};
+
+QString seconds(double s)
+{
+    if (s < 1e-3)
+        return QStringLiteral("%1 us").arg(s * 1e6, 0, 'f', 1);
+    if (s < 1)
+        return QStringLiteral("%1 ms").arg(s * 1e3, 0, 'f', 1);
+    return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
+}
+
+QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', 0); }
+
+void row(const QString &name, int sizeMb, const QString &runs, const QString &median, const QString &note)
+{
+    std::printf("%-34s %7s %6s %12s   %s\n", qPrintable(name), qPrintable(QStringLiteral("%1 MB").arg(sizeMb)),
+                qPrintable(runs), qPrintable(median), qPrintable(note));
+}
+
+void target(bool measured, bool met, const QString &what)
+{
+    std::printf("%-13s %s\n", !measured ? "[not measured]" : met ? "[met]" : "[not met]", qPrintable(what));
+}
+
+int runsFor(const Options &o, int sizeMb) { return o.runs > 0 ? o.runs : sizeMb <= 1 ? 7 : sizeMb <= 10 ? 5 : 3; }
+
+std::vector<int> parseSizes(const QString &text)
+{
+    std::vector<int> sizes;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const int mb = part.toInt(); mb > 0)
+            sizes.push_back(mb);
+    return sizes;
+}
+
+Options parseOptions(const QStringList &args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const QString next = i + 1 < args.size() ? args[i + 1] : QString();
+        if (a == QLatin1String("--smoke")) {
+            o.smoke = true, o.sizes = {1}, o.runs = 1, o.keys = 50;
+        } else if (a == QLatin1String("--sizes")) {
+            o.sizes = parseSizes(next), ++i;
+        } else if (a == QLatin1String("--runs")) {
+            o.runs = next.toInt(), ++i;
+        } else if (a == QLatin1String("--peer-limit")) {
+            o.peerLimit = next.toInt(), ++i;
+        } else if (a == QLatin1String("--keys")) {
+            o.keys = std::max(1, next.toInt()), ++i;
+        } else {
+            std::fprintf(stderr, "usage: tintpad_bench [--smoke] [--sizes 1,10,100] [--runs N] "
+                                 "[--peer-limit MB] [--keys N]\n");
+            std::exit(2);
+        }
+    }
+    if (o.sizes.empty())
+        o.sizes = {1};
+    std::sort(o.sizes.begin(), o.sizes.end());
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--peak"))
+        return runPeakChild(args[2]);
+    const Options options = parseOptions(args);
+    loadColourTable();
+    const std::array<ColourValue, 256> colourOfByte = colourOfEveryByte();
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    std::map<int, QString> files;
+    for (int mb : options.sizes) {
+        const QString path = dir.filePath(QStringLiteral("script-%1mb.cs").arg(mb));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generateScript(mb * kMegabyte)) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+        files[mb] = path;
+    }
+
+    std::printf("%-34s %7s %6s %12s   %s\n", "case", "size", "runs", "median", "notes");
+    std::map<int, SizeResult> results;
+    for (int mb : options.sizes) {
+        SizeResult &r = results[mb];
+        const QString &path = files[mb];
+        r.runs = runsFor(options, mb);
+        timeLoad(path, false); // warm the file cache and the fonts
+        std::vector<double> floors, opens;
+        for (int i = 0; i < r.runs; ++i) {
+            floors.push_back(timeLoad(path, false));
+            opens.push_back(timeLoad(path, true));
+        }
+        r.floor = median(floors);
+        r.open = median(opens);
+        row(QStringLiteral("floor: LoadFile"), mb, QString::number(r.runs), seconds(r.floor), QString());
+        row(QStringLiteral("open: LoadFile + LoadCs"), mb, QString::number(r.runs), seconds(r.open),
+            QStringLiteral("%1x the floor").arg(r.open / r.floor, 0, 'f', 2));
+        if (mb <= options.peerLimit) {
+            r.peerRuns = options.smoke ? 1 : 3;
+            std::vector<double> plain, rich;
+            for (int i = 0; i < r.peerRuns; ++i) {
+                plain.push_back(timeQPlainTextEditOpen(path, colourOfByte));
+                rich.push_back(timeQTextEditOpen(path, colourOfByte));
+            }
+            r.plainTextEdit = median(plain);
+            r.textEdit = median(rich);
+            row(QStringLiteral("peer: QPlainTextEdit + runs"), mb, QString::number(r.peerRuns),
+                seconds(*r.plainTextEdit), QStringLiteral("%1x the open path").arg(*r.plainTextEdit / r.open, 0, 'f', 1));
+            row(QStringLiteral("peer: QTextEdit + runs"), mb, QString::number(r.peerRuns), seconds(*r.textEdit),
+                QStringLiteral("%1x the open path").arg(*r.textEdit / r.open, 0, 'f', 1));
+        } else {
+            const QString why = QStringLiteral("skipped: peers run up to %1 MB").arg(options.peerLimit);
+            row(QStringLiteral("peer: QPlainTextEdit + runs"), mb, QStringLiteral("-"), QStringLiteral("-"), why);
+            row(QStringLiteral("peer: QTextEdit + runs"), mb, QStringLiteral("-"), QStringLiteral("-"), why);
+        }
+        r.memory = measurePeakInChild(path);
+        const qint64 fileBytes = QFile(path).size();
+        row(QStringLiteral("peak memory: open path"), mb, QStringLiteral("1"), megabytes(r.memory.afterLoad),
+            QStringLiteral("%1x the file; %2 before loading")
+                .arg(double(r.memory.afterLoad) / double(fileBytes), 0, 'f', 2)
+                .arg(megabytes(r.memory.beforeLoad)));
+        std::fflush(stdout);
+    }
+
+    const int typingMb = options.sizes.back();
+    const KeyTimes keys = timeTyping(files[typingMb], options.keys);
+    auto keyRow = [&](const char *where, const std::vector<double> &t) {
+        row(QStringLiteral("typed key %1").arg(QLatin1String(where)), typingMb, QString::number(t.size()),
+            seconds(median(t)), QStringLiteral("p99 %1, max %2").arg(seconds(percentile(t, 99)), seconds(maximum(t))));
+    };
+    keyRow("at the end", keys.atEnd);
+    keyRow("in the middle", keys.inMiddle);
+
+    int rtfMb = options.sizes.front();
+    for (int mb : options.sizes)
+        if (mb <= 10)
+            rtfMb = mb;
+    const RtfTimes rtf = timeRtf(files[rtfMb], options.smoke ? 1 : 3);
+    row(QStringLiteral("SelRTF read, whole text selected"), rtfMb, QString::number(rtf.read.size()),
+        seconds(median(rtf.read)), QStringLiteral("%1 characters of markup").arg(rtf.markupChars));
+    row(QStringLiteral("setSelRTF write of that markup"), rtfMb, QString::number(rtf.write.size()),
+        seconds(median(rtf.write)), rtf.roundTripped ? QStringLiteral("same text back") : QStringLiteral("TEXT DIFFERS"));
+
+    std::printf("\n");
+    if (options.smoke) {
+        std::printf("Smoke run: the targets are judged at 10 and 100 MB only.\n");
+        return 0;
+    }
+    for (int mb : {10, 100}) {
+        const auto it = results.find(mb);
+        const double ratio = it == results.end() ? 0 : it->second.open / it->second.floor;
+        target(it != results.end(), ratio <= 1.3,
+               QStringLiteral("open and colour at %1 MB: %2x the floor (target <= 1.3x)").arg(mb).arg(ratio, 0, 'f', 2));
+    }
+    {
+        const auto it = results.find(10);
+        const bool measured = it != results.end() && it->second.textEdit;
+        const double speedup = measured ? *it->second.textEdit / it->second.open : 0;
+        target(measured, speedup >= 20,
+               QStringLiteral("open and colour at 10 MB: %1x faster than QTextEdit (target >= 20x)").arg(speedup, 0, 'f', 1));
+    }
+    {
+        const double p99 = std::max(percentile(keys.atEnd, 99), percentile(keys.inMiddle, 99));
+        target(typingMb == 100, p99 <= 1e-3,
+               QStringLiteral("typed key in the %1 MB document: p99 %2 (target <= 1 ms)").arg(typingMb).arg(seconds(p99)));
+    }
+    target(rtfMb == 10, median(rtf.read) <= 1,
+           QStringLiteral("SelRTF read of %1 MB: %2 (target <= 1 s)").arg(rtfMb).arg(seconds(median(rtf.read))));
+    target(rtfMb == 10, median(rtf.write) <= 1,
+           QStringLiteral("SelRTF write of %1 MB: %2 (target <= 1 s)").arg(rtfMb).arg(seconds(median(rtf.write))));
+    {
+        const auto it = results.find(100);
+        const bool measured = it != results.end();
+        const double ratio = measured ? double(it->second.memory.afterLoad) / double(QFile(files[100]).size()) : 0;
+        target(measured, ratio <= 3,
+               QStringLiteral("peak memory at 100 MB: %1x the file (target <= 3x)").arg(ratio, 0, 'f', 2));
+    }
+    return 0;
+}
