@@ -76,6 +76,9 @@ RichTextBox::RichTextBox(QWidget *parent)
     setWrapMode(WrapWord);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
+    // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
+    // lays out every inserted line at once: loading 1 MB took half a second.
+    setAnnotationDisplay(AnnotationHidden);
 
     // The frame's Cut, Copy and Paste are the only clipboard paths.
     for (auto command : {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste,
@@ -131,7 +134,11 @@ QString RichTextBox::Text() const
 int RichTextBox::textLength() const
 {
     const int length = int(SendScintilla(SCI_GETLENGTH));
-    return m_eightBit ? length : int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(length)));
+    if (m_eightBit || length == 0)
+        return length;
+    // Counted here: Scintilla steps character by character, many times slower on a huge text.
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0, long(length)));
+    return int(utf16Length(p, size_t(length)));
 }
 
 int RichTextBox::toByte(int position) const
@@ -141,13 +148,22 @@ int RichTextBox::toByte(int position) const
         return 0;
     if (m_eightBit)
         return std::min(position, length);
-    const int byte = int(SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0, long(position)));
-    return byte == 0 ? length : byte; // 0 means past the end
+    // Counted here rather than by Scintilla, which is many times slower on a huge text.
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0, long(length)));
+    return int(utf8OffsetOfUtf16(p, size_t(length), size_t(position)));
 }
 
 int RichTextBox::toChar(int bytePos) const
 {
-    return m_eightBit ? bytePos : int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(bytePos)));
+    if (m_eightBit || bytePos <= 0)
+        return std::max(0, bytePos);
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    bytePos = std::min(bytePos, length);
+    const int seen = std::min(length, bytePos + 4);
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0, long(seen)));
+    while (bytePos > 0 && bytePos < seen && (uchar(p[bytePos]) & 0xc0) == 0x80) // inside a character
+        --bytePos;
+    return int(utf16Length(p, size_t(bytePos)));
 }
 
 void RichTextBox::appendBytes(const QByteArray &bytes)
@@ -562,6 +578,11 @@ void RichTextBox::loadPlain(const QByteArray &bytes)
     m_eightBit = !validator.valid();
     setUtf8(!m_eightBit);
     m_bulk = true;
+    // Each insertion notice makes QScintilla's accessibility layer count the characters from
+    // the start of the document to the insertion, which made a load in pieces quadratic.
+    // Without notices the pieces are cheap, and no second copy of a huge file is needed.
+    const long eventMask = long(SendScintilla(SCI_GETMODEVENTMASK));
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_ALLOCATE, long(bytes.size() + bytes.size() / 16 + 1024));
@@ -576,6 +597,7 @@ void RichTextBox::loadPlain(const QByteArray &bytes)
     piece.clear();
     normaliser.finish(piece);
     appendBytes(piece);
+    SendScintilla(SCI_SETMODEVENTMASK, eventMask);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_GOTOPOS, 0);
