@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Character positions against Scintilla's byte positions: the UTF-16 counts the editor makes
+// itself, over ASCII runs, every UTF-8 length and surrogate pairs.
+#include "platform/RichTextBox.h"
+#include "platform/Utf8.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPositionCounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void counts_data();
+    void counts();
+    void editorPositions_data() { counts_data(); }
+    void editorPositions();
+    void typingAfterLoadTakesTheLookBefore();
+};
+
+void TestPositionCounts::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ascii longer than a word") << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QTest::newRow("two-byte after eight ascii") << QStringLiteral("abcdefgh\u00e9ijklmnop\u00fc");
+    QTest::newRow("three-byte") << QStringLiteral("x\u20ac\u20acyyyyyyyyyy\u4e2d");
+    QTest::newRow("surrogate pairs") << QStringLiteral("a\U0001F600bcdefghij\U0001F601\U0001F602k");
+    QTest::newRow("line breaks") << QStringLiteral("gr\u00f6\u00dfe\r\nzweite Zeile\r\n\U0001F600\r\n");
+}
+
+void TestPositionCounts::counts()
+{
+    QFETCH(QString, text);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(qsizetype(utf16Length(bytes.constData(), size_t(bytes.size()))), text.size());
+    for (qsizetype units = 0; units <= text.size(); ++units) {
+        if (units > 0 && text.at(units - 1).isHighSurrogate())
+            continue; // inside a pair: no boundary to name
+        const size_t expected = size_t(text.left(units).toUtf8().size());
+        QCOMPARE(utf8OffsetOfUtf16(bytes.constData(), size_t(bytes.size()), size_t(units)), expected);
+    }
+    QCOMPARE(utf8OffsetOfUtf16(bytes.constData(), size_t(bytes.size()), size_t(text.size()) + 5),
+             size_t(bytes.size()));
+}
+
+void TestPositionCounts::editorPositions()
+{
+    QFETCH(QString, text);
+    RichTextBox editor;
+    editor.setPlainContent(text);
+    QCOMPARE(editor.textLength(), int(text.size()));
+    QCOMPARE(editor.Text(), text);
+    for (int i = 0; i <= int(text.size()); ++i) {
+        if (i > 0 && text.at(i - 1).isHighSurrogate())
+            continue;
+        editor.setSelStart(i);
+        QCOMPARE(editor.SelStart(), i);
+        if (i < text.size()) {
+            editor.setSelLength(text.at(i).isHighSurrogate() ? 2 : 1);
+            QCOMPARE(editor.SelText(), text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1));
+        }
+    }
+    editor.setSelStart(int(text.size()) + 3); // past the end: the end
+    QCOMPARE(editor.SelStart(), int(text.size()));
+}
+
+void TestPositionCounts::typingAfterLoadTakesTheLookBefore()
+{
+    // Loading turns the editor's insertion notices off for a while; they must be back on.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.cs"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ab\xc3\xa9");
+    file.close();
+    RichTextBox editor;
+    QVERIFY(editor.LoadFile(path));
+    editor.setSelStart(0);
+    editor.setSelLength(3);
+    editor.setSelColor(0x0000ff);
+    editor.setSelStart(3);
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QCOMPARE(editor.Text(), QStringLiteral("ab\u00e9x"));
+    QCOMPARE(editor.colourAt(3), ColourValue(0x0000ff));
+}
+
+QTEST_MAIN(TestPositionCounts)
+#include "tst_positioncounts.moc"
