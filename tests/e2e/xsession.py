@@ -130,7 +130,7 @@ class Session:
         return self.app.returncode
 
     def app_log(self):
-        for log in self.logs:
+        for log in reversed(self.logs):  # the latest run
             if os.path.basename(log.name).startswith("tintpad-"):
                 log.flush()
                 with open(log.name, "rb") as f:
@@ -223,16 +223,10 @@ class Session:
     def type(self, text):
         self.x("xdotool", "type", "--delay", "40", text)
 
-    def click(self, x, y, button=1):
-        self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
-
     # clipboard -------------------------------------------------------------------
 
-    def clipboard(self, target=None):
-        argv = ["xclip", "-o", "-selection", "clipboard"]
-        if target:
-            argv += ["-t", target]
-        return self.x(*argv, check=False)
+    def clipboard(self):
+        return self.x("xclip", "-o", "-selection", "clipboard", check=False)
 
     def set_clipboard(self, text):
         """Owns the clipboard with text until another client takes it or the test ends."""
@@ -251,10 +245,6 @@ class Session:
                               env=self.env, capture_output=True, check=True, timeout=30,
                               preexec_fn=_die_with_parent).stdout
         return pixels.Image.from_ppm(data)
-
-    def save_png(self, file_name, wid=None):
-        subprocess.run(["import", "-window", str(wid) if wid else "root", file_name],
-                       env=self.env, check=True, timeout=30, preexec_fn=_die_with_parent)
 
 
 def binary_under_test():
