@@ -12,7 +12,7 @@ public:
 
     // The character a byte stands for.
     char16_t decode(unsigned char byte) const;
-    // The Windows-1252 byte for a character, or 0 when it has none.
+    // The Windows-1252 byte for a character above ASCII, or 0 when it has none.
     static unsigned char encode1252(char16_t character);
 
 private:
