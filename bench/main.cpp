@@ -30,7 +30,7 @@ struct Options
     std::vector<int> sizes{1, 10, 100}; // MB
     int runs = 0;                       // 0: by size
     int peerLimit = 10;                 // MB; peers are skipped above it
-    int keys = 500;                     // per place
+    int keys = 100;                     // per place
     bool smoke = false;
 };
 
