@@ -100,9 +100,10 @@ private slots:
 
     void mainShowsTheFrameOnlyWhenTheTableWasRead()
     {
+        m_fakes.messages.clear();
         QVERIFY(!Module1::Main(m_fakes.factory(), fixture("no-such.stg")));
-        QCOMPARE(m_fakes.messageBox->shown.size(), 1);
-        QVERIFY(m_fakes.messageBox->shown.at(0).first.contains(QStringLiteral("File not found")));
+        QCOMPARE(m_fakes.messages.size(), 1); // the frame, and its message box, are gone
+        QVERIFY(m_fakes.messages.at(0).first.contains(QStringLiteral("File not found")));
         QVERIFY(!Module1::MainWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *window : QApplication::topLevelWidgets())

@@ -32,7 +32,13 @@ struct FakeMessageBox : MessageBox
 {
     using MessageBox::show;
     QList<QPair<QString, QString>> shown; // text, title
-    void show(const QString &text, const QString &title) override { shown.append({text, title}); }
+    QList<QPair<QString, QString>> *log = nullptr; // outlives the frame, when set
+    void show(const QString &text, const QString &title) override
+    {
+        shown.append({text, title});
+        if (log)
+            log->append({text, title});
+    }
 };
 
 struct FakeClipboard : Clipboard
@@ -69,6 +75,8 @@ struct Fakes
     FakeMessageBox *messageBox = nullptr;
     FakeClipboard *clipboard = nullptr;
     FakeSettingsStore *settings = nullptr;
+    // Every message of every frame built, still readable after a frame is gone.
+    QList<QPair<QString, QString>> messages;
 
     // With store set, that store is used instead of a fake one (it must outlive the frame's
     // use of it, so it is handed over and reached through settings only when it is fake).
@@ -80,6 +88,7 @@ struct Fakes
             auto m = std::make_unique<FakeMessageBox>();
             auto c = std::make_unique<FakeClipboard>();
             dialog = d.get();
+            m->log = &messages;
             messageBox = m.get();
             clipboard = c.get();
             services.commonDialog = std::move(d);
