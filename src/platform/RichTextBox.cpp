@@ -63,6 +63,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     , m_allocated(kStyleCount, false)
 {
     setUtf8(true);
+    // Keeps character counts cheap in huge documents (see FastCharacterCount.cpp).
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF32);
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
