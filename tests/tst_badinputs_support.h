@@ -3,6 +3,8 @@
 // that turn a hang into a failure instead of a stuck test run.
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -77,11 +79,7 @@ QByteArray bytesOf(const char (&literal)[N])
     return QByteArray(literal, qsizetype(N - 1));
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
+using testfiles::writeFile;
 
 inline QByteArray readFile(const QString &path)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's commands against a fake dialog and a fake host: cancels, the caption
 // rules, where each save goes, and the placeholders.
+#include "TestFiles.h"
 #include "tst_filecommands_fakes.h"
 
 #include "colouring/GetColors.h"
@@ -16,26 +17,11 @@
 
 namespace {
 
+using testfiles::scriptFixture;
+using testfiles::contentOf;
+using testfiles::writeFile;
+
 const QString kFilter = QStringLiteral("Script Files (*.cs)|*.cs|All Files (*.*)|*.*");
-
-QString fixture(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TINTPAD_FIXTURES")).filePath(QStringLiteral("scripts/") + name);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every dialog a command showed asked in the one way all three file commands share.
 void checkDialogSettings(const FakeCommonDialog &dialog)
@@ -112,7 +98,7 @@ void TestFileCommands::open_data()
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QString>("messagePart"); // empty: no message
 
-    const QString script = fixture(QStringLiteral("colours.cs"));
+    const QString script = scriptFixture(QStringLiteral("colours.cs"));
     QTest::newRow("cancel leaves the empty window") << "" << "Document 2" << "" << "";
     QTest::newRow("a script loads, caption is its path")
         << script << script << QStringLiteral("a;b{c\r\n;; {x\r\n") << "";
@@ -156,7 +142,7 @@ void TestFileCommands::open()
 void TestFileCommands::openAfterAnEarlierOpenNeverReusesTheName()
 {
     FakeDocumentHost host;
-    host.dialog.answers << fixture(QStringLiteral("colours.cs")) << "";
+    host.dialog.answers << scriptFixture(QStringLiteral("colours.cs")) << "";
     FileCommands::Open(host);
     FileCommands::Open(host);
     QCOMPARE(host.windowCount(), 2);
@@ -171,7 +157,7 @@ void TestFileCommands::openColoursByClass()
     GetColors::OpenBraceColor = QStringLiteral("65280");
     GetColors::OtherColor = QStringLiteral("&HFF0000&");
     FakeDocumentHost host;
-    host.dialog.answers << fixture(QStringLiteral("colours.cs"));
+    host.dialog.answers << scriptFixture(QStringLiteral("colours.cs"));
     FileCommands::Open(host);
 
     const RichTextBox *editor = host.ActiveForm()->rtfText();
@@ -196,7 +182,7 @@ void TestFileCommands::openRtfKeepsItsLookButRecolours()
     GetColors::OpenBraceColor = QStringLiteral("65280");
     GetColors::OtherColor = QStringLiteral("&HFF0000&");
     FakeDocumentHost host;
-    const QString path = fixture(QStringLiteral("styled.rtf"));
+    const QString path = scriptFixture(QStringLiteral("styled.rtf"));
     host.dialog.answers << path;
     FileCommands::Open(host);
     GetColors::SemicolonColor.clear();

@@ -2,6 +2,7 @@
 // Loading keeps a file's bytes: whatever the encoding, NULs included, a loaded file saves
 // back byte for byte with only its line breaks made CR LF. What is not a regular file is
 // refused at once and leaves the editor as it was.
+#include "TestFiles.h"
 #include "platform/RichTextBox.h"
 
 #include <QApplication>
@@ -15,24 +16,9 @@
 
 namespace {
 
-QString fixture(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TINTPAD_FIXTURES")).filePath(QStringLiteral("scripts/") + name);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testfiles::scriptFixture;
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 } // namespace
 
@@ -54,7 +40,7 @@ void TestLoadFile::roundTrip_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("text"); // the editor's text; "-" when not checked
 
-    const QByteArray cp1252 = contentOf(fixture("cp1252.cs"));
+    const QByteArray cp1252 = contentOf(scriptFixture("cp1252.cs"));
     QTest::newRow("Windows-1252 with accents") << "cp1252.cs" << cp1252 << QString::fromLatin1(cp1252);
     QTest::newRow("NUL bytes") << "nuls.cs" << QByteArray("a\0b\0\0c;\r\n\0\r\nend", 15)
                                << QString::fromLatin1("a\0b\0\0c;\r\n\0\r\nend", 15);
@@ -72,7 +58,7 @@ void TestLoadFile::roundTrip()
     QFETCH(QByteArray, saved);
     QFETCH(QString, text);
     QTemporaryDir dir;
-    QString source = fixture(file);
+    QString source = scriptFixture(file);
     if (!QFile::exists(source)) {
         source = dir.filePath(file);
         QVERIFY(writeFile(source, saved));
@@ -93,12 +79,12 @@ void TestLoadFile::eightBitTextStaysEightBit()
     // A letter typed into a Windows-1252 script is written in that script's encoding.
     RichTextBox editor;
     QString error;
-    QVERIFY2(editor.LoadFile(fixture("cp1252.cs"), &error), qPrintable(error));
+    QVERIFY2(editor.LoadFile(scriptFixture("cp1252.cs"), &error), qPrintable(error));
     editor.setSelStart(editor.textLength());
     editor.setSelText(QStringLiteral("\u00fc\n"));
     QTemporaryDir dir;
     QVERIFY2(editor.SaveFile(dir.filePath("out.cs"), 1, &error), qPrintable(error));
-    QCOMPARE(contentOf(dir.filePath("out.cs")), contentOf(fixture("cp1252.cs")) + "\xfc\r\n");
+    QCOMPARE(contentOf(dir.filePath("out.cs")), contentOf(scriptFixture("cp1252.cs")) + "\xfc\r\n");
 }
 
 void TestLoadFile::refused_data()

@@ -2,6 +2,7 @@
 // Saving never damages the file that was there: permissions and links survive, devices
 // are refused, and a failed write (full disk, read-only folder) leaves the old file whole
 // and is reported with the file's name.
+#include "TestFiles.h"
 #include "tst_filecommands_fakes.h"
 
 #include "documents/FileCommands.h"
@@ -20,19 +21,8 @@
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 mode_t modeOf(const QString &path)
 {
