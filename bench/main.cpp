@@ -6,6 +6,7 @@
 //   tintpad_bench            every size
 //   tintpad_bench --smoke    the smallest size, one run each (a crash check, never judged)
 //   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
+//   tintpad_bench --write-script MB PATH   writes a generated script, to profile with --peak PATH
 #include "BenchCases.h"
 #include "PeakMemory.h"
 #include "PeerEditors.h"
@@ -114,6 +115,10 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--peak"))
         return runPeakChild(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("--write-script")) {
+        QFile file(args[3]);
+        return file.open(QIODevice::WriteOnly) && file.write(generateScript(args[2].toInt() * kMegabyte)) >= 0 ? 0 : 1;
+    }
     const Options options = parseOptions(args);
     loadColourTable();
     const std::array<ColourValue, 256> colourOfByte = colourOfEveryByte();

@@ -7,8 +7,10 @@
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscidocument.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
@@ -37,6 +39,8 @@ bool isUsableStyle(int style) { return style < 32 || style > 39; }
 // A large piece keeps the number of editor calls small without a second copy of a huge
 // document in memory.
 constexpr int kChunk = 1 << 22;
+// Loading reads in smaller pieces: its buffers add to the peak beside the document.
+constexpr int kLoadChunk = 1 << 20;
 
 QString formatKey(const CharFormat &f)
 {
@@ -368,6 +372,15 @@ void RichTextBox::setSelColor(double number)
     m_pendingPos = start;
 }
 
+// After a plain load every byte has style 0 until something styles or edits the text:
+// styling leaves Scintilla's end of styling past 0, and an edit that could pull it back
+// leaves something to undo or redo.
+bool RichTextBox::stylesAllDefault() const
+{
+    return m_loadedPlain && SendScintilla(SCI_GETENDSTYLED) == 0 && !SendScintilla(SCI_CANUNDO) &&
+           !SendScintilla(SCI_CANREDO);
+}
+
 void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByte)
 {
     const int length = int(SendScintilla(SCI_GETLENGTH));
@@ -394,15 +407,29 @@ void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByt
         }
         return slot;
     };
+    const bool plain = stylesAllDefault();
+    m_loadedPlain = false;
+    // With every byte in style 0 the new style depends on the byte alone: no need to read
+    // the styles, which costs as much as writing them.
+    std::array<char, 256> styleOfByte{};
+    if (plain)
+        for (int b = 0; b < 256; ++b)
+            styleOfByte[b] = char(styleOf(0, b));
     const int piece = std::min(kChunk, length);
-    std::vector<char> styled(2 * size_t(piece) + 2);
+    std::vector<char> styled(plain ? 0 : 2 * size_t(piece) + 2);
     std::vector<char> out(piece);
     for (int pos = 0; pos < length; pos += kChunk) {
         const int n = std::min(kChunk, length - pos);
-        TextRange range{pos, long(pos) + n, styled.data()};
-        SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
-        for (int i = 0; i < n; ++i)
-            out[i] = char(styleOf(uchar(styled[2 * size_t(i) + 1]), uchar(styled[2 * size_t(i)])));
+        if (plain) {
+            const auto *text = reinterpret_cast<const uchar *>(SendScintilla(SCI_GETRANGEPOINTER, pos, long(n)));
+            for (int i = 0; i < n; ++i)
+                out[i] = styleOfByte[text[i]];
+        } else {
+            TextRange range{pos, long(pos) + n, styled.data()};
+            SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
+            for (int i = 0; i < n; ++i)
+                out[i] = char(styleOf(uchar(styled[2 * size_t(i) + 1]), uchar(styled[2 * size_t(i)])));
+        }
         SendScintilla(SCI_STARTSTYLING, pos, 0xff);
         SendScintilla(SCI_SETSTYLINGEX, n, out.data());
     }
@@ -573,32 +600,102 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 
 // ---- files --------------------------------------------------------------------------------
 
-void RichTextBox::loadPlain(const QByteArray &bytes)
+// The document-level settings the constructor gave the first document.
+void RichTextBox::prepareDocument()
 {
-    Utf8Validator validator;
-    validator.feed(bytes.constData(), size_t(bytes.size()));
-    m_eightBit = !validator.valid();
-    setUtf8(!m_eightBit);
+    setUtf8(true);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF32);
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+}
+
+bool RichTextBox::loadPlain(QIODevice &source, QString *error)
+{
+    // The old document stays alive until the new one is complete, so a read error part
+    // way puts it back untouched; only one copy of the file is held meanwhile.
+    const QsciDocument previous = document();
+    setDocument(QsciDocument());
+    prepareDocument();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
     // the start of the document to the insertion, which made a load in pieces quadratic.
-    // Without notices the pieces are cheap, and no second copy of a huge file is needed.
     const long eventMask = long(SendScintilla(SCI_GETMODEVENTMASK));
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, long(bytes.size() + bytes.size() / 16 + 1024));
-    CrLfNormaliser normaliser;
+    const qint64 size = source.size();
+    QByteArray chunk(kLoadChunk, Qt::Uninitialized);
     QByteArray piece;
-    piece.reserve(kChunk + kChunk / 2);
-    for (qsizetype pos = 0; pos < bytes.size(); pos += kChunk) {
-        piece.clear();
-        normaliser.feed(bytes.constData() + pos, std::min<qsizetype>(kChunk, bytes.size() - pos), piece);
-        appendBytes(piece);
+    piece.reserve(2 * kLoadChunk);
+    QString reason;
+    // Read as UTF-8 until a byte proves otherwise, then again from the start one byte per
+    // character; only a file that is not UTF-8 past its first piece is read twice.
+    bool eightBit = false;
+    bool ok = true;
+    for (bool done = false; ok && !done;) {
+        setUtf8(!eightBit);
+        SendScintilla(SCI_CLEARALL);
+        // Room for the file as it is; lone LFs that become CR LF ask for more early, while
+        // moving the text costs little (Scintilla holds text and styles at twice the size
+        // while it moves them).
+        qint64 room = size + size / 256 + 1024;
+        qint64 readSoFar = 0;
+        SendScintilla(SCI_ALLOCATE, long(room));
+        if (!source.seek(0)) {
+            reason = source.errorString();
+            ok = false;
+            break;
+        }
+        Utf8Validator validator;
+        CrLfNormaliser normaliser;
+        done = true;
+        for (;;) {
+            const qint64 got = source.read(chunk.data(), kLoadChunk);
+            if (got < 0) {
+                reason = source.errorString();
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            if (!eightBit) {
+                validator.feed(chunk.constData(), size_t(got));
+                if (validator.failed()) {
+                    eightBit = true;
+                    done = false;
+                    break;
+                }
+            }
+            piece.clear();
+            normaliser.feed(chunk.constData(), got, piece);
+            readSoFar += got;
+            const qint64 held = SendScintilla(SCI_GETLENGTH) + piece.size();
+            const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
+            if (expected > room) {
+                room = expected + expected / 64;
+                SendScintilla(SCI_ALLOCATE, long(room));
+            }
+            appendBytes(piece);
+        }
+        if (ok && done && !eightBit && !validator.valid()) {
+            // The text ends inside a character.
+            eightBit = true;
+            done = false;
+        }
+        if (ok && done) {
+            piece.clear();
+            normaliser.finish(piece);
+            appendBytes(piece);
+        }
     }
-    piece.clear();
-    normaliser.finish(piece);
-    appendBytes(piece);
+    if (!ok) {
+        setDocument(previous);
+        SendScintilla(SCI_SETMODEVENTMASK, eventMask);
+        m_bulk = false;
+        if (error)
+            *error = reason.isEmpty() ? QStringLiteral("It cannot be read.") : reason;
+        return false;
+    }
+    m_eightBit = eightBit;
     SendScintilla(SCI_SETMODEVENTMASK, eventMask);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
@@ -606,21 +703,35 @@ void RichTextBox::loadPlain(const QByteArray &bytes)
     SendScintilla(SCI_SETSAVEPOINT);
     m_bulk = false;
     m_pendingStyle = -1;
+    m_loadedPlain = true;
+    return true;
 }
 
 bool RichTextBox::LoadFile(const QString &path, QString *error)
 {
     QString reason;
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes, &reason)) {
-        if (error)
-            *error = reason;
-        return false;
+    QFile file(path);
+    bool ok = openRegularFile(file, &reason);
+    if (ok && file.peek(5) == "{\\rtf") {
+        // Markup is parsed whole; what is not RTF after all loads as plain text.
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+            ok = false;
+        } else {
+            m_loadedPlain = false;
+            if (loadRtf(bytes))
+                return true;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            ok = loadPlain(buffer, &reason);
+        }
+    } else if (ok) {
+        ok = loadPlain(file, &reason);
     }
-    if (bytes.startsWith("{\\rtf") && loadRtf(bytes))
-        return true;
-    loadPlain(bytes);
-    return true;
+    if (!ok && error)
+        *error = reason;
+    return ok;
 }
 
 bool RichTextBox::SaveFile(const QString &path, int type, QString *error)

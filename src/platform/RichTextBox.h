@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+class QIODevice;
 class QPrinter;
 struct StyledText;
 
@@ -135,7 +136,10 @@ private:
     QString decode(const char *bytes, int length) const;
     void appendBytes(const QByteArray &bytes);
     void updateWrapMargin();
-    void loadPlain(const QByteArray &bytes);
+    // Streams source into a new document, shown only once all of it is in: on a read
+    // error the old content stays.
+    bool loadPlain(QIODevice &source, QString *error);
+    void prepareDocument();
     bool loadRtf(const QByteArray &bytes);
     // The styled text of [from, to), and replacing the selection with styled text: the
     // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
@@ -149,6 +153,10 @@ private:
     ColourValue m_backColour = 0xffffff;
     int m_rightMarginTwips = 0;
     bool m_eightBit = false;
+    // Set by a plain load, when every byte has style 0; recolourByByte then need not read
+    // the styles (see stylesAllDefault).
+    bool m_loadedPlain = false;
+    bool stylesAllDefault() const;
     bool m_bulk = false;      // inserting text that is styled afterwards by the caller
     int m_pendingStyle = -1;  // style for the next insertion at m_pendingPos
     int m_pendingPos = -1;

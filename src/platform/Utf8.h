@@ -9,6 +9,8 @@ class Utf8Validator
 public:
     void feed(const char *data, std::size_t length);
     bool valid() const { return m_ok && m_need == 0; }
+    // True once a byte was seen that no valid UTF-8 can contain there.
+    bool failed() const { return !m_ok; }
 
 private:
     int m_need = 0;
