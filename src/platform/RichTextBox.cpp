@@ -506,6 +506,11 @@ void RichTextBox::insertRuns(const FormatRuns &runs)
         bytes += piece;
         styles.insert(styles.end(), size_t(piece.size()), char(styleFor(run.format)));
     }
+    replaceSelectionStyled(bytes, styles);
+}
+
+void RichTextBox::replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles)
+{
     SendScintilla(SCI_TARGETFROMSELECTION);
     const int start = int(SendScintilla(SCI_GETTARGETSTART));
     m_bulk = true;
@@ -516,7 +521,7 @@ void RichTextBox::insertRuns(const FormatRuns &runs)
         SendScintilla(SCI_SETSTYLINGEX, long(styles.size()), styles.data());
     }
     m_pendingStyle = -1;
-    const long end = start + bytes.size();
+    const long end = start + long(bytes.size());
     SendScintilla(SCI_SETSEL, end, end);
 }
 

@@ -145,6 +145,9 @@ private:
     // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
     StyledText styledText(int from, int to) const;
     void insertStyledText(const StyledText &content);
+    // Replaces the selection with bytes in the given styles, one per byte, and puts the
+    // insertion point after them.
+    void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
     std::vector<CharFormat> m_formats; // by style number

@@ -117,18 +117,7 @@ void RichTextBox::insertStyledText(const StyledText &content)
         styles.insert(styles.end(), size_t(bytes.size() - before), style);
     }
 
-    SendScintilla(SCI_TARGETFROMSELECTION);
-    const int start = int(SendScintilla(SCI_GETTARGETSTART));
-    m_bulk = true;
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    m_bulk = false;
-    if (!styles.empty()) {
-        SendScintilla(SCI_STARTSTYLING, start, 0xff);
-        SendScintilla(SCI_SETSTYLINGEX, long(styles.size()), styles.data());
-    }
-    m_pendingStyle = -1;
-    const long end = start + long(bytes.size());
-    SendScintilla(SCI_SETSEL, end, end);
+    replaceSelectionStyled(bytes, styles);
 }
 
 QString RichTextBox::SelRTF() const
