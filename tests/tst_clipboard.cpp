@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cut, Copy and Paste between documents through a fake clipboard, and the desktop
 // clipboard's formats (the offscreen platform's own clipboard, not the user's).
+#include "ColouredText.h"
 #include "documents/DocumentHost.h"
 #include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr ColourValue kRed = 0x0000ff; // 0x00BBGGRR
-constexpr ColourValue kGreen = 0x00c000;
-constexpr ColourValue kBlue = 0xff0000;
+using colouredtext::kBlue;
+using colouredtext::kGreen;
+using colouredtext::kRed;
 
 class FakeClipboard : public Clipboard
 {
@@ -66,19 +67,7 @@ public:
     Clipboard &clipboard() override { return *board; }
 };
 
-// Letters red, ';' green, '(' blue.
-void fillColoured(RichTextBox &editor, const QString &text)
-{
-    editor.setPlainContent(text);
-    const QString plain = editor.Text();
-    for (int i = 0; i < plain.size(); ++i) {
-        editor.setSelStart(i);
-        editor.setSelLength(1);
-        const QChar c = plain.at(i);
-        editor.setSelColor(c == u';' ? kGreen : c == u'(' ? kBlue : kRed);
-    }
-    editor.setSelStart(0);
-}
+void fillColoured(RichTextBox &editor, const QString &text) { colouredtext::fill(editor, text); }
 
 void select(RichTextBox &editor, int start, int length)
 {

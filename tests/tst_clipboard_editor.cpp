@@ -2,6 +2,7 @@
 // The editor's own ways of moving text: its key bindings and context menu leave the
 // clipboard to the frame's commands, and drag and drop keeps the colours. The clipboard
 // here is the offscreen platform's own.
+#include "ColouredText.h"
 #include "platform/RichTextBox.h"
 
 #include <QAction>
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr ColourValue kRed = 0x0000ff; // 0x00BBGGRR
-constexpr ColourValue kGreen = 0x00c000;
-constexpr ColourValue kBlue = 0xff0000;
+using colouredtext::kBlue;
+using colouredtext::kGreen;
+using colouredtext::kRed;
 
 // Opens up what Qt calls on a drag and a drop.
 class Box : public RichTextBox

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print through a fake printer dialog whose printer writes a PDF file; the PDF is
 // read back with poppler's pdftotext, and its first page rendered to count the colours.
+#include "ColouredText.h"
 #include "documents/DocumentHost.h"
 #include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr ColourValue kRed = 0x0000ff;   // 0x00BBGGRR
-constexpr ColourValue kGreen = 0x00c000;
-constexpr ColourValue kBlue = 0xff0000;
+using colouredtext::kBlue;
+using colouredtext::kGreen;
+using colouredtext::kRed;
 constexpr ColourValue kBackground = 0x402010; // dark navy
 
 class FakePrinterDialog : public CommonDialog
@@ -97,15 +98,7 @@ public:
 void fillColoured(RichTextBox &editor, const QString &text)
 {
     editor.setBackColor(kBackground);
-    editor.setPlainContent(text);
-    const QString plain = editor.Text();
-    for (int i = 0; i < plain.size(); ++i) {
-        editor.setSelStart(i);
-        editor.setSelLength(1);
-        const QChar c = plain.at(i);
-        editor.setSelColor(c == u';' ? kGreen : c == u'(' ? kBlue : kRed);
-    }
-    editor.setSelStart(0);
+    colouredtext::fill(editor, text);
 }
 
 QString run(const QString &program, const QStringList &arguments)
