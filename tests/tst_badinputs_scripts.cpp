@@ -33,6 +33,20 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
+// A file that is not UTF-8 reads as Windows-1252, with its five unused bytes as the C1
+// controls of the same number.
+QString fromWindows1252(const QByteArray &bytes)
+{
+    static const QString high = QStringLiteral(
+        "\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f"
+        "\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178");
+    QString text = QString::fromLatin1(bytes);
+    for (QChar &c : text)
+        if (c.unicode() >= 0x80 && c.unicode() < 0xa0)
+            c = high.at(c.unicode() - 0x80);
+    return text;
+}
+
 const QString kKept = QStringLiteral("text that must stay\r\n");
 
 } // namespace
@@ -95,7 +109,7 @@ void TestBadInputsScripts::loadsAndSavesBack()
     QCOMPARE(editor.rawBytes(), held);
     QCOMPARE(editor.isEightBit(), eightBit);
     // Every byte is text, a leading byte order mark included.
-    const QString text = eightBit ? QString::fromLatin1(held)
+    const QString text = eightBit ? fromWindows1252(held)
                                   : QString(QStringDecoder(QStringConverter::Utf8,
                                                            QStringConverter::Flag::ConvertInitialBom)
                                                 .decode(held));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading keeps a file's bytes: whatever the encoding, NULs included, a loaded file saves
-// back byte for byte with only its line breaks made CR LF. What is not a regular file is
+// back byte for byte with only its line breaks made CR LF. A file that is not UTF-8 reads
+// as Windows-1252. What is not a regular file is
 // refused at once and leaves the editor as it was.
 #include "TestFiles.h"
 #include "platform/RichTextBox.h"
@@ -40,8 +41,15 @@ void TestLoadFile::roundTrip_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("text"); // the editor's text; "-" when not checked
 
-    const QByteArray cp1252 = contentOf(scriptFixture("cp1252.cs"));
-    QTest::newRow("Windows-1252 with accents") << "cp1252.cs" << cp1252 << QString::fromLatin1(cp1252);
+    QTest::newRow("Windows-1252 with accents")
+        << "cp1252.cs" << contentOf(scriptFixture("cp1252.cs"))
+        << QStringLiteral("// Caf\u00e9 \u00e0 la cr\u00e8me, \u00fcber na\u00efve \u20ac5 \u201cquoted\u201d\r\n"
+                          "x = \"\u00c5ngstr\u00f6m\";\r\n");
+    QTest::newRow("Windows-1252 punctuation and its unused bytes")
+        << "cp1252-high.cs" << QByteArray("\x80\x81\x82\x8d\x8f\x90\x91\x96\x97\x99\x9d\x9f\xa0\xff")
+        << QStringLiteral("\u20ac\u0081\u201a\u008d\u008f\u0090\u2018\u2013\u2014\u2122\u009d\u0178\u00a0\u00ff");
+    QTest::newRow("Windows-1252 with NULs")
+        << "cp1252-nul.cs" << QByteArray("\0\x80\r\n\0\r\n\xe9", 8) << QStringLiteral("\u0000\u20ac\r\n\u0000\r\n\u00e9");
     QTest::newRow("NUL bytes") << "nuls.cs" << QByteArray("a\0b\0\0c;\r\n\0\r\nend", 15)
                                << QString::fromLatin1("a\0b\0\0c;\r\n\0\r\nend", 15);
     QTest::newRow("mixed LF, CR, CR LF become CR LF")

@@ -48,6 +48,8 @@ void TestLoadStreaming::acrossPieces_data()
         << filler(kPiece + 500) + "\xff\r\nx\xc3\xa9" << filler(kPiece + 500) + "\xff\r\nx\xc3\xa9" << true << 2;
     QTest::newRow("cut inside the last character")
         << filler(2 * kPiece) + "\xe2\x82" << filler(2 * kPiece) + "\xe2\x82" << true << 1;
+    const QByteArray high = "\x80" + filler(kPiece - 3) + "\x93\r\n\x94\x9d";
+    QTest::newRow("Windows-1252 with a CR LF split by the boundary") << high << high << true << 2;
     QTest::newRow("not UTF-8 with lone LFs before it")
         << "x\n" + filler(kPiece) + "\n\x80" << "x\r\n" + filler(kPiece) + "\r\n\x80" << true << 3;
 }

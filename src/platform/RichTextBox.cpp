@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RichTextBox.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/LineBreaks.h"
 #include "platform/TextFileIo.h"
 #include "platform/Utf8.h"
@@ -80,6 +81,10 @@ RichTextBox::RichTextBox(QWidget *parent)
         setMarginWidth(margin, 0);
     SendScintilla(SCI_SETMARGINLEFT, 0, 2);
     setWrapMode(WrapWord);
+    // QScintilla asks for a layout cache of the whole document with wrapping on; after a
+    // huge script is laid out that held 17 bytes per byte of text, and every edit walked
+    // it. The lines on screen are all that need caching.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
@@ -110,8 +115,6 @@ RichTextBox::RichTextBox(QWidget *parent)
 
 QString RichTextBox::decode(const char *bytes, int length) const
 {
-    if (m_eightBit)
-        return QString::fromLatin1(bytes, length);
     // A leading U+FEFF (a byte order mark) is a character of the document with a position
     // of its own: fromUtf8 would drop it and shift every position after it.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
@@ -120,14 +123,38 @@ QString RichTextBox::decode(const char *bytes, int length) const
 
 QByteArray RichTextBox::encode(const QString &text) const
 {
-    return m_eightBit ? text.toLatin1() : text.toUtf8();
+    return text.toUtf8();
+}
+
+bool RichTextBox::fileBytes(QByteArray *bytes, QString *error) const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    if (!m_eightBit) {
+        *bytes = QByteArray(p, length);
+        return true;
+    }
+    QByteArray out;
+    out.reserve(length);
+    char32_t unstorable = 0;
+    if (!appendUtf8AsCp1252(p, length, out, &unstorable)) {
+        // Saving it as UTF-8 instead would change every other character above ASCII.
+        *error = QStringLiteral("The text holds characters that the file's encoding, Windows-1252, cannot "
+                                "store, such as \"%1\" (U+%2); the file was not changed.")
+                     .arg(QString::fromUcs4(&unstorable, 1),
+                          QString::number(uint(unstorable), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        return false;
+    }
+    *bytes = std::move(out);
+    return true;
 }
 
 QByteArray RichTextBox::rawBytes() const
 {
-    const int length = int(SendScintilla(SCI_GETLENGTH));
-    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(p, length);
+    QByteArray bytes;
+    QString unused;
+    fileBytes(&bytes, &unused);
+    return bytes;
 }
 
 QString RichTextBox::Text() const
@@ -140,8 +167,8 @@ QString RichTextBox::Text() const
 int RichTextBox::textLength() const
 {
     const int length = int(SendScintilla(SCI_GETLENGTH));
-    if (m_eightBit || length == 0)
-        return length;
+    if (length == 0)
+        return 0;
     // Counted here: Scintilla steps character by character, many times slower on a huge text.
     const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0, long(length)));
     return int(utf16Length(p, size_t(length)));
@@ -152,8 +179,6 @@ int RichTextBox::toByte(int position) const
     const int length = int(SendScintilla(SCI_GETLENGTH));
     if (position <= 0)
         return 0;
-    if (m_eightBit)
-        return std::min(position, length);
     // Counted here rather than by Scintilla, which is many times slower on a huge text.
     const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0, long(length)));
     return int(utf8OffsetOfUtf16(p, size_t(length), size_t(position)));
@@ -161,8 +186,8 @@ int RichTextBox::toByte(int position) const
 
 int RichTextBox::toChar(int bytePos) const
 {
-    if (m_eightBit || bytePos <= 0)
-        return std::max(0, bytePos);
+    if (bytePos <= 0)
+        return 0;
     const int length = int(SendScintilla(SCI_GETLENGTH));
     bytePos = std::min(bytePos, length);
     const int seen = std::min(length, bytePos + 4);
@@ -209,8 +234,6 @@ int RichTextBox::SelLength() const
 {
     const int start = int(SendScintilla(SCI_GETSELECTIONSTART));
     const int end = int(SendScintilla(SCI_GETSELECTIONEND));
-    if (m_eightBit)
-        return end - start;
     return int(SendScintilla(SCI_COUNTCODEUNITS, start, long(end)));
 }
 
@@ -228,7 +251,7 @@ void RichTextBox::Span(const QString &set)
     int pos = start;
     while (pos < length) {
         // A CR LF is two characters here, so step by bytes, not by Scintilla's positions.
-        const int step = m_eightBit ? 1 : std::min(utf8SequenceLength(uchar(p[pos])), length - pos);
+        const int step = std::min(utf8SequenceLength(uchar(p[pos])), length - pos);
         if (!set.contains(decode(p + pos, step)))
             break;
         pos += step;
@@ -631,13 +654,15 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     QByteArray chunk(kLoadChunk, Qt::Uninitialized);
     QByteArray piece;
     piece.reserve(2 * kLoadChunk);
+    // A Windows-1252 piece as UTF-8: at most three bytes for each.
+    QByteArray converted;
     QString reason;
-    // Read as UTF-8 until a byte proves otherwise, then again from the start one byte per
-    // character; only a file that is not UTF-8 past its first piece is read twice.
+    // Read as UTF-8 until a byte proves otherwise, then again from the start as
+    // Windows-1252, each byte a character held as UTF-8; only a file that is not UTF-8
+    // past its first piece is read twice.
     bool eightBit = false;
     bool ok = true;
     for (bool done = false; ok && !done;) {
-        setUtf8(!eightBit);
         SendScintilla(SCI_CLEARALL);
         // Room for the file as it is; lone LFs that become CR LF ask for more early, while
         // moving the text costs little (Scintilla holds text and styles at twice the size
@@ -671,7 +696,13 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
                 }
             }
             piece.clear();
-            normaliser.feed(chunk.constData(), got, piece);
+            if (eightBit) {
+                converted.clear();
+                appendCp1252AsUtf8(chunk.constData(), got, converted);
+                normaliser.feed(converted.constData(), converted.size(), piece);
+            } else {
+                normaliser.feed(chunk.constData(), got, piece);
+            }
             readSoFar += got;
             const qint64 held = SendScintilla(SCI_GETLENGTH) + piece.size();
             const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
@@ -747,7 +778,8 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
             *error = QStringLiteral("Only plain text can be saved.");
         return false;
     }
-    if (!writeFileSafely(path, rawBytes(), &reason)) {
+    QByteArray bytes;
+    if (!fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -24,8 +24,9 @@ struct StyledText;
 // (colour, font, size, bold, italic, underline) lives in a Scintilla style allocated on
 // demand.
 //
-// The document keeps the bytes it was loaded from: a file that is valid UTF-8 is shown as
-// UTF-8, anything else one byte per character, so saving writes back the same bytes.
+// The document keeps the bytes it was loaded from: a file that is valid UTF-8 is read as
+// UTF-8, anything else as Windows-1252 (every byte a character), and saving writes the
+// text back in the same encoding. Either way Scintilla holds the text as UTF-8.
 class RichTextBox : public QsciScintilla
 {
     Q_OBJECT
@@ -39,9 +40,10 @@ public:
     void setPlainContent(const QString &text);
     int textLength() const;
 
-    // The document's bytes as they would be saved.
+    // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
     QByteArray rawBytes() const;
-    // True when the content is held one byte per character (it was not valid UTF-8).
+    // True when the content was loaded from a file that is not valid UTF-8, and so is
+    // saved in Windows-1252.
     bool isEightBit() const { return m_eightBit; }
 
     int SelStart() const;
@@ -78,7 +80,9 @@ public:
     // Loads a file: RTF markup with its formatting, anything else as plain text with its
     // bytes kept. On failure the content is unchanged and *error says why.
     bool LoadFile(const QString &path, QString *error = nullptr);
-    // Type 1 writes exactly the plain text. On failure the old file is untouched.
+    // Type 1 writes exactly the plain text, in the encoding of the file it was loaded from.
+    // A Windows-1252 text holding a character that code page lacks is not saved: *error
+    // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
 
     // Prints the selection, or everything when nothing is selected.
@@ -133,6 +137,8 @@ private:
     int toByte(int position) const;
     int toChar(int bytePos) const;
     QByteArray encode(const QString &text) const;
+    // The text in the file's encoding; false with *error when the encoding cannot hold it.
+    bool fileBytes(QByteArray *bytes, QString *error) const;
     QString decode(const char *bytes, int length) const;
     void appendBytes(const QByteArray &bytes);
     void updateWrapMargin();

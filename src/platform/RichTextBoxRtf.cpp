@@ -64,14 +64,14 @@ StyledText RichTextBox::styledText(int from, int to) const
         SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
         for (int i = 0; i < n; ++i) {
             const auto byte = static_cast<unsigned char>(styled[2 * size_t(i)]);
-            if (!m_eightBit && (byte & 0xC0) == 0x80)
+            if ((byte & 0xC0) == 0x80)
                 continue;
             const int style = static_cast<unsigned char>(styled[2 * size_t(i) + 1]);
             if (style != last) {
                 out.spans.push_back(StyledSpan{units, style});
                 last = style;
             }
-            units += !m_eightBit && byte >= 0xF0 ? 2 : 1;
+            units += byte >= 0xF0 ? 2 : 1;
         }
     }
     // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
@@ -106,8 +106,6 @@ void RichTextBox::insertStyledText(const StyledText &content)
             bytes.append("\r\n", 2);
             if (c == u'\r' && k + 1 < n && text[k + 1] == u'\n')
                 ++k;
-        } else if (m_eightBit) {
-            bytes.append(c <= 0xFF ? char(c) : '?');
         } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(text[k + 1].unicode())) {
             appendUtf8(bytes, QChar::surrogateToUcs4(c, text[k + 1].unicode()));
             ++k;
@@ -144,9 +142,8 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
     const StyledText content = RtfReader::read(QByteArrayView(bytes), m_formats[0]);
-    // What was read is characters, so the document holds them as UTF-8 from now on.
+    // What was read is characters, so the document is saved as UTF-8 from now on.
     m_eightBit = false;
-    setUtf8(true);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     insertStyledText(content);
