@@ -51,34 +51,45 @@ int toCp1252(char32_t character)
     return -1;
 }
 
+// Both conversions write into room made beforehand: appending byte by byte was the
+// larger part of loading and saving a big file.
 void appendCp1252AsUtf8(const char *data, qsizetype length, QByteArray &out)
 {
+    const qsizetype before = out.size();
+    out.resize(before + 3 * length);
+    char *o = out.data() + before;
     qsizetype i = 0;
     while (i < length) {
         const qsizetype ascii = asciiRun(data + i, length - i);
-        out.append(data + i, ascii);
+        std::memcpy(o, data + i, size_t(ascii));
+        o += ascii;
         i += ascii;
         if (i == length)
             break;
         const char16_t c = fromCp1252(static_cast<unsigned char>(data[i++]));
         if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *o++ = char(0xC0 | (c >> 6));
         } else {
-            out.append(char(0xE0 | (c >> 12)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
         }
+        *o++ = char(0x80 | (c & 0x3F));
     }
+    out.resize(o - out.constData());
 }
 
 bool appendUtf8AsCp1252(const char *data, qsizetype length, QByteArray &out, char32_t *unstorable)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const qsizetype before = out.size();
+    out.resize(before + length);
+    char *o = out.data() + before;
     qsizetype i = 0;
+    bool ok = true;
     while (i < length) {
         const qsizetype ascii = asciiRun(data + i, length - i);
-        out.append(data + i, ascii);
+        std::memcpy(o, data + i, size_t(ascii));
+        o += ascii;
         i += ascii;
         if (i == length)
             break;
@@ -92,10 +103,12 @@ bool appendUtf8AsCp1252(const char *data, qsizetype length, QByteArray &out, cha
         const int byte = toCp1252(c); // none for U+FFFD
         if (byte < 0) {
             *unstorable = c;
-            return false;
+            ok = false;
+            break;
         }
-        out.append(char(byte));
+        *o++ = char(byte);
         i += n;
     }
-    return true;
+    out.resize(o - out.constData());
+    return ok;
 }
