@@ -7,6 +7,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Every position of text, each character selected alone, and a position past the end.
+void checkPositions(RichTextBox &editor, const QString &text)
+{
+    QCOMPARE(editor.textLength(), int(text.size()));
+    QCOMPARE(editor.Text(), text);
+    for (int i = 0; i <= int(text.size()); ++i) {
+        if (i > 0 && text.at(i - 1).isHighSurrogate())
+            continue;
+        editor.setSelStart(i);
+        QCOMPARE(editor.SelStart(), i);
+        if (i < text.size()) {
+            editor.setSelLength(text.at(i).isHighSurrogate() ? 2 : 1);
+            QCOMPARE(editor.SelText(), text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1));
+        }
+    }
+    editor.setSelStart(int(text.size()) + 3); // past the end: the end
+    QCOMPARE(editor.SelStart(), int(text.size()));
+}
+
+} // namespace
+
 class TestPositionCounts : public QObject
 {
     Q_OBJECT
@@ -16,6 +39,7 @@ private slots:
     void counts();
     void editorPositions_data() { counts_data(); }
     void editorPositions();
+    void windows1252Positions();
     void typingAfterLoadTakesTheLookBefore();
 };
 
@@ -50,20 +74,22 @@ void TestPositionCounts::editorPositions()
     QFETCH(QString, text);
     RichTextBox editor;
     editor.setPlainContent(text);
-    QCOMPARE(editor.textLength(), int(text.size()));
-    QCOMPARE(editor.Text(), text);
-    for (int i = 0; i <= int(text.size()); ++i) {
-        if (i > 0 && text.at(i - 1).isHighSurrogate())
-            continue;
-        editor.setSelStart(i);
-        QCOMPARE(editor.SelStart(), i);
-        if (i < text.size()) {
-            editor.setSelLength(text.at(i).isHighSurrogate() ? 2 : 1);
-            QCOMPARE(editor.SelText(), text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1));
-        }
-    }
-    editor.setSelStart(int(text.size()) + 3); // past the end: the end
-    QCOMPARE(editor.SelStart(), int(text.size()));
+    checkPositions(editor, text);
+}
+
+void TestPositionCounts::windows1252Positions()
+{
+    // Held as UTF-8, a Windows-1252 file's characters take one to three bytes each.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.cs"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("abcdefgh\xe9\x80\r\n\x9d\x93x\x94\xff");
+    file.close();
+    RichTextBox editor;
+    QVERIFY(editor.LoadFile(path));
+    QVERIFY(editor.isEightBit());
+    checkPositions(editor, QStringLiteral("abcdefgh\u00e9\u20ac\r\n\u009d\u201cx\u201d\u00ff"));
 }
 
 void TestPositionCounts::typingAfterLoadTakesTheLookBefore()
