@@ -51,8 +51,8 @@ int toCp1252(char32_t character)
     return -1;
 }
 
-// Both conversions write into room made beforehand: appending byte by byte took
-// most of the time of loading and saving a big file.
+// Both conversions write into room made beforehand: appending a byte at a time made
+// loading a big file about a third slower.
 void appendCp1252AsUtf8(const char *data, qsizetype length, QByteArray &out)
 {
     const qsizetype before = out.size();
