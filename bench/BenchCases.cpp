@@ -42,22 +42,22 @@ void settle()
 // One of each class, blanks, a tab and a line break, cycled.
 const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
 
-std::vector<double> typeKeys(RichTextBox *editor, int count)
+void typeKeys(RichTextBox *editor, int count, std::vector<double> *own, std::vector<double> *untilIdle)
 {
-    std::vector<double> times;
-    times.reserve(size_t(count));
+    own->reserve(size_t(count));
+    untilIdle->reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const QChar c = kKeys.at(i % kKeys.size());
         const int key = c == QLatin1Char('\r') ? Qt::Key_Return : c == QLatin1Char('\t') ? Qt::Key_Tab : 0;
         const double start = now();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(editor, &press);
+        own->push_back(now() - start);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(editor, &release);
         QCoreApplication::processEvents();
-        times.push_back(now() - start);
+        untilIdle->push_back(now() - start);
     }
-    return times;
 }
 
 } // namespace
@@ -77,10 +77,10 @@ KeyTimes timeTyping(const QString &path, int keysPerPlace)
     KeyTimes result;
     editor->setSelStart(editor->textLength());
     settle();
-    result.atEnd = typeKeys(editor, keysPerPlace);
+    typeKeys(editor, keysPerPlace, &result.atEnd, &result.atEndUntilIdle);
     editor->setSelStart(editor->textLength() / 2);
     settle();
-    result.inMiddle = typeKeys(editor, keysPerPlace);
+    typeKeys(editor, keysPerPlace, &result.inMiddle, &result.inMiddleUntilIdle);
     return result;
 }
 

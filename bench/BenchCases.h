@@ -13,11 +13,15 @@ void loadColourTable();
 double timeLoad(const QString &path, bool colour);
 
 // Typing into a shown document window holding the coloured file: real key presses at the
-// end and in the middle of the text, each timed until its events are handled. Seconds per key.
+// end and in the middle of the text. Each key is timed twice: its own work (the key-press
+// colouring and the insertion, until the press event returns) and until every event it
+// caused is handled (repaint, and any layout Scintilla still does in idle time). Seconds.
 struct KeyTimes
 {
     std::vector<double> atEnd;
     std::vector<double> inMiddle;
+    std::vector<double> atEndUntilIdle;
+    std::vector<double> inMiddleUntilIdle;
 };
 KeyTimes timeTyping(const QString &path, int keysPerPlace);
 

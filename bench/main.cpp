@@ -187,6 +187,8 @@ int main(int argc, char **argv)
     };
     keyRow("at the end", keys.atEnd);
     keyRow("in the middle", keys.inMiddle);
+    keyRow("at the end, until idle", keys.atEndUntilIdle);
+    keyRow("in the middle, until idle", keys.inMiddleUntilIdle);
 
     int rtfMb = options.sizes.front();
     for (int mb : options.sizes)
