@@ -69,6 +69,7 @@ private slots:
     void classTable();
     void wholeText_data();
     void wholeText();
+    void wholeTextKeepsSelectionOnLastCharacter_data();
     void wholeTextKeepsSelectionOnLastCharacter();
     void emptyTextIsLeftAlone();
     void loadedFileIsColoured();
@@ -122,15 +123,26 @@ void TestCharacterColouring::wholeText()
     QCOMPARE(colourDump(editor), expectedDump(text));
 }
 
+void TestCharacterColouring::wholeTextKeepsSelectionOnLastCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("letter") << "x//y" << "y";
+    QTest::newRow("line break") << "ab;\r\n" << "\n";
+    QTest::newRow("accented") << "caf\u00e9" << "\u00e9";
+    QTest::newRow("beyond 16 bits, whole") << "a\U0001F600" << "\U0001F600";
+}
+
 void TestCharacterColouring::wholeTextKeepsSelectionOnLastCharacter()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, last);
     RichTextBox editor;
-    editor.setPlainContent("x//y");
+    editor.setPlainContent(text);
     editor.setSelStart(1);
     colourWholeText(editor);
-    QCOMPARE(editor.SelStart(), 3);
-    QCOMPARE(editor.SelLength(), 1);
-    QCOMPARE(editor.SelText(), QString("y"));
+    QCOMPARE(editor.SelText(), last);
+    QCOMPARE(editor.SelStart() + editor.SelLength(), text.size());
 }
 
 void TestCharacterColouring::emptyTextIsLeftAlone()

@@ -7,14 +7,12 @@
 
 void colourWholeText(RichTextBox &editor)
 {
-    const int length = editor.textLength();
-    if (length == 0)
+    if (editor.isEmpty())
         return;
     // The end state of walking the text and colouring each character through the
     // selection, reached in one batched pass.
     editor.recolourByByte(colourOfEveryByte());
-    editor.setSelStart(length - 1);
-    editor.setSelLength(1);
+    editor.selectLastCharacter();
 }
 
 void colourTypedKey(RichTextBox &editor, quint16 keyAscii)

@@ -209,6 +209,21 @@ void RichTextBox::setPlainContent(const QString &text)
 
 // ---- selection ----------------------------------------------------------------------------
 
+void RichTextBox::selectLastCharacter()
+{
+    // Worked out in bytes: converting the text's length to a byte position would walk the
+    // whole document twice.
+    const int end = int(SendScintilla(SCI_GETLENGTH));
+    if (end == 0)
+        return;
+    const int seen = std::min(end, 4);
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, end - seen, long(seen)));
+    int start = seen - 1;
+    while (start > 0 && (uchar(p[start]) & 0xc0) == 0x80)
+        --start;
+    SendScintilla(SCI_SETSEL, end - seen + start, long(end));
+}
+
 int RichTextBox::SelStart() const
 {
     return toChar(int(SendScintilla(SCI_GETSELECTIONSTART)));

@@ -39,6 +39,7 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
+    bool isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
 
     // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
     QByteArray rawBytes() const;
@@ -52,6 +53,8 @@ public:
     void setSelLength(int length);
     // Selects forward from the insertion point over the run of characters found in set.
     void Span(const QString &set);
+    // Selects the document's last character (a character beyond 16 bits whole).
+    void selectLastCharacter();
 
     QString SelText() const;
     void setSelText(const QString &text);
