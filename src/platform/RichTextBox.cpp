@@ -65,6 +65,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextBox::onModified);
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &RichTextBox::onStyleNeeded);
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
@@ -327,6 +328,7 @@ int RichTextBox::styleFor(const CharFormat &format)
 
 int RichTextBox::styleAtByte(int bytePos) const
 {
+    styleDeferred(bytePos, bytePos + 1);
     return int(SendScintilla(SCI_GETSTYLEAT, bytePos)) & 0xff;
 }
 
@@ -374,6 +376,7 @@ void RichTextBox::setSelColor(double number)
         m_pendingPos = start;
         return;
     }
+    styleDeferred(start, end);
     // Recolour each style in the selection once, then restyle it in large pieces.
     std::array<int, kStyleCount> recoloured;
     recoloured.fill(-1);
@@ -443,21 +446,23 @@ void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByt
     if (plain)
         for (int b = 0; b < 256; ++b)
             styleOfByte[b] = char(styleOf(0, b));
+    if (plain) {
+        m_deferredStyleOfByte = styleOfByte;
+        m_unstyled = {{0, length}};
+        // Scintilla asks for styles from here whenever it draws.
+        SendScintilla(SCI_STARTSTYLING, 0, 0xff);
+        return;
+    }
+    styleDeferred(0, length);
     const int piece = std::min(kChunk, length);
-    std::vector<char> styled(plain ? 0 : 2 * size_t(piece) + 2);
+    std::vector<char> styled(2 * size_t(piece) + 2);
     std::vector<char> out(piece);
     for (int pos = 0; pos < length; pos += kChunk) {
         const int n = std::min(kChunk, length - pos);
-        if (plain) {
-            const auto *text = reinterpret_cast<const uchar *>(SendScintilla(SCI_GETRANGEPOINTER, pos, long(n)));
-            for (int i = 0; i < n; ++i)
-                out[i] = styleOfByte[text[i]];
-        } else {
-            TextRange range{pos, long(pos) + n, styled.data()};
-            SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
-            for (int i = 0; i < n; ++i)
-                out[i] = char(styleOf(uchar(styled[2 * size_t(i) + 1]), uchar(styled[2 * size_t(i)])));
-        }
+        TextRange range{pos, long(pos) + n, styled.data()};
+        SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
+        for (int i = 0; i < n; ++i)
+            out[i] = char(styleOf(uchar(styled[2 * size_t(i) + 1]), uchar(styled[2 * size_t(i)])));
         SendScintilla(SCI_STARTSTYLING, pos, 0xff);
         SendScintilla(SCI_SETSTYLINGEX, n, out.data());
     }
@@ -480,6 +485,10 @@ void RichTextBox::setBackColor(ColourValue colour)
 void RichTextBox::onModified(int position, int modificationType, const char *, int length, int, int, int,
                              int, int, int)
 {
+    if (modificationType & SC_MOD_INSERTTEXT)
+        shiftDeferred(position, length);
+    else if (modificationType & SC_MOD_DELETETEXT)
+        shiftDeferred(position, -length);
     if (!(modificationType & SC_MOD_INSERTTEXT) || m_bulk)
         return;
     int style;
@@ -495,6 +504,85 @@ void RichTextBox::onModified(int position, int modificationType, const char *, i
     styleRange(position, length, style);
 }
 
+void RichTextBox::styleDeferred(int from, int to) const
+{
+    if (m_unstyled.empty() || from >= to)
+        return;
+    auto it = m_unstyled.upper_bound(from);
+    if (it != m_unstyled.begin())
+        --it;
+    std::vector<char> out;
+    while (it != m_unstyled.end() && it->first < to) {
+        const int start = it->first, end = it->second;
+        if (end <= from) {
+            ++it;
+            continue;
+        }
+        const int a = std::max(start, from), b = std::min(end, to);
+        for (int pos = a; pos < b; pos += kChunk) {
+            const int n = std::min(kChunk, b - pos);
+            out.resize(size_t(n));
+            const auto *text = reinterpret_cast<const uchar *>(SendScintilla(SCI_GETRANGEPOINTER, pos, long(n)));
+            for (int i = 0; i < n; ++i)
+                out[size_t(i)] = m_deferredStyleOfByte[text[i]];
+            SendScintilla(SCI_STARTSTYLING, pos, 0xff);
+            SendScintilla(SCI_SETSTYLINGEX, n, out.data());
+        }
+        it = m_unstyled.erase(it);
+        if (start < a)
+            m_unstyled.emplace(start, a);
+        if (b < end)
+            it = m_unstyled.emplace(b, end).first;
+    }
+    // Scintilla keeps asking from the first byte still waiting.
+    SendScintilla(SCI_STARTSTYLING, m_unstyled.empty() ? long(SendScintilla(SCI_GETLENGTH)) : long(m_unstyled.begin()->first), 0xff);
+}
+
+// Keeps the waiting ranges on their bytes across an insertion (delta > 0) or a deletion.
+// Inserted text is styled by whoever inserts it, so it never waits.
+void RichTextBox::shiftDeferred(int position, int delta)
+{
+    if (m_unstyled.empty() || delta == 0)
+        return;
+    std::map<int, int> shifted;
+    for (const auto &[start, end] : m_unstyled) {
+        if (delta > 0) {
+            if (end <= position)
+                shifted.emplace(start, end);
+            else if (start >= position)
+                shifted.emplace(start + delta, end + delta);
+            else {
+                shifted.emplace(start, position);
+                shifted.emplace(position + delta, end + delta);
+            }
+        } else {
+            const int cut = position - delta; // the deleted bytes are [position, cut)
+            auto moved = [&](int byte) { return byte <= position ? byte : byte >= cut ? byte + delta : position; };
+            const int a = moved(start), b = moved(end);
+            if (a < b) {
+                if (auto last = shifted.rbegin(); last != shifted.rend() && last->second == a)
+                    last->second = b;
+                else
+                    shifted.emplace(a, b);
+            }
+        }
+    }
+    m_unstyled.swap(shifted);
+}
+
+// Scintilla is about to draw: the lines on screen get their colours.
+void RichTextBox::onStyleNeeded(int position)
+{
+    if (m_unstyled.empty())
+        return;
+    const long firstShown = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long lastShown =
+        SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN) + 1);
+    const int from = int(SendScintilla(SCI_POSITIONFROMLINE, firstShown));
+    const int to = std::min(position, int(SendScintilla(SCI_GETLINEENDPOSITION, lastShown)) + 2);
+    styleDeferred(from, std::max(from, to));
+}
+
 // ---- runs -------------------------------------------------------------------------------
 
 FormatRuns RichTextBox::runs(int from, int to) const
@@ -504,6 +592,7 @@ FormatRuns RichTextBox::runs(int from, int to) const
     const int end = std::max(start, toByte(to));
     if (end == start)
         return result;
+    styleDeferred(start, end);
     std::vector<char> styled(2 * size_t(end - start) + 2);
     TextRange range{start, long(end), styled.data()};
     SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <vector>
 
 class QIODevice;
@@ -169,6 +170,15 @@ private:
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool stylesAllDefault() const;
+    // Colouring after a plain load styles what is shown, and what is read or edited, when
+    // it is needed: the byte ranges in m_unstyled still have style 0 and take
+    // m_deferredStyleOfByte[their byte]. Colours do not change a line's layout, so
+    // wrapping does not wait for them.
+    void styleDeferred(int from, int to) const;
+    void shiftDeferred(int position, int delta);
+    void onStyleNeeded(int position);
+    mutable std::map<int, int> m_unstyled; // start -> end, in bytes
+    std::array<char, 256> m_deferredStyleOfByte{};
     bool m_bulk = false;      // inserting text that is styled afterwards by the caller
     int m_pendingStyle = -1;  // style for the next insertion at m_pendingPos
     int m_pendingPos = -1;

@@ -131,6 +131,7 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     m_bulk = false;
     m_pendingStyle = -1;
     m_loadedPlain = true;
+    m_unstyled.clear();
     return true;
 }
 

@@ -55,6 +55,7 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
 
 bool RichTextBox::SelPrint(QPrinter &printer)
 {
+    styleDeferred(0, int(SendScintilla(SCI_GETLENGTH)));
     if (SelLength() == 0)
         return printWhole(*this, m_backColour, printer);
     RichTextBox selection;

@@ -51,6 +51,7 @@ StyledText RichTextBox::styledText(int from, int to) const
     const int end = std::max(start, toByte(to));
     if (end == start)
         return out;
+    styleDeferred(start, end);
     const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, long(end - start)));
     out.text = decode(p, end - start);
 
@@ -146,6 +147,7 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     m_eightBit = false;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    m_unstyled.clear();
     insertStyledText(content);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
