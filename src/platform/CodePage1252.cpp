@@ -34,6 +34,15 @@ qsizetype asciiRun(const char *data, qsizetype length)
     return i;
 }
 
+// Copies the ASCII bytes from data[i] on, which both encodings share, and moves past them.
+void copyAsciiRun(const char *data, qsizetype length, qsizetype &i, char *&o)
+{
+    const qsizetype ascii = asciiRun(data + i, length - i);
+    std::memcpy(o, data + i, size_t(ascii));
+    o += ascii;
+    i += ascii;
+}
+
 } // namespace
 
 char16_t fromCp1252(unsigned char byte)
@@ -60,10 +69,7 @@ void appendCp1252AsUtf8(const char *data, qsizetype length, QByteArray &out)
     char *o = out.data() + before;
     qsizetype i = 0;
     while (i < length) {
-        const qsizetype ascii = asciiRun(data + i, length - i);
-        std::memcpy(o, data + i, size_t(ascii));
-        o += ascii;
-        i += ascii;
+        copyAsciiRun(data, length, i, o);
         if (i == length)
             break;
         const char16_t c = fromCp1252(static_cast<unsigned char>(data[i++]));
@@ -87,10 +93,7 @@ bool appendUtf8AsCp1252(const char *data, qsizetype length, QByteArray &out, cha
     qsizetype i = 0;
     bool ok = true;
     while (i < length) {
-        const qsizetype ascii = asciiRun(data + i, length - i);
-        std::memcpy(o, data + i, size_t(ascii));
-        o += ascii;
-        i += ascii;
+        copyAsciiRun(data, length, i, o);
         if (i == length)
             break;
         const int n = utf8SequenceLength(p[i]);

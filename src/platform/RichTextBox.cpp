@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RichTextBox.h"
 
+#include "platform/StyledText.h"
+
 #include "platform/CodePage1252.h"
 #include "platform/LineBreaks.h"
 #include "platform/Utf8.h"
@@ -585,45 +587,15 @@ void RichTextBox::onStyleNeeded(int position)
 
 // ---- runs -------------------------------------------------------------------------------
 
+// The stretch-by-stretch form of the rich-text paths (RichTextBoxRtf.cpp).
 FormatRuns RichTextBox::runs(int from, int to) const
 {
-    FormatRuns result;
-    const int start = toByte(from);
-    const int end = std::max(start, toByte(to));
-    if (end == start)
-        return result;
-    styleDeferred(start, end);
-    std::vector<char> styled(2 * size_t(end - start) + 2);
-    TextRange range{start, long(end), styled.data()};
-    SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
-    QByteArray bytes;
-    int runStyle = uchar(styled[1]);
-    auto flush = [&] {
-        result.append(FormatRun{decode(bytes.constData(), int(bytes.size())), m_formats[runStyle]});
-        bytes.clear();
-    };
-    for (int i = 0; i < end - start; ++i) {
-        const int style = uchar(styled[2 * size_t(i) + 1]);
-        if (style != runStyle) {
-            flush();
-            runStyle = style;
-        }
-        bytes.append(styled[2 * size_t(i)]);
-    }
-    flush();
-    return result;
+    return styledText(from, to).toRuns();
 }
 
 void RichTextBox::insertRuns(const FormatRuns &runs)
 {
-    QByteArray bytes;
-    std::vector<char> styles;
-    for (const FormatRun &run : runs) {
-        const QByteArray piece = encode(toCrLf(run.text));
-        bytes += piece;
-        styles.insert(styles.end(), size_t(piece.size()), char(styleFor(run.format)));
-    }
-    replaceSelectionStyled(bytes, styles);
+    insertStyledText(StyledText::fromRuns(runs));
 }
 
 void RichTextBox::replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles)
