@@ -5,7 +5,7 @@
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "documents/frmDocument.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 
 #include "BenchCases.h"
 #include "documents/frmDocument.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QCoreApplication>
 #include <QFile>

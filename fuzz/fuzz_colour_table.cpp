@@ -4,7 +4,7 @@
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
-#include "platform/ColourValue.h"
+#include "richtext/ColourValue.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // Colour numbers come straight from a file the user edits by hand: any text must parse
 // to a value without crashing, and the value must turn into a colour.
 #include "colouring/ParseColourNumber.h"
-#include "platform/ColourValue.h"
+#include "richtext/ColourValue.h"
 
 #include <QString>
 

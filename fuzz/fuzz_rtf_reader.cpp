@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // RTF arrives from the clipboard and from files written by any program: whatever the
 // bytes, reading must end, and what it gives must stay in proportion to the input.
-#include "platform/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // Text in three clearly different colours, for the tests that move or print colours.
 #pragma once
 
-#include "platform/ColourValue.h"
-#include "platform/RichTextBox.h"
+#include "richtext/ColourValue.h"
+#include "editor/RichTextBox.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Help > About: the box's text, size and layout, shown modal over the frame and closed
 // with Escape.
+#include "services/AppInfo.h"
 #include "shell/MainMenus.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -33,7 +34,7 @@ private slots:
         const QString opening = QStringLiteral("This program is still in development. \r\n\r\n");
         QVERIFY(description.startsWith(opening));
         const QString feedback = description.mid(opening.size());
-        QVERIFY(feedback.contains(QStringLiteral(TINTPAD_CONTACT)));
+        QVERIFY(feedback.contains(appContact()));
         for (const char *word : {"comments", "questions", "concerns", "e-mail", "script writers", "friendlier",
                                  "colour selector"})
             QVERIFY2(feedback.contains(QLatin1String(word)), word);

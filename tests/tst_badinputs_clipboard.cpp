@@ -4,7 +4,7 @@
 // replaces only the selection, with the text that can be read, in reasonable time.
 #include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 #include "tst_filecommands_fakes.h"
 
 #include <QRandomGenerator>

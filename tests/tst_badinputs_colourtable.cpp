@@ -5,7 +5,7 @@
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
-#include "platform/ColourValue.h"
+#include "richtext/ColourValue.h"
 #include "tst_badinputs_support.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // Scripts that are not what the editor expects: empty, binary, not UTF-8, huge, or not a
 // readable file at all. Each loads with its bytes kept (only line breaks become CR LF)
 // and saves back the same, or is refused at once with a reason and the editor unchanged.
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 #include "tst_badinputs_support.h"
 
 #include <QCryptographicHash>

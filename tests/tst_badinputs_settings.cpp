@@ -3,7 +3,7 @@
 // number, huge, negative or empty, a settings file of garbage, or one that cannot be read.
 // The frame always opens with a usable size on a screen, with each bad value replaced by
 // its default.
-#include "platform/QtSettingsStore.h"
+#include "services/QtSettingsStore.h"
 #include "shell/WindowPlacement.h"
 #include "shell/frmMain.h"
 #include "tst_badinputs_support.h"

@@ -4,7 +4,7 @@
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Character counts answered from the line index must equal Scintilla's own walk, which is
 // what the editor falls back to once the index is released.
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QTest>
 

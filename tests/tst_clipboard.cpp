@@ -5,11 +5,11 @@
 #include "documents/DocumentHost.h"
 #include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
-#include "platform/Clipboard.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/QtClipboard.h"
-#include "platform/RichTextBox.h"
+#include "services/Clipboard.h"
+#include "services/CommonDialog.h"
+#include "services/MessageBox.h"
+#include "services/QtClipboard.h"
+#include "editor/RichTextBox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // clipboard to the frame's commands, and drag and drop keeps the colours. The clipboard
 // here is the offscreen platform's own.
 #include "ColouredText.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -75,7 +75,7 @@ QString colourLetters(const RichTextBox &editor)
 void showBox(RichTextBox &box)
 {
     box.resize(600, 200);
-    box.setRightMargin(box.Width()); // wrap at the editor's edge, as a document window does
+    box.setRightMargin(box.widthTwips()); // wrap at the editor's edge, as a document window does
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 }

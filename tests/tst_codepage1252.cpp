@@ -3,7 +3,7 @@
 // characters, what the user types or pastes is kept and saved in it, and a character the
 // code page cannot store makes the save fail with the old file untouched.
 #include "TestFiles.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // the colours were applied must not shift them onto the wrong characters.
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QFile>
 #include <QTemporaryDir>

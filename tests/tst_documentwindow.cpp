@@ -3,7 +3,8 @@
 // place, 4 twips in from the left and top, at normal, maximized and smallest sizes.
 #include "colouring/GetColors.h"
 #include "documents/frmDocument.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
+#include "text/Twips.h"
 #include "shell/frmMain.h"
 #include "tst_shell_fakes.h"
 
@@ -60,7 +61,7 @@ private slots:
     {
         QFETCH(QSize, size);
         frmDocument document;
-        QCOMPARE(RichTextBox::twipsPerPixelX(&document), 15);
+        QCOMPARE(twipsPerPixel(document.logicalDpiX()), 15);
         document.show(); // a hidden window gets its resize only when shown
         document.resize(size);
         RichTextBox *editor = document.rtfText();

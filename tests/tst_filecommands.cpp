@@ -6,7 +6,7 @@
 
 #include "colouring/GetColors.h"
 #include "documents/FileCommands.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt file dialog behind the file commands: the filter in Qt's form, the title, a
 // name used as typed (no overwrite question, no added extension), Cancel as no name.
-#include "platform/QtCommonDialog.h"
+#include "services/QtCommonDialog.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
-#include "platform/Clipboard.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
+#include "services/Clipboard.h"
+#include "services/CommonDialog.h"
+#include "services/MessageBox.h"
 
 #include <QStringList>
 

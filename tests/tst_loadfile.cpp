@@ -4,7 +4,7 @@
 // as Windows-1252. What is not a regular file is
 // refused at once and leaves the editor as it was.
 #include "TestFiles.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QApplication>
 #include <QDir>

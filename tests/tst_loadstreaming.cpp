@@ -3,7 +3,7 @@
 // break, a character, the first byte that is not UTF-8) must come back as if read whole,
 // and a load that fails keeps the old content.
 #include "TestFiles.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/ParseColourNumber.h"
-#include "platform/ColourValue.h"
+#include "richtext/ColourValue.h"
 
 #include <QTest>
 

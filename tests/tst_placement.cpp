@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's place and size between runs, through the real settings store in a settings
 // folder of the test's own.
-#include "platform/QtSettingsStore.h"
+#include "services/QtSettingsStore.h"
 #include "shell/WindowPlacement.h"
 #include "shell/frmMain.h"
 #include "tst_shell_fakes.h"

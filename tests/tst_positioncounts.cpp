@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Character positions against Scintilla's byte positions: the UTF-16 counts the editor makes
 // itself, over ASCII runs, every UTF-8 length and surrogate pairs.
-#include "platform/RichTextBox.h"
-#include "platform/Utf8.h"
+#include "editor/RichTextBox.h"
+#include "text/Utf8.h"
 
 #include <QTemporaryDir>
 #include <QTest>

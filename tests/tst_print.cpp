@@ -5,10 +5,10 @@
 #include "documents/DocumentHost.h"
 #include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
-#include "platform/Clipboard.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/RichTextBox.h"
+#include "services/Clipboard.h"
+#include "services/CommonDialog.h"
+#include "services/MessageBox.h"
+#include "editor/RichTextBox.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's rich text: SelRTF out of one editor and into another keeps every character
 // and its look; markup and plain text are told apart; LoadFile reads RTF files.
-#include "platform/RichTextBox.h"
-#include "platform/RtfReader.h"
+#include "editor/RichTextBox.h"
+#include "richtext/RtfReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

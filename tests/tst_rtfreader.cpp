@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading rich-text markup: the text and looks of documents from our writer and from
 // other programs, and bad input that must never hurt.
-#include "platform/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QFile>
 #include <QTest>

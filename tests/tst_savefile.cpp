@@ -6,8 +6,8 @@
 #include "tst_filecommands_fakes.h"
 
 #include "documents/FileCommands.h"
-#include "platform/RichTextBox.h"
-#include "platform/TextFileIo.h"
+#include "editor/RichTextBox.h"
+#include "text/TextFileIo.h"
 
 #include <QDir>
 #include <QFile>

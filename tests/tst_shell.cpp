@@ -3,7 +3,7 @@
 // routing by key, the View toggles, placeholders, the window list, keyboard shortcuts
 // while an editor has the focus, and Exit.
 #include "documents/frmDocument.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"

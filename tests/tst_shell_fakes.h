@@ -4,11 +4,11 @@
 // Fakes for the frame's window services, so no test waits on a dialog or touches the
 // desktop's clipboard.
 
-#include "platform/Clipboard.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "shell/ShellServices.h"
+#include "services/Clipboard.h"
+#include "services/CommonDialog.h"
+#include "services/MessageBox.h"
+#include "services/SettingsStore.h"
+#include "services/ShellServices.h"
 
 #include <QHash>
 #include <QPair>

@@ -3,7 +3,7 @@
 
 #include "colouring/ColourOf.h"
 #include "colouring/ParseColourNumber.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
 
 void colourWholeText(RichTextBox &editor)
 {

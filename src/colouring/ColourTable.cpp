@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/ColourTable.h"
 
-#include "platform/AppInfo.h"
+#include "services/AppInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
-#include "platform/Clipboard.h"
-#include "platform/RichTextBox.h"
+#include "services/Clipboard.h"
+#include "editor/RichTextBox.h"
 
 namespace {
 RichTextBox *activeEditor(DocumentHost &host)

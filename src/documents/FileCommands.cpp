@@ -3,9 +3,9 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/RichTextBox.h"
+#include "services/CommonDialog.h"
+#include "services/MessageBox.h"
+#include "editor/RichTextBox.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
-#include "platform/CommonDialog.h"
-#include "platform/RichTextBox.h"
+#include "services/CommonDialog.h"
+#include "editor/RichTextBox.h"
 
 namespace PrintCommand {
 

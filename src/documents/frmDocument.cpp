@@ -4,7 +4,8 @@
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
-#include "platform/RichTextBox.h"
+#include "editor/RichTextBox.h"
+#include "text/Twips.h"
 
 #include <QPalette>
 
@@ -52,9 +53,9 @@ void frmDocument::resizeEvent(QResizeEvent *event)
 void frmDocument::Form_Resize()
 {
     // Each step may fail (a minimized window has no room); the next still runs.
-    const int twipsX = RichTextBox::twipsPerPixelX(this);
-    const int twipsY = RichTextBox::twipsPerPixelY(this);
+    const int twipsX = twipsPerPixel(logicalDpiX());
+    const int twipsY = twipsPerPixel(logicalDpiY());
     m_rtfText->Move(kEditorInset, kEditorInset, width() * twipsX - kEditorInset,
                     height() * twipsY - kEditorInset);
-    m_rtfText->setRightMargin(m_rtfText->Width() - kWrapAllowance);
+    m_rtfText->setRightMargin(m_rtfText->widthTwips() - kWrapAllowance);
 }

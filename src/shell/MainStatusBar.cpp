@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainStatusBar.h"
 
-#include "platform/RichTextBox.h"
+#include "text/Twips.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -34,7 +34,7 @@ MainStatusBar::MainStatusBar(QWidget *parent, Clock clock)
     addWidget(m_status, 1);
     addPermanentWidget(m_date);
     addPermanentWidget(m_time);
-    setMinimumHeight(std::max(kBarHeightTwips / RichTextBox::twipsPerPixelY(this),
+    setMinimumHeight(std::max(kBarHeightTwips / twipsPerPixel(logicalDpiY()),
                               fontMetrics().height() + 4));
 
     // Woken just after each full second, so a new minute shows within a second.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainToolBar.h"
 
-#include "platform/RichTextBox.h"
+#include "text/Twips.h"
 #include "shell/ToolbarIcons.h"
 
 #include <QAction>
@@ -20,7 +20,7 @@ MainToolBar::MainToolBar(QWidget *parent) : QToolBar(parent), m_colorList(new QL
     setFloatable(false);
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setFixedHeight(std::max(kBarHeightTwips / RichTextBox::twipsPerPixelY(this), kButtonHeight + 4));
+    setFixedHeight(std::max(kBarHeightTwips / twipsPerPixel(logicalDpiY()), kButtonHeight + 4));
 
     addButton(QStringLiteral("New"));
     addButton(QStringLiteral("Open"));

@@ -2,7 +2,7 @@
 #include "shell/Module1.h"
 
 #include "colouring/ColourTable.h"
-#include "shell/QtShellServices.h"
+#include "services/QtShellServices.h"
 #include "shell/frmMain.h"
 
 namespace Module1 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/ShellServices.h"
+#include "services/ShellServices.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/WindowPlacement.h"
 
-#include "platform/AppInfo.h"
-#include "platform/RichTextBox.h"
-#include "platform/SettingsStore.h"
+#include "services/AppInfo.h"
+#include "text/Twips.h"
+#include "services/SettingsStore.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,8 +109,8 @@ void WindowPlacement::restore(QWidget &frame)
                                                 QString::number(kKeys[i].defaultTwips));
         m_restoredTwips[i] = toTwips(text, kKeys[i].defaultTwips);
     }
-    const int tx = RichTextBox::twipsPerPixelX(&frame);
-    const int ty = RichTextBox::twipsPerPixelY(&frame);
+    const int tx = twipsPerPixel(frame.logicalDpiX());
+    const int ty = twipsPerPixel(frame.logicalDpiY());
     m_restoredPixels = QRect(toPixels(m_restoredTwips[0], tx), toPixels(m_restoredTwips[1], ty),
                              std::max(1, toPixels(m_restoredTwips[2], tx)),
                              std::max(1, toPixels(m_restoredTwips[3], ty)));
@@ -166,8 +166,8 @@ void WindowPlacement::save(const QWidget &frame)
 {
     if (frame.isMinimized())
         return;
-    const int tx = RichTextBox::twipsPerPixelX(&frame);
-    const int ty = RichTextBox::twipsPerPixelY(&frame);
+    const int tx = twipsPerPixel(frame.logicalDpiX());
+    const int ty = twipsPerPixel(frame.logicalDpiY());
     const QRect outer = frame.frameGeometry();
     const std::array<int, 4> pixels{outer.left(), outer.top(), outer.width(), outer.height()};
     const std::array<int, 4> restored{m_restoredPixels.left(), m_restoredPixels.top(),

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/frmAbout.h"
 
-#include "platform/RichTextBox.h"
+#include "services/AppInfo.h"
 #include "shell/EtchedRule.h"
+#include "text/Twips.h"
 
 #include <QLabel>
 
@@ -18,8 +19,8 @@ frmAbout::frmAbout(QWidget *owner)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(tr("About Tintpad"));
     setModal(true);
-    const int tx = RichTextBox::twipsPerPixelX(this);
-    const int ty = RichTextBox::twipsPerPixelY(this);
+    const int tx = twipsPerPixel(logicalDpiX());
+    const int ty = twipsPerPixel(logicalDpiY());
     setFixedSize(kClientWidthTwips / tx, kClientHeightTwips / ty);
 
     QPalette black = palette();
@@ -33,7 +34,7 @@ frmAbout::frmAbout(QWidget *owner)
     m_lblTitle->setPalette(black);
 
     m_lblVersion = addLabel(QStringLiteral("lblVersion"), 1050, 480, 4095, 225);
-    m_lblVersion->setText(QStringLiteral("Version 0.7"));
+    m_lblVersion->setText(QStringLiteral("Version ") + appVersion());
 
     m_lblDescription = addLabel(QStringLiteral("lblDescription"), 450, 765, 5175, 2130);
     m_lblDescription->setWordWrap(true);
@@ -54,8 +55,8 @@ frmAbout::frmAbout(QWidget *owner)
 
 QLabel *frmAbout::addLabel(const QString &name, int left, int top, int width, int height)
 {
-    const int tx = RichTextBox::twipsPerPixelX(this);
-    const int ty = RichTextBox::twipsPerPixelY(this);
+    const int tx = twipsPerPixel(logicalDpiX());
+    const int ty = twipsPerPixel(logicalDpiY());
     auto *label = new QLabel(this);
     label->setObjectName(name);
     label->setGeometry(left / tx, top / ty, width / tx, height / ty);
@@ -65,9 +66,9 @@ QLabel *frmAbout::addLabel(const QString &name, int left, int top, int width, in
 QString frmAbout::descriptionText()
 {
     return QStringLiteral("This program is still in development. ") + QStringLiteral("\r\n")
-           + QStringLiteral("\r\n")
-           + QStringLiteral("Please send your comments, questions or concerns by e-mail to " TINTPAD_CONTACT
-                            ". Tintpad was made for script writers: any idea that would make it "
+           + QStringLiteral("\r\n") + QStringLiteral("Please send your comments, questions or concerns by e-mail to ")
+           + appContact()
+           + QStringLiteral(". Tintpad was made for script writers: any idea that would make it "
                             "friendlier to them is welcome. A colour selector for choosing the "
                             "character colours is planned.");
 }

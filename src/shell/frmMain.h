@@ -2,7 +2,7 @@
 #pragma once
 
 #include "documents/DocumentHost.h"
-#include "shell/ShellServices.h"
+#include "services/ShellServices.h"
 
 #include <QMainWindow>
 

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "richtext/CharFormat.h"
+#include "richtext/ColourValue.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class QIODevice;
+class QPrinter;
+struct StyledText;
+
+// The document editor: a rich-text box over Scintilla.
+//
+// Positions count characters (UTF-16 code units) and a line break is the two characters
+// CR LF, as in Text(). Sizes are in twips. Colours are 0x00BBGGRR. Every character's look
+// (colour, font, size, bold, italic, underline) lives in a Scintilla style allocated on
+// demand.
+//
+// The document keeps the bytes it was loaded from: a file that is valid UTF-8 is read as
+// UTF-8, anything else as Windows-1252 (every byte a character), and saving writes the
+// text back in the same encoding. Either way Scintilla holds the text as UTF-8.
+class RichTextBox : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    // Whole text with CR LF line breaks.
+    QString Text() const;
+    // Replaces the whole content with plain text in the default format.
+    void setPlainContent(const QString &text);
+    int textLength() const;
+    bool isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+
+    // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
+    QByteArray rawBytes() const;
+    // True when the content was loaded from a file that is not valid UTF-8, and so is
+    // saved in Windows-1252.
+    bool isEightBit() const { return m_eightBit; }
+
+    int SelStart() const;
+    void setSelStart(int position); // also empties the selection
+    int SelLength() const;
+    void setSelLength(int length);
+    // Selects the document's last character (a character beyond 16 bits whole).
+    void selectLastCharacter();
+
+    QString SelText() const;
+    void setSelText(const QString &text);
+
+    // Colour of the selection's first character (or of the text typed next).
+    ColourValue SelColor() const;
+    // Recolours the selection; with an empty selection, the colour of the text typed next.
+    void setSelColor(double colour);
+
+    // Rich-text markup of the selection, and inserting markup (or plain text).
+    QString SelRTF() const;
+    void setSelRTF(const QString &markup);
+
+    ColourValue BackColor() const { return m_backColour; }
+    void setBackColor(ColourValue colour);
+
+    // Wrap width. A negative width fails and changes nothing.
+    bool setRightMargin(int twips);
+    int RightMargin() const { return m_rightMarginTwips; }
+
+    int widthTwips() const;
+    // Places the editor inside its parent. A negative width or height fails.
+    bool Move(int left, int top, int width, int height);
+
+    // Loads a file: RTF markup with its formatting, anything else as plain text with its
+    // bytes kept. On failure the content is unchanged and *error says why.
+    bool LoadFile(const QString &path, QString *error = nullptr);
+    // Type 1 writes exactly the plain text, in the encoding of the file it was loaded from.
+    // A Windows-1252 text holding a character that code page lacks is not saved: *error
+    // names the character. On failure the old file is untouched.
+    bool SaveFile(const QString &path, int type, QString *error = nullptr);
+
+    // Prints the selection, or everything when nothing is selected.
+    bool SelPrint(QPrinter &printer);
+
+    // The look of the character at position.
+    CharFormat formatAt(int position) const;
+    ColourValue colourAt(int position) const { return formatAt(position).colour; }
+
+    // The text of [from, to) as runs of one format each.
+    FormatRuns runs(int from, int to) const;
+    // Replaces the selection with runs, leaving the insertion point after them.
+    void insertRuns(const FormatRuns &runs);
+
+    // Gives every character the colour colourOfByte[its first byte] while keeping the rest
+    // of its look; the characters that colour specially are all ASCII. Done in a few large
+    // calls, so a huge document is recoloured in about the time it takes to read it.
+    void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
+
+signals:
+    // Raised before a typed character is inserted, with its character code.
+    void KeyPress(quint16 keyAscii);
+    // The editor's own clipboard paths, handed to whoever owns the clipboard commands.
+    void cutRequested();
+    void copyRequested();
+    void pasteRequested();
+
+public slots:
+    void cut() override { emit cutRequested(); }
+    void copy() override { emit copyRequested(); }
+    void paste() override { emit pasteRequested(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
+    // and take other text as SelRTF does; none of them touches the clipboard.
+    QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int styleFor(const CharFormat &format);
+    void applyStyle(int style, const CharFormat &format);
+    void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
+                    int line, int foldNow, int foldPrev, int token, int annotationLines);
+    void styleRange(int bytePos, int byteLength, int style);
+    int styleAtByte(int bytePos) const;
+    int toByte(int position) const;
+    int toChar(int bytePos) const;
+    QByteArray encode(const QString &text) const;
+    // The text in the file's encoding; false with *error when the encoding cannot hold it.
+    bool fileBytes(QByteArray *bytes, QString *error) const;
+    QString decode(const char *bytes, int length) const;
+    void appendBytes(const QByteArray &bytes);
+    void updateWrapMargin();
+    // Streams source into a new document, shown only once all of it is in: on a read
+    // error the old content stays.
+    bool loadPlain(QIODevice &source, QString *error);
+    void prepareDocument();
+    bool loadRtf(const QByteArray &bytes);
+    // The styled text of [from, to), and replacing the selection with styled text: the
+    // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
+    StyledText styledText(int from, int to) const;
+    void insertStyledText(const StyledText &content);
+    // Replaces the selection with bytes in the given styles, one per byte, and puts the
+    // insertion point after them.
+    void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
+    RichTextBox *dragOrigin(const QMimeData *data) const;
+
+    std::vector<CharFormat> m_formats; // by style number
+    std::vector<bool> m_allocated;
+    QHash<QString, int> m_styleOfKey;
+    ColourValue m_backColour = 0xffffff;
+    int m_rightMarginTwips = 0;
+    bool m_eightBit = false;
+    // Set by a plain load, when every byte has style 0; recolourByByte then need not read
+    // the styles (see stylesAllDefault).
+    bool m_loadedPlain = false;
+    bool stylesAllDefault() const;
+    // Colouring after a plain load styles what is shown, and what is read or edited, when
+    // it is needed: the byte ranges in m_unstyled still have style 0 and take
+    // m_deferredStyleOfByte[their byte]. Colours do not change a line's layout, so
+    // wrapping does not wait for them.
+    void styleDeferred(int from, int to) const;
+    void shiftDeferred(int position, int delta);
+    void onStyleNeeded(int position);
+    mutable std::map<int, int> m_unstyled; // start -> end, in bytes
+    std::array<char, 256> m_deferredStyleOfByte{};
+    bool m_bulk = false;      // inserting text that is styled afterwards by the caller
+    int m_pendingStyle = -1;  // style for the next insertion at m_pendingPos
+    int m_pendingPos = -1;
+};

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drag and drop and middle-click paste keep the characters' looks.
+#include "editor/RichTextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+// Text dragged out of one of this program's editors names the editor it comes from, so a
+// drop can take the characters with their looks instead of the bare text.
+const QString kDragOriginType = QStringLiteral("application/x-tintpad-editor");
+
+QByteArray originTag(const RichTextBox *editor)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(editor));
+}
+
+} // namespace
+
+QMimeData *RichTextBox::toMimeData(const QByteArray &text, bool rectangular) const
+{
+    QMimeData *data = QsciScintilla::toMimeData(text, rectangular);
+    data->setData(kDragOriginType, originTag(this));
+    return data;
+}
+
+RichTextBox *RichTextBox::dragOrigin(const QMimeData *data) const
+{
+    const QByteArray tag = data->data(kDragOriginType);
+    if (tag.isEmpty())
+        return nullptr;
+    // Only an editor that still exists in this process.
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *editor = qobject_cast<RichTextBox *>(widget); editor && originTag(editor) == tag)
+            return editor;
+    return nullptr;
+}
+
+void RichTextBox::dropEvent(QDropEvent *event)
+{
+    QDragLeaveEvent leave; // ends Scintilla's drop caret
+    QsciScintilla::dragLeaveEvent(&leave);
+
+    const QMimeData *data = event->mimeData();
+    RichTextBox *origin = dragOrigin(data);
+    if (!origin && !data->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QPointF point = event->position();
+    int target = toChar(int(SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()))));
+
+    if (origin == this) {
+        const int from = SelStart(), length = SelLength();
+        const bool moving = event->dropAction() == Qt::MoveAction;
+        // Onto the dragged text itself: nothing moves.
+        if (target > from && target < from + length) {
+            setSelStart(target);
+            event->accept();
+            return;
+        }
+        if (moving && (target == from || target == from + length)) {
+            event->accept();
+            return;
+        }
+        const FormatRuns carried = runs(from, from + length);
+        SendScintilla(SCI_BEGINUNDOACTION);
+        if (moving) {
+            setSelText(QString());
+            if (target > from)
+                target -= length;
+        }
+        setSelStart(target);
+        insertRuns(carried);
+    } else {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        setSelStart(target);
+        if (origin) // another document: the source removes its text itself on a move
+            insertRuns(origin->runs(origin->SelStart(), origin->SelStart() + origin->SelLength()));
+        else
+            setSelRTF(data->text());
+    }
+    const int end = SelStart();
+    SendScintilla(SCI_ENDUNDOACTION);
+    // The dropped text stays selected.
+    SendScintilla(SCI_SETSEL, toByte(target), long(toByte(end)));
+    event->accept();
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
+        QsciScintilla::mousePressEvent(event);
+        return;
+    }
+    // The X11 selection comes in as Paste brings text: markup with its looks, any other
+    // text in the colour at the insertion point.
+    setFocus();
+    const QPointF point = event->position();
+    const long byte = SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()));
+    SendScintilla(SCI_SETSEL, byte, byte);
+    setSelRTF(clipboard->text(QClipboard::Selection));
+    event->accept();
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Printing the editor's text in its colours and font.
+#include "editor/RichTextBox.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kInsetInches = 0.4; // between the edge of the coloured page and the text
+
+// Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
+// whole lines only, so a selection is printed from an editor that holds nothing else.
+bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The page looks like the editor: its background, every character in its own colour.
+    // Colour tables are chosen for the screen's background; light text on white paper
+    // would be lost.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_NORMAL);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, 0L);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
+
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const QRect page(0, 0, printer.width(), printer.height());
+    const int insetX = int(kInsetInches * printer.logicalDpiX());
+    const int insetY = int(kInsetInches * printer.logicalDpiY());
+    const QRect area = page.adjusted(insetX, insetY, -insetX, -insetY);
+    const QColor paper(redOf(background), greenOf(background), blueOf(background));
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        long position = 0;
+        do {
+            if (!firstPage && !printer.newPage())
+                return false;
+            firstPage = false;
+            painter.fillRect(page, paper);
+            const long next =
+                editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &painter, area, position, length);
+            if (next <= position)
+                break; // nothing more fits: do not loop on one page for ever
+            position = next;
+        } while (position < length);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool RichTextBox::SelPrint(QPrinter &printer)
+{
+    styleDeferred(0, int(SendScintilla(SCI_GETLENGTH)));
+    if (SelLength() == 0)
+        return printWhole(*this, m_backColour, printer);
+    RichTextBox selection;
+    selection.setBackColor(m_backColour);
+    selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
+    return printWhole(selection, m_backColour, printer);
+}

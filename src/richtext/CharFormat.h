@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "richtext/ColourValue.h"
+
+#include <QList>
+#include <QString>
+
+// What one character looks like: the attributes an editor style can hold.
+struct CharFormat
+{
+    ColourValue colour = 0;
+    QString font = QStringLiteral("Courier New");
+    int pointSize = 12;
+    bool bold = true;
+    bool italic = false;
+    bool underline = false;
+
+    friend bool operator==(const CharFormat &, const CharFormat &) = default;
+};
+
+// A stretch of text in one format. Line breaks inside are CR LF.
+struct FormatRun
+{
+    QString text;
+    CharFormat format;
+};
+
+using FormatRuns = QList<FormatRun>;

@@ -1,0 +1,662 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "richtext/RtfReader.h"
+
+#include "richtext/RtfCodePage.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Deeper groups share their parent's state: no real document nests this far, and the
+// state stack stays small whatever the input.
+constexpr qsizetype kMaxDepth = 512;
+constexpr qsizetype kMaxColours = 1 << 16;
+constexpr qsizetype kMaxFonts = 1 << 12;
+constexpr qsizetype kMaxFontName = 256;
+constexpr int kMaxWordLength = 32;
+constexpr long long kParamLimit = 2147483647;
+
+enum class Dest : unsigned char { Text, FontTable, ColourTable };
+
+struct State
+{
+    Dest dest = Dest::Text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool hidden = false;
+    int font = -1; // -1: the document's default font
+    int halfPoints = 24;
+    int colour = 0;
+    int uc = 1;
+};
+
+struct ColourEntry
+{
+    ColourValue value = 0;
+    bool defined = false;
+};
+
+enum class Word : unsigned char {
+    Par, Tab, Char, U, Uc, Bin, Plain, Bold, Italic, Underline, UnderlineNone, Hidden,
+    FontSize, Font, Colour, AnsiCpg, DefaultFont, FontTable, ColourTable, Red, Green, Blue, Skip,
+};
+
+struct WordInfo
+{
+    Word word;
+    char16_t character = 0;
+};
+
+const std::unordered_map<std::string_view, WordInfo> &words()
+{
+    static const std::unordered_map<std::string_view, WordInfo> table = [] {
+        std::unordered_map<std::string_view, WordInfo> t;
+        t.emplace("par", WordInfo{Word::Par});
+        t.emplace("line", WordInfo{Word::Par});
+        t.emplace("row", WordInfo{Word::Par});
+        t.emplace("tab", WordInfo{Word::Tab});
+        t.emplace("cell", WordInfo{Word::Tab});
+        t.emplace("nestcell", WordInfo{Word::Tab});
+        t.emplace("emdash", WordInfo{Word::Char, 0x2014});
+        t.emplace("endash", WordInfo{Word::Char, 0x2013});
+        t.emplace("bullet", WordInfo{Word::Char, 0x2022});
+        t.emplace("lquote", WordInfo{Word::Char, 0x2018});
+        t.emplace("rquote", WordInfo{Word::Char, 0x2019});
+        t.emplace("ldblquote", WordInfo{Word::Char, 0x201C});
+        t.emplace("rdblquote", WordInfo{Word::Char, 0x201D});
+        t.emplace("emspace", WordInfo{Word::Char, 0x2003});
+        t.emplace("enspace", WordInfo{Word::Char, 0x2002});
+        t.emplace("qmspace", WordInfo{Word::Char, 0x2005});
+        t.emplace("u", WordInfo{Word::U});
+        t.emplace("uc", WordInfo{Word::Uc});
+        t.emplace("bin", WordInfo{Word::Bin});
+        t.emplace("plain", WordInfo{Word::Plain});
+        t.emplace("b", WordInfo{Word::Bold});
+        t.emplace("i", WordInfo{Word::Italic});
+        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
+                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
+                               "ululdbwave", "ulw", "ulwave"})
+            t.emplace(ul, WordInfo{Word::Underline});
+        t.emplace("ulnone", WordInfo{Word::UnderlineNone});
+        t.emplace("v", WordInfo{Word::Hidden});
+        t.emplace("fs", WordInfo{Word::FontSize});
+        t.emplace("f", WordInfo{Word::Font});
+        t.emplace("cf", WordInfo{Word::Colour});
+        t.emplace("ansicpg", WordInfo{Word::AnsiCpg});
+        t.emplace("deff", WordInfo{Word::DefaultFont});
+        t.emplace("fonttbl", WordInfo{Word::FontTable});
+        t.emplace("colortbl", WordInfo{Word::ColourTable});
+        t.emplace("red", WordInfo{Word::Red});
+        t.emplace("green", WordInfo{Word::Green});
+        t.emplace("blue", WordInfo{Word::Blue});
+        // Destinations that carry no text of the document.
+        for (const char *d : {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
+                              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
+                              "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl",
+                              "filetbl", "themedata", "colorschememapping", "latentstyles", "datastore",
+                              "pgdsctbl", "generator", "userprops", "docvar", "template", "background",
+                              "shpinst", "nonshppict", "objdata", "txe", "xe", "tc", "private", "bkmkstart",
+                              "bkmkend", "pn", "author", "operator", "title", "subject", "keywords",
+                              "comment", "doccomm", "company", "category", "manager", "hlinkbase"})
+            t.emplace(d, WordInfo{Word::Skip});
+        return t;
+    }();
+    return table;
+}
+
+bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int clampInt(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+
+template <typename Char>
+class Parser
+{
+public:
+    Parser(const Char *data, qsizetype size, const CharFormat &base)
+        : m_data(data)
+        , m_size(size)
+        , m_base(base)
+    {
+        m_stack.reserve(64);
+        m_stack.push_back(State{});
+        m_fontNames.append(base.font);
+    }
+
+    StyledText run()
+    {
+        while (m_pos < m_size && !m_done) {
+            switch (unit(m_pos)) {
+            case '{':
+                ++m_pos;
+                openGroup();
+                break;
+            case '}':
+                ++m_pos;
+                closeGroup();
+                break;
+            case '\\':
+                ++m_pos;
+                control();
+                break;
+            case '\r':
+            case '\n':
+                ++m_pos;
+                break;
+            default:
+                plainText();
+                break;
+            }
+        }
+        return std::move(m_out);
+    }
+
+private:
+    char16_t unit(qsizetype i) const
+    {
+        if constexpr (sizeof(Char) == 1)
+            return static_cast<unsigned char>(m_data[i]);
+        else
+            return m_data[i];
+    }
+
+    State &top() { return m_stack.back(); }
+    bool skipping() const { return m_skipDepth > 0; }
+
+    void openGroup()
+    {
+        m_ucSkip = 0;
+        ++m_depth;
+        if (skipping())
+            ++m_skipDepth;
+        else if (qsizetype(m_stack.size()) > kMaxDepth)
+            ++m_overflow;
+        else
+            m_stack.push_back(top());
+    }
+
+    void closeGroup()
+    {
+        m_ucSkip = 0;
+        if (m_depth == 0)
+            return; // a stray brace before any group
+        --m_depth;
+        bool skipped = false;
+        if (skipping()) {
+            if (--m_skipDepth > 0)
+                return;
+            skipped = true;
+        }
+        // A font entry may end with its group instead of a semicolon.
+        if (!skipped && top().dest == Dest::FontTable)
+            commitFont();
+        if (m_overflow > 0)
+            --m_overflow;
+        else if (m_stack.size() > 1)
+            m_stack.pop_back();
+        m_dirty = true;
+        if (m_depth == 0)
+            m_done = true; // the document ends with its outermost group
+    }
+
+    // Skips the rest of the current group.
+    void skipGroup()
+    {
+        if (!skipping())
+            m_skipDepth = 1;
+    }
+
+    // Counts off the fallback characters that follow a \u; true if this one was one of them.
+    bool consumedByUc()
+    {
+        if (m_ucSkip <= 0)
+            return false;
+        --m_ucSkip;
+        return true;
+    }
+
+    void plainText()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_size) {
+            const char16_t c = unit(m_pos);
+            if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
+                break;
+            ++m_pos;
+        }
+        if (skipping())
+            return;
+        qsizetype from = start;
+        if (m_ucSkip > 0) {
+            const qsizetype n = std::min<qsizetype>(m_ucSkip, m_pos - from);
+            from += n;
+            m_ucSkip -= int(n);
+        }
+        switch (top().dest) {
+        case Dest::Text:
+            if (!top().hidden)
+                appendText(from, m_pos);
+            break;
+        case Dest::FontTable:
+            for (qsizetype i = from; i < m_pos; ++i) {
+                const char16_t c = unit(i);
+                if (c == ';')
+                    commitFont();
+                else
+                    addToFontName(decodeRaw(c));
+            }
+            break;
+        case Dest::ColourTable:
+            for (qsizetype i = from; i < m_pos; ++i)
+                if (unit(i) == ';')
+                    commitColour();
+            break;
+        }
+    }
+
+    char16_t decodeRaw(char16_t c) const
+    {
+        if constexpr (sizeof(Char) == 1)
+            return m_codePage.decode(static_cast<unsigned char>(c));
+        else
+            return c;
+    }
+
+    void appendText(qsizetype from, qsizetype to)
+    {
+        if (from >= to)
+            return;
+        startSpan();
+        QString &text = m_out.text;
+        if constexpr (sizeof(Char) == 1) {
+            qsizetype i = from;
+            while (i < to) {
+                qsizetype j = i;
+                while (j < to && static_cast<unsigned char>(m_data[j]) < 0x80)
+                    ++j;
+                text.append(QLatin1StringView(m_data + i, j - i));
+                if (j < to) {
+                    text.append(QChar(m_codePage.decode(static_cast<unsigned char>(m_data[j]))));
+                    ++j;
+                }
+                i = j;
+            }
+        } else {
+            text.append(QStringView(m_data + from, to - from));
+        }
+    }
+
+    // One character of the document, from an escape or a control word.
+    void put(char16_t c)
+    {
+        if (skipping())
+            return;
+        switch (top().dest) {
+        case Dest::Text:
+            if (!top().hidden) {
+                startSpan();
+                m_out.text.append(QChar(c));
+            }
+            break;
+        case Dest::FontTable:
+            addToFontName(c);
+            break;
+        case Dest::ColourTable:
+            break;
+        }
+    }
+
+    void emitLineBreak()
+    {
+        put(u'\r');
+        put(u'\n');
+    }
+
+    // Text is about to be added: makes sure a span with the current look covers it.
+    void startSpan()
+    {
+        if (m_dirty) {
+            m_dirty = false;
+            m_format = formatNumber(top());
+        }
+        if (m_out.spans.empty() || m_out.spans.back().format != m_format) {
+            if (!m_out.spans.empty() && m_out.spans.back().start == m_out.text.size())
+                m_out.spans.back().format = m_format;
+            else
+                m_out.spans.push_back(StyledSpan{m_out.text.size(), m_format});
+        }
+    }
+
+    // The number of the look a state gives, added to the document's looks when new.
+    int formatNumber(const State &s)
+    {
+        const qsizetype c = s.colour;
+        const ColourValue colour =
+            c > 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined ? m_colours[c].value : m_base.colour;
+        const auto font = m_fontOfNumber.constFind(s.font >= 0 ? s.font : m_defaultFont);
+        const quint64 fontName = font != m_fontOfNumber.constEnd() ? quint64(font.value()) : 0;
+        const int points = std::max(1, (s.halfPoints + 1) / 2);
+        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 | quint64(s.bold) << 36
+                            | quint64(s.italic) << 37 | quint64(s.underline) << 38 | fontName << 39;
+        const auto known = m_formatOfKey.constFind(key);
+        if (known != m_formatOfKey.constEnd())
+            return known.value();
+        CharFormat f;
+        f.colour = colour;
+        f.font = m_fontNames[qsizetype(fontName)];
+        f.pointSize = points;
+        f.bold = s.bold;
+        f.italic = s.italic;
+        f.underline = s.underline;
+        m_out.formats.append(f);
+        const int number = int(m_out.formats.size()) - 1;
+        m_formatOfKey.insert(key, number);
+        return number;
+    }
+
+    void addToFontName(char16_t c)
+    {
+        if (m_fontName.size() < kMaxFontName)
+            m_fontName.append(QChar(c));
+    }
+
+    void commitFont()
+    {
+        const QString name = m_fontName.trimmed();
+        m_fontName.clear();
+        if (name.isEmpty() || m_fontEntry < 0)
+            return;
+        const auto known = m_fontOfNumber.constFind(m_fontEntry);
+        if (known != m_fontOfNumber.constEnd() && m_fontNames[known.value()] == name)
+            return;
+        if (m_fontNames.size() < 2 * kMaxFonts && (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
+            // Each definition gets a name entry of its own, so a font defined twice never
+            // changes a look already made.
+            m_fontNames.append(name);
+            m_fontOfNumber.insert(m_fontEntry, int(m_fontNames.size()) - 1);
+            m_dirty = true;
+        }
+    }
+
+    void commitColour()
+    {
+        if (qsizetype(m_colours.size()) < kMaxColours)
+            m_colours.push_back(ColourEntry{rgbColour(m_red, m_green, m_blue), m_colourDefined});
+        m_red = m_green = m_blue = 0;
+        m_colourDefined = false;
+        m_dirty = true;
+    }
+
+    void control()
+    {
+        if (m_pos >= m_size)
+            return;
+        const char16_t c = unit(m_pos);
+        if (isLetter(c)) {
+            controlWord();
+            return;
+        }
+        ++m_pos;
+        switch (c) {
+        case '\'': {
+            int value = 0, digits = 0;
+            while (digits < 2 && m_pos < m_size) {
+                const int h = hexValue(unit(m_pos));
+                if (h < 0)
+                    break;
+                value = value * 16 + h;
+                ++digits;
+                ++m_pos;
+            }
+            if (digits > 0 && !skipping() && !consumedByUc())
+                put(m_codePage.decode(static_cast<unsigned char>(value)));
+            break;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            if (!skipping() && !consumedByUc())
+                put(c);
+            break;
+        case '~':
+            if (!skipping() && !consumedByUc())
+                put(0x00A0);
+            break;
+        case '_':
+            if (!skipping() && !consumedByUc())
+                put(0x2011);
+            break;
+        case '\r':
+        case '\n':
+            if (!skipping() && !consumedByUc() && top().dest == Dest::Text)
+                emitLineBreak();
+            break;
+        case '*':
+            skipGroup();
+            break;
+        default: // \- (optional hyphen), \| and the other symbols show nothing
+            if (!skipping())
+                consumedByUc();
+            break;
+        }
+    }
+
+    void controlWord()
+    {
+        char name[kMaxWordLength + 1];
+        int length = 0;
+        while (m_pos < m_size && isLetter(unit(m_pos))) {
+            if (length < kMaxWordLength)
+                name[length++] = char(unit(m_pos));
+            ++m_pos;
+        }
+        bool hasParam = false, negative = false;
+        long long param = 0;
+        if (m_pos + 1 < m_size && unit(m_pos) == '-' && isDigit(unit(m_pos + 1))) {
+            negative = true;
+            ++m_pos;
+        }
+        while (m_pos < m_size && isDigit(unit(m_pos))) {
+            hasParam = true;
+            param = std::min(param * 10 + (unit(m_pos) - '0'), kParamLimit);
+            ++m_pos;
+        }
+        if (negative)
+            param = -param;
+        if (m_pos < m_size && unit(m_pos) == ' ')
+            ++m_pos;
+
+        const auto &table = words();
+        const auto it = table.find(std::string_view(name, size_t(length)));
+        if (it == table.end()) {
+            if (!skipping())
+                consumedByUc();
+            return;
+        }
+        const WordInfo info = it->second;
+        if (info.word == Word::Bin) {
+            // The data is skipped by its count, clamped to what is left.
+            const qsizetype count = hasParam && param > 0 ? qsizetype(param) : 0;
+            m_pos += std::min(count, m_size - m_pos);
+            if (!skipping())
+                consumedByUc();
+            return;
+        }
+        if (skipping() || consumedByUc())
+            return;
+        word(info, hasParam, param);
+    }
+
+    void word(const WordInfo &info, bool hasParam, long long param)
+    {
+        State &s = top();
+        const bool on = !hasParam || param != 0;
+        switch (info.word) {
+        case Word::Par:
+            if (s.dest == Dest::Text)
+                emitLineBreak();
+            break;
+        case Word::Tab:
+            if (s.dest == Dest::Text)
+                put(u'\t');
+            break;
+        case Word::Char:
+            put(info.character);
+            break;
+        case Word::U:
+            if (hasParam) {
+                // Negative values are code units above 32767.
+                if (param < 0)
+                    param += 65536;
+                if (param >= 0 && param <= 0xFFFF) {
+                    put(char16_t(param));
+                } else if (param >= 0x10000 && param <= 0x10FFFF) {
+                    put(QChar::highSurrogate(char32_t(param)));
+                    put(QChar::lowSurrogate(char32_t(param)));
+                } else {
+                    put(0xFFFD);
+                }
+                m_ucSkip = s.uc;
+            }
+            break;
+        case Word::Uc:
+            s.uc = clampInt(param, 0, 0xFFFF);
+            break;
+        case Word::Plain:
+            s.bold = s.italic = s.underline = s.hidden = false;
+            s.font = -1;
+            s.halfPoints = 24;
+            s.colour = 0;
+            m_dirty = true;
+            break;
+        case Word::Bold:
+            s.bold = on;
+            m_dirty = true;
+            break;
+        case Word::Italic:
+            s.italic = on;
+            m_dirty = true;
+            break;
+        case Word::Underline:
+            s.underline = on;
+            m_dirty = true;
+            break;
+        case Word::UnderlineNone:
+            s.underline = false;
+            m_dirty = true;
+            break;
+        case Word::Hidden:
+            s.hidden = on;
+            break;
+        case Word::FontSize:
+            s.halfPoints = param > 0 ? clampInt(param, 1, 3276) : 24;
+            m_dirty = true;
+            break;
+        case Word::Font:
+            if (s.dest == Dest::FontTable) {
+                if (!m_fontName.trimmed().isEmpty())
+                    commitFont();
+                m_fontName.clear();
+                m_fontEntry = clampInt(param, 0, int(kParamLimit));
+            } else {
+                s.font = clampInt(param, 0, int(kParamLimit));
+                m_dirty = true;
+            }
+            break;
+        case Word::Colour:
+            s.colour = clampInt(param, 0, int(kParamLimit));
+            m_dirty = true;
+            break;
+        case Word::AnsiCpg:
+            m_codePage = RtfCodePage(clampInt(param, 0, int(kParamLimit)));
+            break;
+        case Word::DefaultFont:
+            m_defaultFont = clampInt(param, 0, int(kParamLimit));
+            m_dirty = true;
+            break;
+        case Word::FontTable:
+        case Word::ColourTable:
+            // A group past the depth limit shares its parent's state; it must not turn
+            // the parent into a table.
+            if (m_overflow > 0)
+                skipGroup();
+            else
+                s.dest = info.word == Word::FontTable ? Dest::FontTable : Dest::ColourTable;
+            break;
+        case Word::Red:
+        case Word::Green:
+        case Word::Blue:
+            if (s.dest == Dest::ColourTable) {
+                const int v = clampInt(param, 0, 255);
+                (info.word == Word::Red ? m_red : info.word == Word::Green ? m_green : m_blue) = v;
+                m_colourDefined = true;
+            }
+            break;
+        case Word::Skip:
+            skipGroup();
+            break;
+        case Word::Bin:
+            break;
+        }
+    }
+
+    const Char *m_data;
+    const qsizetype m_size;
+    const CharFormat m_base;
+    qsizetype m_pos = 0;
+
+    std::vector<State> m_stack;
+    qsizetype m_depth = 0;     // groups open
+    qsizetype m_overflow = 0;  // of them, those past the depth limit
+    qsizetype m_skipDepth = 0; // groups open inside a skipped destination, itself included
+    int m_ucSkip = 0;
+    bool m_done = false;
+
+    RtfCodePage m_codePage;
+    int m_defaultFont = 0;
+    QStringList m_fontNames;          // entry 0 is the base font
+    QHash<int, int> m_fontOfNumber;   // font number to its entry in m_fontNames
+    int m_fontEntry = -1;
+    QString m_fontName;
+    std::vector<ColourEntry> m_colours;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colourDefined = false;
+
+    StyledText m_out;
+    QHash<quint64, int> m_formatOfKey;
+    int m_format = 0;
+    bool m_dirty = true;
+};
+
+} // namespace
+
+StyledText RtfReader::read(QByteArrayView rtf, const CharFormat &base)
+{
+    return Parser<char>(rtf.data(), rtf.size(), base).run();
+}
+
+StyledText RtfReader::read(QStringView rtf, const CharFormat &base)
+{
+    return Parser<char16_t>(rtf.utf16(), rtf.size(), base).run();
+}
+
+bool RtfReader::isRtf(QByteArrayView data) { return data.startsWith("{\\rtf"); }
+
+bool RtfReader::isRtf(QStringView text) { return text.startsWith(u"{\\rtf"); }

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "richtext/CharFormat.h"
+#include "richtext/StyledText.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// Reads rich-text (RTF) markup into runs of formatted text: the text of the document with
+// its colours, fonts, sizes, bold, italic and underline. Tables, pictures, objects, headers,
+// footers, hidden text and every \* destination are passed over; unknown control words are
+// ignored. Line breaks come out as CR LF.
+//
+// Any input is safe: groups nested without end, unbalanced braces, huge numbers and counts,
+// truncated escapes and random bytes give the best text that can be read, in time and memory
+// in proportion to the input.
+class RtfReader
+{
+public:
+    // base is the look at the insertion point: its colour stands for the document's
+    // default colour (\cf0, or no \cf at all), its font for fonts the document does not name.
+    static StyledText read(QByteArrayView rtf, const CharFormat &base);
+    // Markup already decoded to characters (from the clipboard): characters beyond ASCII
+    // outside escapes are taken as they are rather than through the code page.
+    static StyledText read(QStringView rtf, const CharFormat &base);
+
+    // True when the text starts as an RTF document does, with "{\rtf".
+    static bool isRtf(QByteArrayView data);
+    static bool isRtf(QStringView text);
+};

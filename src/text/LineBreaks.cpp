@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text/LineBreaks.h"
+
+#include <cstring>
+
+void CrLfNormaliser::feed(const char *data, qsizetype length, QByteArray &out)
+{
+    qsizetype i = 0;
+    if (m_pendingCr && length > 0) {
+        out.append("\r\n", 2);
+        if (data[0] == '\n')
+            i = 1;
+        m_pendingCr = false;
+    }
+    while (i < length) {
+        // Copy the stretch up to the next line-break character in one go.
+        qsizetype j = i;
+        while (j < length && data[j] != '\r' && data[j] != '\n')
+            ++j;
+        out.append(data + i, j - i);
+        if (j == length)
+            break;
+        if (data[j] == '\n') {
+            out.append("\r\n", 2);
+            i = j + 1;
+        } else if (j + 1 == length) {
+            m_pendingCr = true;
+            i = j + 1;
+        } else {
+            out.append("\r\n", 2);
+            i = data[j + 1] == '\n' ? j + 2 : j + 1;
+        }
+    }
+}
+
+void CrLfNormaliser::finish(QByteArray &out)
+{
+    if (m_pendingCr)
+        out.append("\r\n", 2);
+    m_pendingCr = false;
+}
+
+QByteArray toCrLf(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    CrLfNormaliser n;
+    n.feed(bytes.constData(), bytes.size(), out);
+    n.finish(out);
+    return out;
+}
+
+QString toCrLf(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
