@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/PositionMap.h"
+#include "editor/StyleGate.h"
+#include "editor/StyleTable.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <array>
-#include <map>
 #include <vector>
 
 class QIODevice;
 class QPrinter;
 struct StyledText;
 
-// The document editor: a rich-text box over Scintilla.
+// The document editor: a rich-text box over Scintilla, the face the rest of the program
+// uses. Its parts: the style table (looks to Scintilla styles), the style gate (styles not
+// yet written, and the one way to read styles), the position map, and the file, print,
+// RTF and drag-and-drop files of this class.
 //
 // Positions count characters (UTF-16 code units) and a line break is the two characters
 // CR LF, as in Text(). Sizes are in twips. Colours are 0x00BBGGRR. Every character's look
@@ -40,7 +44,7 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+    bool isEmpty() const { return sci::length(*this) == 0; }
 
     // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
     QByteArray rawBytes() const;
@@ -67,7 +71,7 @@ public:
     QString SelRTF() const;
     void setSelRTF(const QString &markup);
 
-    ColourValue BackColor() const { return m_backColour; }
+    ColourValue BackColor() const { return m_styles.background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -126,25 +130,24 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    int styleFor(const CharFormat &format);
-    void applyStyle(int style, const CharFormat &format);
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
-    void styleRange(int bytePos, int byteLength, int style);
-    int styleAtByte(int bytePos) const;
-    int toByte(int position) const;
-    int toChar(int bytePos) const;
+    // The look of the character before bytePos, or the plain look at the start.
+    const CharFormat &formatBefore(int bytePos) const;
     QByteArray encode(const QString &text) const;
     // The text in the file's encoding; false with *error when the encoding cannot hold it.
     bool fileBytes(QByteArray *bytes, QString *error) const;
     QString decode(const char *bytes, int length) const;
     void appendBytes(const QByteArray &bytes);
     void updateWrapMargin();
+    // The document-level settings every document needs (the first and each loaded one).
+    void prepareDocument();
     // Streams source into a new document, shown only once all of it is in: on a read
     // error the old content stays.
     bool loadPlain(QIODevice &source, QString *error);
-    void prepareDocument();
     bool loadRtf(const QByteArray &bytes);
+    // After the whole content was replaced: nothing to undo, the caret at the start.
+    void finishLoad();
     // The styled text of [from, to), and replacing the selection with styled text: the
     // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
     StyledText styledText(int from, int to) const;
@@ -153,27 +156,16 @@ private:
     // insertion point after them.
     void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
     RichTextBox *dragOrigin(const QMimeData *data) const;
+    // After a plain load every byte has style 0 until something styles or edits the text.
+    bool stylesAllDefault() const;
 
-    std::vector<CharFormat> m_formats; // by style number
-    std::vector<bool> m_allocated;
-    QHash<QString, int> m_styleOfKey;
-    ColourValue m_backColour = 0xffffff;
+    StyleTable m_styles;
+    StyleGate m_gate;
+    PositionMap m_positions;
     int m_rightMarginTwips = 0;
     bool m_eightBit = false;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
-    bool stylesAllDefault() const;
-    // Colouring after a plain load styles what is shown, and what is read or edited, when
-    // it is needed: the byte ranges in m_unstyled still have style 0 and take
-    // m_deferredStyleOfByte[their byte]. Colours do not change a line's layout, so
-    // wrapping does not wait for them.
-    void styleDeferred(int from, int to) const;
-    void shiftDeferred(int position, int delta);
-    void onStyleNeeded(int position);
-    mutable std::map<int, int> m_unstyled; // start -> end, in bytes
-    std::array<char, 256> m_deferredStyleOfByte{};
-    bool m_bulk = false;      // inserting text that is styled afterwards by the caller
-    int m_pendingStyle = -1;  // style for the next insertion at m_pendingPos
-    int m_pendingPos = -1;
+    bool m_bulk = false; // inserting text that is styled afterwards by the caller
 };

@@ -52,7 +52,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
         return;
     }
     const QPointF point = event->position();
-    int target = toChar(int(SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()))));
+    int target = m_positions.toChar(int(SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()))));
 
     if (origin == this) {
         const int from = SelStart(), length = SelLength();
@@ -87,7 +87,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
     const int end = SelStart();
     SendScintilla(SCI_ENDUNDOACTION);
     // The dropped text stays selected.
-    SendScintilla(SCI_SETSEL, toByte(target), long(toByte(end)));
+    sci::setSelection(*this, m_positions.toByte(target), m_positions.toByte(end));
     event->accept();
 }
 

@@ -5,28 +5,32 @@
 #include "text/CodePage1252.h"
 #include "text/LineBreaks.h"
 #include "text/TextFileIo.h"
-#include "text/Utf8.h"
 
 #include <Qsci/qscidocument.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
 // Loading reads in pieces: its buffers add to the peak beside the document.
 constexpr int kLoadChunk = 1 << 20;
-} // namespace
 
-// The document-level settings the constructor gave the first document.
-void RichTextBox::prepareDocument()
+// Whether the last bytes of a text stop part way through a UTF-8 sequence.
+bool endsInsideCharacter(const QByteArray &tail)
 {
-    setUtf8(true);
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF32);
-    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    qsizetype lead = tail.size();
+    while (lead > 0 && (static_cast<unsigned char>(tail[lead - 1]) & 0xc0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return !tail.isEmpty();
+    QStringDecoder last(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString unused = last.decode(QByteArrayView(tail).sliced(lead - 1));
+    return last.hasError();
 }
+} // namespace
 
 bool RichTextBox::loadPlain(QIODevice &source, QString *error)
 {
@@ -43,6 +47,8 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     const qint64 size = source.size();
     QByteArray chunk(kLoadChunk, Qt::Uninitialized);
+    // Where the UTF-8 check decodes to; never more code units than bytes.
+    QString decoded(kLoadChunk, Qt::Uninitialized);
     QByteArray piece;
     piece.reserve(2 * kLoadChunk);
     // A Windows-1252 piece as UTF-8: at most three bytes for each.
@@ -66,7 +72,9 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             ok = false;
             break;
         }
-        Utf8Validator validator;
+        // Checks the bytes as UTF-8 a piece at a time; the text itself is not kept.
+        QStringDecoder validator(QStringConverter::Utf8);
+        QByteArray tail;
         CrLfNormaliser normaliser;
         done = true;
         for (;;) {
@@ -79,8 +87,8 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             if (got == 0)
                 break;
             if (!eightBit) {
-                validator.feed(chunk.constData(), size_t(got));
-                if (validator.failed()) {
+                validator.appendToBuffer(decoded.data(), QByteArrayView(chunk.constData(), got));
+                if (validator.hasError()) {
                     eightBit = true;
                     done = false;
                     break;
@@ -95,6 +103,8 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
                 normaliser.feed(chunk.constData(), got, piece);
             }
             readSoFar += got;
+            tail.append(QByteArrayView(chunk.constData(), got).last(std::min<qint64>(got, 4)));
+            tail = tail.right(4);
             const qint64 held = SendScintilla(SCI_GETLENGTH) + piece.size();
             const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
             if (expected > room) {
@@ -103,7 +113,7 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             }
             appendBytes(piece);
         }
-        if (ok && done && !eightBit && !validator.valid()) {
+        if (ok && done && !eightBit && endsInsideCharacter(tail)) {
             // The text ends inside a character.
             eightBit = true;
             done = false;
@@ -124,14 +134,10 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     }
     m_eightBit = eightBit;
     SendScintilla(SCI_SETMODEVENTMASK, eventMask);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_GOTOPOS, 0);
-    SendScintilla(SCI_SETSAVEPOINT);
     m_bulk = false;
-    m_pendingStyle = -1;
+    m_gate.clear();
+    finishLoad();
     m_loadedPlain = true;
-    m_unstyled.clear();
     return true;
 }
 

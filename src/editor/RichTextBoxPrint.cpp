@@ -55,11 +55,12 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
 
 bool RichTextBox::SelPrint(QPrinter &printer)
 {
-    styleDeferred(0, int(SendScintilla(SCI_GETLENGTH)));
-    if (SelLength() == 0)
-        return printWhole(*this, m_backColour, printer);
+    if (SelLength() == 0) {
+        m_gate.settle(0, sci::length(*this));
+        return printWhole(*this, BackColor(), printer);
+    }
     RichTextBox selection;
-    selection.setBackColor(m_backColour);
+    selection.setBackColor(BackColor());
     selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
-    return printWhole(selection, m_backColour, printer);
+    return printWhole(selection, BackColor(), printer);
 }

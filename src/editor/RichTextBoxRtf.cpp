@@ -12,33 +12,36 @@
 
 namespace {
 
-// Scintilla's Sci_TextRange, which QScintilla does not publish.
-struct TextRange
+// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
+// move with the text.
+StyledText withCrLf(const StyledText &content)
 {
-    long cpMin;
-    long cpMax;
-    char *text;
-};
-
-constexpr int kChunk = 1 << 22;
-
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
+    const QString &text = content.text;
+    bool lone = false;
+    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
+        const char16_t c = text[k].unicode();
+        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
+               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
     }
+    if (!lone)
+        return content;
+    StyledText out;
+    out.formats = content.formats;
+    out.text.reserve(text.size() + text.size() / 8 + 2);
+    size_t span = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        while (span < content.spans.size() && content.spans[span].start <= k)
+            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
+        const char16_t c = text[k].unicode();
+        if (c == u'\r' || c == u'\n') {
+            out.text += QLatin1String("\r\n");
+            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+                ++k;
+        } else {
+            out.text += text[k];
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -46,76 +49,61 @@ void appendUtf8(QByteArray &out, char32_t c)
 StyledText RichTextBox::styledText(int from, int to) const
 {
     StyledText out;
-    out.formats = QList<CharFormat>(m_formats.begin(), m_formats.end()); // a look per style number
-    const int start = toByte(from);
-    const int end = std::max(start, toByte(to));
+    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end()); // a look per style number
+    const int start = m_positions.toByte(from);
+    const int end = std::max(start, m_positions.toByte(to));
     if (end == start)
         return out;
-    styleDeferred(start, end);
-    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, long(end - start)));
-    out.text = decode(p, end - start);
+    m_gate.settle(start, end);
+    out.text = decode(sci::rangePointer(*this, start, end - start), end - start);
 
     // A character's look is that of its first byte; positions count UTF-16 code units.
-    std::vector<char> styled(2 * size_t(std::min(kChunk, end - start)) + 2);
     qsizetype units = 0;
     int last = -1;
-    for (int pos = start; pos < end; pos += kChunk) {
-        const int n = std::min(kChunk, end - pos);
-        TextRange range{pos, long(pos) + n, styled.data()};
-        SendScintilla(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
-        for (int i = 0; i < n; ++i) {
-            const auto byte = static_cast<unsigned char>(styled[2 * size_t(i)]);
+    m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
+        for (int i = 0; i < piece.n; ++i) {
+            const unsigned char byte = piece.byte(i);
             if ((byte & 0xC0) == 0x80)
                 continue;
-            const int style = static_cast<unsigned char>(styled[2 * size_t(i) + 1]);
+            const int style = piece.style(i);
             if (style != last) {
                 out.spans.push_back(StyledSpan{units, style});
                 last = style;
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
-    }
+    });
     // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
     while (!out.spans.empty() && out.spans.back().start >= out.text.size())
         out.spans.pop_back();
     return out;
 }
 
-void RichTextBox::insertStyledText(const StyledText &content)
+void RichTextBox::insertStyledText(const StyledText &original)
 {
-    const QString &text = content.text;
-    const qsizetype n = text.size();
-    QByteArray bytes;
-    bytes.reserve(n + n / 4 + 16);
-    std::vector<char> styles;
-    styles.reserve(size_t(bytes.capacity()));
+    const StyledText content = withCrLf(original);
+    const QByteArray bytes = encode(content.text);
+    // Each byte takes the style of the span its character falls in, counted in UTF-16
+    // code units: one for each lead byte, two for a character beyond 16 bits.
+    std::vector<char> styles(size_t(bytes.size()));
     std::vector<int> styleOf(size_t(content.formats.size()), -1);
     size_t span = 0;
+    qsizetype units = 0;
     char style = 0;
-    for (qsizetype k = 0; k < n; ++k) {
-        while (span < content.spans.size() && content.spans[span].start <= k) {
-            int &s = styleOf[size_t(content.spans[span].format)];
-            if (s < 0)
-                s = styleFor(content.formats[content.spans[span].format]);
-            style = char(s);
-            ++span;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte & 0xC0) != 0x80) {
+            while (span < content.spans.size() && content.spans[span].start <= units) {
+                int &s = styleOf[size_t(content.spans[span].format)];
+                if (s < 0)
+                    s = m_styles.styleFor(content.formats[content.spans[span].format]);
+                style = char(s);
+                ++span;
+            }
+            units += byte >= 0xF0 ? 2 : 1;
         }
-        const qsizetype before = bytes.size();
-        const char16_t c = text[k].unicode();
-        if (c == u'\r' || c == u'\n') {
-            // Every line break, a lone CR or LF included, becomes the document's CR LF.
-            bytes.append("\r\n", 2);
-            if (c == u'\r' && k + 1 < n && text[k + 1] == u'\n')
-                ++k;
-        } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(text[k + 1].unicode())) {
-            appendUtf8(bytes, QChar::surrogateToUcs4(c, text[k + 1].unicode()));
-            ++k;
-        } else {
-            appendUtf8(bytes, QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c));
-        }
-        styles.insert(styles.end(), size_t(bytes.size() - before), style);
+        styles[size_t(i)] = style;
     }
-
     replaceSelectionStyled(bytes, styles);
 }
 
@@ -142,17 +130,13 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
 {
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
-    const StyledText content = RtfReader::read(QByteArrayView(bytes), m_formats[0]);
+    const StyledText content = RtfReader::read(QByteArrayView(bytes), m_styles.format(0));
     // What was read is characters, so the document is saved as UTF-8 from now on.
     m_eightBit = false;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
-    m_unstyled.clear();
+    m_gate.clear();
     insertStyledText(content);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_GOTOPOS, 0);
-    SendScintilla(SCI_SETSAVEPOINT);
-    m_pendingStyle = -1;
+    finishLoad();
     return true;
 }

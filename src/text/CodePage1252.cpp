@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/CodePage1252.h"
 
-#include "text/Utf8.h"
-
-#include <cstdint>
-#include <cstring>
+#include <QString>
 
 namespace {
 
@@ -15,33 +12,6 @@ constexpr char16_t kHigh1252[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// Length of the run of ASCII bytes at the start of data, found eight bytes at a time.
-qsizetype asciiRun(const char *data, qsizetype length)
-{
-    qsizetype i = 0;
-    while (length - i >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        if (word & kHighBits)
-            break;
-        i += 8;
-    }
-    while (i < length && static_cast<unsigned char>(data[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// Copies the ASCII bytes from data[i] on, which both encodings share, and moves past them.
-void copyAsciiRun(const char *data, qsizetype length, qsizetype &i, char *&o)
-{
-    const qsizetype ascii = asciiRun(data + i, length - i);
-    std::memcpy(o, data + i, size_t(ascii));
-    o += ascii;
-    i += ascii;
-}
 
 } // namespace
 
@@ -60,58 +30,37 @@ int toCp1252(char32_t character)
     return -1;
 }
 
-// Both conversions write into room made beforehand: appending a byte at a time made
-// loading a big file about a third slower.
+// Both directions go through UTF-16, whose conversions to and from UTF-8 are Qt's.
 void appendCp1252AsUtf8(const char *data, qsizetype length, QByteArray &out)
 {
-    const qsizetype before = out.size();
-    out.resize(before + 3 * length);
-    char *o = out.data() + before;
-    qsizetype i = 0;
-    while (i < length) {
-        copyAsciiRun(data, length, i, o);
-        if (i == length)
-            break;
-        const char16_t c = fromCp1252(static_cast<unsigned char>(data[i++]));
-        if (c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-        } else {
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-        }
-        *o++ = char(0x80 | (c & 0x3F));
-    }
-    out.resize(o - out.constData());
+    QString text(length, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < length; ++i)
+        o[i] = fromCp1252(static_cast<unsigned char>(data[i]));
+    out += text.toUtf8();
 }
 
 bool appendUtf8AsCp1252(const char *data, qsizetype length, QByteArray &out, char32_t *unstorable)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    // A byte that is not UTF-8 comes out as U+FFFD, which the code page lacks.
+    const QString text = QString::fromUtf8(data, length);
     const qsizetype before = out.size();
-    out.resize(before + length);
+    out.resize(before + text.size());
     char *o = out.data() + before;
-    qsizetype i = 0;
-    bool ok = true;
-    while (i < length) {
-        copyAsciiRun(data, length, i, o);
-        if (i == length)
-            break;
-        const int n = utf8SequenceLength(p[i]);
-        char32_t c = 0xFFFD;
-        if (n > 1 && length - i >= n) {
-            c = p[i] & (0x7F >> n);
-            for (int k = 1; k < n && c != 0xFFFD; ++k)
-                c = (p[i + k] & 0xC0) == 0x80 ? (c << 6) | (p[i + k] & 0x3F) : char32_t(0xFFFD);
-        }
-        const int byte = toCp1252(c); // none for U+FFFD
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            c = QChar::surrogateToUcs4(char16_t(c), p[++i]);
+        const int byte = toCp1252(c);
         if (byte < 0) {
             *unstorable = c;
-            ok = false;
-            break;
+            out.resize(o - out.constData());
+            return false;
         }
         *o++ = char(byte);
-        i += n;
     }
     out.resize(o - out.constData());
-    return ok;
+    return true;
 }

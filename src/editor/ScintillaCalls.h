@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <functional>
+
+// Named wrappers around the raw Scintilla messages the editor's parts send. Positions
+// here are Scintilla's: bytes of the UTF-8 text.
+namespace sci {
+
+// Large pieces keep the number of editor calls small without a second copy of a huge
+// document in memory.
+constexpr int kPiece = 1 << 22;
+
+inline int length(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
+
+// The bytes of [pos, pos + n), contiguous. Moves Scintilla's gap out of the range.
+inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
+{
+    return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+}
+
+inline int selectionStart(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+}
+inline int selectionEnd(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)); }
+inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(caret));
+}
+
+inline int styleAt(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xff;
+}
+// Gives [pos, pos + n) the styles, one per byte.
+inline void setStyles(const QsciScintillaBase &e, int pos, const char *styles, int n)
+{
+    if (n <= 0)
+        return;
+    e.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, pos, 0xff);
+    e.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, n, styles);
+}
+// Gives [pos, pos + n) one style.
+inline void fillStyle(const QsciScintillaBase &e, int pos, int n, int style)
+{
+    if (n <= 0)
+        return;
+    e.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, pos, 0xff);
+    e.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, n, style);
+}
+
+// A piece of text with its styles, as Scintilla hands them out: byte, style, byte, ...
+struct StyledPiece
+{
+    int pos; // of the first byte
+    int n;
+    const char *cells;
+    unsigned char byte(int i) const { return static_cast<unsigned char>(cells[2 * i]); }
+    int style(int i) const { return static_cast<unsigned char>(cells[2 * i + 1]); }
+};
+// Hands visit the styled text of [from, to) in large pieces. The styles are read as they
+// stand: callers go through StyleGate, which writes waiting styles first.
+void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
+                        const std::function<void(const StyledPiece &)> &visit);
+
+} // namespace sci

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "editor/ScintillaCalls.h"
+
+#include <array>
+#include <map>
+
+// Styles that are not yet in Scintilla's style bytes, and the one way to read styles.
+//
+// Deferred: after a plain load the colouring pass only notes which style each byte value
+// takes; the byte ranges still waiting have style 0 and are written when they are drawn,
+// read or edited. Pending: with an empty selection, the style of the text typed or
+// inserted next at one position. Every reader of styles goes through styleAt or
+// forEachStyledPiece, which write what is waiting in the range first.
+class StyleGate
+{
+public:
+    explicit StyleGate(const QsciScintillaBase &editor) : m_editor(editor) {}
+
+    int styleAt(int bytePos) const;
+    void forEachStyledPiece(int from, int to, const std::function<void(const sci::StyledPiece &)> &visit) const;
+    // Writes the waiting styles of [from, to), for readers that go through Scintilla
+    // itself (printing, drawing).
+    void settle(int from, int to) const;
+
+    // The whole text of length bytes waits, each byte for styleOfByte[its value].
+    void deferAll(int length, const std::array<char, 256> &styleOfByte);
+    void clear();
+    // Keeps the waiting ranges on their bytes across an edit; inserted text is styled by
+    // whoever inserts it, so it never waits.
+    void inserted(int position, int length);
+    void deleted(int position, int length);
+    // Scintilla is about to draw up to position: the lines on screen get their styles.
+    void styleNeeded(int position) const;
+
+    void setPending(int style, int bytePos) { m_pendingStyle = style, m_pendingPos = bytePos; }
+    // The style waiting for text typed at bytePos, or -1.
+    int pendingAt(int bytePos) const { return m_pendingPos == bytePos ? m_pendingStyle : -1; }
+    void clearPending() { m_pendingStyle = -1; }
+
+private:
+    void shift(int position, int delta);
+
+    const QsciScintillaBase &m_editor;
+    mutable std::map<int, int> m_waiting; // start -> end, in bytes
+    std::array<char, 256> m_styleOfByte{};
+    int m_pendingStyle = -1;
+    int m_pendingPos = -1;
+};
