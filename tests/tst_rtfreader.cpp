@@ -84,8 +84,7 @@ void TestRtfReader::text_data()
     QTest::newRow("hex in code page 1252") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80\\'96\\'93}")
                                            << QString::fromUtf8("café €–“");
     QTest::newRow("1252 is the default") << QByteArray("{\\rtf1 \\'80}") << QString::fromUtf8("€");
-    QTest::newRow("other code page read as Latin-1") << QByteArray("{\\rtf1\\ansicpg1251 \\'e9\\'80}")
-                                                      << QString::fromLatin1("\xe9\x80");
+    QTest::newRow("other code page") << QByteArray("{\\rtf1\\ansicpg1251 \\'e9\\'80}") << QString::fromUtf8("йЂ");
     QTest::newRow("raw 8-bit byte through the code page") << QByteArray("{\\rtf1 \x80}") << QString::fromUtf8("€");
     QTest::newRow("unicode skips one fallback") << QByteArray("{\\rtf1 \\u8364\\'80 \\u233?x}")
                                                 << QString::fromUtf8("€ éx");
@@ -115,7 +114,7 @@ void TestRtfReader::text_data()
     QTest::newRow("quotes and dashes by name")
         << QByteArray("{\\rtf1\\lquote\\rquote\\ldblquote\\rdblquote\\emdash\\endash\\bullet}")
         << QString::fromUtf8("‘’“”—–•");
-    QTest::newRow("table cells and rows") << QByteArray("{\\rtf1 a\\cell b\\cell\\row c}") << "a\tb\t\r\nc";
+    QTest::newRow("table cells and rows") << QByteArray("{\\rtf1 a\\cell b\\cell\\row c}") << "a\tb\r\nc";
     QTest::newRow("text after the document ignored") << QByteArray("{\\rtf1 a}b") << "a";
     QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "";
 }
@@ -294,7 +293,7 @@ void TestRtfReader::badInput_data()
         << QByteArray("{\\rtf1\\cf99999999999999999999\\fs-99999999999999\\uc99999999999 a\\u99999999999999 b}")
         << QString::fromUtf8("a\ufffd");
     QTest::newRow("unicode far below zero") << QByteArray("{\\rtf1 \\u-99999 a}") << QString::fromUtf8("\ufffd");
-    QTest::newRow("truncated hex at the end") << QByteArray("{\\rtf1 a\\'4") << "a\x04";
+    QTest::newRow("truncated hex at the end") << QByteArray("{\\rtf1 a\\'4") << "a";
     QTest::newRow("hex without digits") << QByteArray("{\\rtf1 a\\'zz}") << "azz";
     QTest::newRow("lone backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
     QTest::newRow("very long control word") << QByteArray("{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}") << "ab";
