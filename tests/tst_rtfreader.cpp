@@ -278,6 +278,11 @@ void TestRtfReader::fontTable()
     QCOMPARE(formatAt(runs, 3).font, QString::fromUtf8("café € Sans")); // ended by its group
     QCOMPARE(formatAt(runs, 4).font, QStringLiteral("Base Mono"));      // not in the table
     QCOMPARE(runs.size(), 5);
+
+    // Control characters never make part of a name, literal or escaped.
+    const char markup[] = "{\\rtf1{\\fonttbl{\\f0 Ar\0\x01ial\\'01;}}\\f0 a}";
+    const QByteArray controls(markup, sizeof markup - 1);
+    QCOMPARE(formatAt(RtfReader::read(QByteArrayView(controls), baseFormat()).toRuns(), 0).font, QStringLiteral("Arial"));
 }
 
 void TestRtfReader::realPrograms_data()

@@ -464,7 +464,8 @@ private:
 
     void addToFontName(char16_t c)
     {
-        if (m_fontName.size() < kMaxFontName)
+        // No font is named with control characters; dropped, as escaped ones are.
+        if (c >= 0x20 && m_fontName.size() < kMaxFontName)
             m_fontName.append(QChar(c));
     }
 
