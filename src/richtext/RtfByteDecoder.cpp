@@ -17,8 +17,8 @@ constexpr int kMaxSequence = 4;
 bool isByteCodePage(int codePage)
 {
     // UTF-16 and UTF-32 in both byte orders, and UTF-7, are not bytes over ASCII.
-    return codePage > 0 && codePage != 1200 && codePage != 1201 && codePage != 12000 && codePage != 12001
-           && codePage != 65000;
+    return codePage > 0 && codePage != 1200 && codePage != 1201 && codePage != 12000 &&
+           codePage != 12001 && codePage != 65000;
 }
 
 QStringDecoder openCodePage(int codePage)
@@ -53,7 +53,10 @@ struct RtfByteDecoder::Table
     QStringDecoder sequence;
 };
 
-RtfByteDecoder::RtfByteDecoder() { setCodePage(RtfCodePage::kDefault); }
+RtfByteDecoder::RtfByteDecoder()
+{
+    setCodePage(RtfCodePage::kDefault);
+}
 
 RtfByteDecoder::~RtfByteDecoder() = default;
 
@@ -79,7 +82,8 @@ RtfByteDecoder::Table *RtfByteDecoder::tableFor(int codePage)
             if (text.isEmpty())
                 c = 0;
             else
-                c = text.size() == 1 ? cleaned(text[0].unicode()) : char16_t(QChar::ReplacementCharacter);
+                c = text.size() == 1 ? cleaned(text[0].unicode())
+                                     : char16_t(QChar::ReplacementCharacter);
         }
         table->sequence = std::move(decoder);
     } else if (codePage != RtfCodePage::kDefault) {

@@ -44,9 +44,35 @@ struct ColourEntry
 };
 
 enum class Word : unsigned char {
-    Par, Row, Tab, Cell, Char, U, Uc, Bin, Plain, Bold, Italic, Underline, UnderlineNone, Hidden,
-    FontSize, Font, Colour, AnsiCpg, DocumentCodePage, Charset, FontCodePage, DefaultFont, FontTable,
-    ColourTable, Red, Green, Blue, Known, Skip,
+    Par,
+    Row,
+    Tab,
+    Cell,
+    Char,
+    U,
+    Uc,
+    Bin,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Hidden,
+    FontSize,
+    Font,
+    Colour,
+    AnsiCpg,
+    DocumentCodePage,
+    Charset,
+    FontCodePage,
+    DefaultFont,
+    FontTable,
+    ColourTable,
+    Red,
+    Green,
+    Blue,
+    Known,
+    Skip,
 };
 
 struct WordInfo
@@ -82,9 +108,9 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         t.emplace("plain", WordInfo{Word::Plain});
         t.emplace("b", WordInfo{Word::Bold});
         t.emplace("i", WordInfo{Word::Italic});
-        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
-                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
-                               "ululdbwave", "ulw", "ulwave"})
+        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                               "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                               "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(ul, WordInfo{Word::Underline});
         t.emplace("ulnone", WordInfo{Word::UnderlineNone});
         t.emplace("v", WordInfo{Word::Hidden});
@@ -108,31 +134,126 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         t.emplace("green", WordInfo{Word::Green});
         t.emplace("blue", WordInfo{Word::Blue});
         // Destinations that carry no text of the document.
-        for (const char *d : {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
-                              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
-                              "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl",
-                              "filetbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-                              "pgdsctbl", "generator", "userprops", "docvar", "template", "background",
-                              "shpinst", "nonshppict", "objdata", "txe", "xe", "tc", "private", "bkmkstart",
-                              "bkmkend", "pn", "author", "operator", "title", "subject", "keywords",
-                              "comment", "doccomm", "company", "category", "manager", "hlinkbase",
-                              "nonesttables", "nesttableprops", "list", "listlevel", "leveltext",
-                              "levelnumbers", "listname", "listoverride", "listpicture", "lfolevel",
-                              "mmathPr", "pnseclvl", "pntxta", "pntxtb", "ftnsep", "ftnsepc", "ftncn",
-                              "aftnsep", "aftnsepc", "aftncn", "wgrffmtfilter", "defchp", "defpap",
-                              "passwordhash", "protusertbl", "atnid", "atnauthor", "atnref", "atndate",
-                              "atnicn", "atrfstart", "atrfend", "datafield", "formfield", "shp", "do",
-                              "fchars", "lchars", "xmlopen", "xmlclose", "xmlattrname",
-                              "xmlattrvalue", "htmltag", "mhtmltag", "fontemb", "fontfile", "falt",
-                              "panose", "fname", "sp", "sn", "sv", "shptxt", "shprslt"})
+        for (const char *d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "object",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "annotation",
+                              "fldinst",
+                              "listtable",
+                              "listoverridetable",
+                              "revtbl",
+                              "rsidtbl",
+                              "xmlnstbl",
+                              "filetbl",
+                              "themedata",
+                              "colorschememapping",
+                              "latentstyles",
+                              "datastore",
+                              "pgdsctbl",
+                              "generator",
+                              "userprops",
+                              "docvar",
+                              "template",
+                              "background",
+                              "shpinst",
+                              "nonshppict",
+                              "objdata",
+                              "txe",
+                              "xe",
+                              "tc",
+                              "private",
+                              "bkmkstart",
+                              "bkmkend",
+                              "pn",
+                              "author",
+                              "operator",
+                              "title",
+                              "subject",
+                              "keywords",
+                              "comment",
+                              "doccomm",
+                              "company",
+                              "category",
+                              "manager",
+                              "hlinkbase",
+                              "nonesttables",
+                              "nesttableprops",
+                              "list",
+                              "listlevel",
+                              "leveltext",
+                              "levelnumbers",
+                              "listname",
+                              "listoverride",
+                              "listpicture",
+                              "lfolevel",
+                              "mmathPr",
+                              "pnseclvl",
+                              "pntxta",
+                              "pntxtb",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "wgrffmtfilter",
+                              "defchp",
+                              "defpap",
+                              "passwordhash",
+                              "protusertbl",
+                              "atnid",
+                              "atnauthor",
+                              "atnref",
+                              "atndate",
+                              "atnicn",
+                              "atrfstart",
+                              "atrfend",
+                              "datafield",
+                              "formfield",
+                              "shp",
+                              "do",
+                              "fchars",
+                              "lchars",
+                              "xmlopen",
+                              "xmlclose",
+                              "xmlattrname",
+                              "xmlattrvalue",
+                              "htmltag",
+                              "mhtmltag",
+                              "fontemb",
+                              "fontfile",
+                              "falt",
+                              "panose",
+                              "fname",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "shptxt",
+                              "shprslt"})
             t.emplace(d, WordInfo{Word::Skip});
         return t;
     }();
     return table;
 }
 
-bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool isLetter(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char16_t c)
 {
@@ -145,10 +266,12 @@ int hexValue(char16_t c)
     return -1;
 }
 
-int clampInt(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+int clampInt(long long v, int lo, int hi)
+{
+    return int(std::clamp<long long>(v, lo, hi));
+}
 
-template <typename Char>
-class Parser
+template <typename Char> class Parser
 {
 public:
     Parser(const Char *data, qsizetype size, const CharFormat &base)
@@ -353,7 +476,9 @@ private:
     int codePage() const
     {
         const State &s = m_stack.back();
-        const int font = s.dest == Dest::FontTable ? m_fontEntry : s.font >= 0 ? s.font : m_defaultFont;
+        const int font = s.dest == Dest::FontTable ? m_fontEntry
+                         : s.font >= 0             ? s.font
+                                                   : m_defaultFont;
         int page = m_fontCpg.value(font, 0);
         if (page == 0)
             page = m_fontCharsetPage.value(font, 0);
@@ -439,13 +564,15 @@ private:
     {
         // Entry 0 is a colour of its own unless it is empty, the usual "auto".
         const qsizetype c = s.colour;
-        const ColourValue colour =
-            c >= 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined ? m_colours[c].value : m_base.colour;
+        const ColourValue colour = c >= 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined
+                                       ? m_colours[c].value
+                                       : m_base.colour;
         const auto font = m_fontOfNumber.constFind(s.font >= 0 ? s.font : m_defaultFont);
         const quint64 fontName = font != m_fontOfNumber.constEnd() ? quint64(font.value()) : 0;
         const int points = std::max(1, (s.halfPoints + 1) / 2);
-        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 | quint64(s.bold) << 36
-                            | quint64(s.italic) << 37 | quint64(s.underline) << 38 | fontName << 39;
+        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 |
+                            quint64(s.bold) << 36 | quint64(s.italic) << 37 |
+                            quint64(s.underline) << 38 | fontName << 39;
         const auto known = m_formatOfKey.constFind(key);
         if (known != m_formatOfKey.constEnd())
             return known.value();
@@ -478,7 +605,8 @@ private:
         const auto known = m_fontOfNumber.constFind(m_fontEntry);
         if (known != m_fontOfNumber.constEnd() && m_fontNames[known.value()] == name)
             return;
-        if (m_fontNames.size() < 2 * kMaxFonts && (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
+        if (m_fontNames.size() < 2 * kMaxFonts &&
+            (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
             // Each definition gets a name entry of its own, so a font defined twice never
             // changes a look already made.
             m_fontNames.append(name);
@@ -784,8 +912,8 @@ private:
     QHash<int, int> m_fontCharsetPage; // font number to the code page of its \fcharset
     QHash<int, int> m_fontCpg;         // font number to its \cpg, which wins
     int m_defaultFont = 0;
-    QStringList m_fontNames;          // entry 0 is the base font
-    QHash<int, int> m_fontOfNumber;   // font number to its entry in m_fontNames
+    QStringList m_fontNames;        // entry 0 is the base font
+    QHash<int, int> m_fontOfNumber; // font number to its entry in m_fontNames
     int m_fontEntry = -1;
     QString m_fontName;
     std::vector<ColourEntry> m_colours;
@@ -811,6 +939,12 @@ StyledText RtfReader::read(QStringView rtf, const CharFormat &base)
     return Parser<char16_t>(rtf.utf16(), rtf.size(), base).run();
 }
 
-bool RtfReader::isRtf(QByteArrayView data) { return data.startsWith("{\\rtf"); }
+bool RtfReader::isRtf(QByteArrayView data)
+{
+    return data.startsWith("{\\rtf");
+}
 
-bool RtfReader::isRtf(QStringView text) { return text.startsWith(u"{\\rtf"); }
+bool RtfReader::isRtf(QStringView text)
+{
+    return text.startsWith(u"{\\rtf");
+}
