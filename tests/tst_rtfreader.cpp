@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading rich-text markup: the text and looks of documents from our writer and from
 // other programs, and bad input that must never hurt.
+#include "RtfCases.h"
 #include "richtext/RtfReader.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const ColourValue kBase = 0x123456;
+const ColourValue kBase = RtfCases::kDefault;
 
 CharFormat baseFormat()
 {
@@ -57,6 +58,10 @@ private slots:
     void text_data();
     void text();
     void fromCharacters();
+    void otherPrograms_data();
+    void otherPrograms();
+    void codePageFixtures_data();
+    void codePageFixtures();
     void looks_data();
     void looks();
     void fontTable();
@@ -84,9 +89,10 @@ void TestRtfReader::text_data()
     QTest::newRow("hex in code page 1252") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80\\'96\\'93}")
                                            << QString::fromUtf8("café €–“");
     QTest::newRow("1252 is the default") << QByteArray("{\\rtf1 \\'80}") << QString::fromUtf8("€");
-    QTest::newRow("other code page read as Latin-1") << QByteArray("{\\rtf1\\ansicpg1251 \\'e9\\'80}")
-                                                      << QString::fromLatin1("\xe9\x80");
+    QTest::newRow("other code page") << QByteArray("{\\rtf1\\ansicpg1251 \\'e9\\'80}") << QString::fromUtf8("йЂ");
     QTest::newRow("raw 8-bit byte through the code page") << QByteArray("{\\rtf1 \x80}") << QString::fromUtf8("€");
+    QTest::newRow("double-byte split over escapes and raw bytes")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'82\xa0\x82\\'a2\x82\xa4}") << QString::fromUtf8("あいう");
     QTest::newRow("unicode skips one fallback") << QByteArray("{\\rtf1 \\u8364\\'80 \\u233?x}")
                                                 << QString::fromUtf8("€ éx");
     QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1\\uc0\\u8364 x}") << QString::fromUtf8("€x");
@@ -115,7 +121,7 @@ void TestRtfReader::text_data()
     QTest::newRow("quotes and dashes by name")
         << QByteArray("{\\rtf1\\lquote\\rquote\\ldblquote\\rdblquote\\emdash\\endash\\bullet}")
         << QString::fromUtf8("‘’“”—–•");
-    QTest::newRow("table cells and rows") << QByteArray("{\\rtf1 a\\cell b\\cell\\row c}") << "a\tb\t\r\nc";
+    QTest::newRow("table cells and rows") << QByteArray("{\\rtf1 a\\cell b\\cell\\row c}") << "a\tb\r\nc";
     QTest::newRow("text after the document ignored") << QByteArray("{\\rtf1 a}b") << "a";
     QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "";
 }
@@ -136,6 +142,73 @@ void TestRtfReader::fromCharacters()
     QVERIFY(RtfReader::isRtf(QStringView(markup)));
     QVERIFY(!RtfReader::isRtf(QStringView(u"{\\rt")));
     QVERIFY(!RtfReader::isRtf(QByteArrayView(" {\\rtf1}")));
+}
+
+void TestRtfReader::otherPrograms_data()
+{
+    RtfCases::addColumns();
+    RtfCases::addRows();
+}
+
+void TestRtfReader::otherPrograms()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QFETCH(int, position);
+    QFETCH(uint, colour);
+    // From a file, and as characters from the clipboard.
+    const FormatRuns fromBytes = RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns();
+    const QString markup = QString::fromLatin1(rtf);
+    const FormatRuns fromText = RtfReader::read(QStringView(markup), baseFormat()).toRuns();
+    QCOMPARE(textOf(fromBytes), expected);
+    QCOMPARE(textOf(fromText), expected);
+    if (position >= 0) {
+        QCOMPARE(formatAt(fromBytes, position).colour, ColourValue(colour));
+        QCOMPARE(formatAt(fromText, position).colour, ColourValue(colour));
+    }
+}
+
+void TestRtfReader::codePageFixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QList<uint>>("colours");
+
+    const QString fourScripts = QString::fromUtf8("Привет, мир! Съешь же ещё этих булок.\r\n"
+                                                  "Καλημέρα κόσμε, ΑΒΓ αβγ.\r\n"
+                                                  "Zażółć gęślą jaźń. ZAŻÓŁĆ.\r\n"
+                                                  "あいうえお、日本語のテキスト。カタカナ");
+    // Cyrillic, Greek, Polish and Japanese in coloured spans, converted by LibreOffice Writer.
+    QTest::newRow("LibreOffice, four scripts") << "libreoffice-four-scripts.rtf" << fourScripts + "\r\n"
+                                               << QList<int>{0, 39, 65} << QList<uint>{0x0000c0, 0x008000, 0xc00000};
+    // Every character a byte of its font's charset, as WordPad and Word 97 wrote them; the
+    // last font is named in Shift-JIS.
+    const QString legacy = fourScripts + QString::fromUtf8("表\r\n表示\r\n");
+    const QList<int> positions{0, 39, 65, 94};
+    const QList<uint> colours{0x0000c0, 0x008000, 0xc00000, uint(kBase)};
+    QTest::newRow("charsets in a 1252 document") << "legacy-1252-charsets.rtf" << legacy << positions << colours;
+    // The same with the second byte of a double-byte character written as itself where it
+    // is ASCII (and as an escaped backslash, which LibreOffice reads as a backslash alone).
+    QTest::newRow("charsets in a 932 document, trail bytes as text")
+        << "legacy-932-literal-trails.rtf" << legacy << positions << colours;
+    // The code page from the header, fonts without a charset, as WordPad writes Russian.
+    QTest::newRow("WordPad, ansicpg1251") << "wordpad-ansicpg1251.rtf" << QString::fromUtf8("Привет, мир!\r\nЁлка\r\n")
+                                          << QList<int>{0} << QList<uint>{uint(kBase)};
+}
+
+void TestRtfReader::codePageFixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(QList<int>, positions);
+    QFETCH(QList<uint>, colours);
+    const FormatRuns runs = RtfReader::read(QByteArrayView(fixture(file)), baseFormat()).toRuns();
+    QCOMPARE(textOf(runs), expected);
+    for (qsizetype k = 0; k < positions.size(); ++k)
+        QCOMPARE(formatAt(runs, positions[k]).colour, ColourValue(colours[k]));
+    if (file.startsWith(u"legacy"))
+        QCOMPARE(formatAt(runs, expected.size() - 3).font, QString::fromUtf8("ＭＳ 明朝"));
 }
 
 void TestRtfReader::looks_data()
@@ -205,6 +278,11 @@ void TestRtfReader::fontTable()
     QCOMPARE(formatAt(runs, 3).font, QString::fromUtf8("café € Sans")); // ended by its group
     QCOMPARE(formatAt(runs, 4).font, QStringLiteral("Base Mono"));      // not in the table
     QCOMPARE(runs.size(), 5);
+
+    // Control characters never make part of a name, literal or escaped.
+    const char markup[] = "{\\rtf1{\\fonttbl{\\f0 Ar\0\x01ial\\'01;}}\\f0 a}";
+    const QByteArray controls(markup, sizeof markup - 1);
+    QCOMPARE(formatAt(RtfReader::read(QByteArrayView(controls), baseFormat()).toRuns(), 0).font, QStringLiteral("Arial"));
 }
 
 void TestRtfReader::realPrograms_data()
@@ -294,7 +372,7 @@ void TestRtfReader::badInput_data()
         << QByteArray("{\\rtf1\\cf99999999999999999999\\fs-99999999999999\\uc99999999999 a\\u99999999999999 b}")
         << QString::fromUtf8("a\ufffd");
     QTest::newRow("unicode far below zero") << QByteArray("{\\rtf1 \\u-99999 a}") << QString::fromUtf8("\ufffd");
-    QTest::newRow("truncated hex at the end") << QByteArray("{\\rtf1 a\\'4") << "a\x04";
+    QTest::newRow("truncated hex at the end") << QByteArray("{\\rtf1 a\\'4") << "a";
     QTest::newRow("hex without digits") << QByteArray("{\\rtf1 a\\'zz}") << "azz";
     QTest::newRow("lone backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
     QTest::newRow("very long control word") << QByteArray("{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}") << "ab";

@@ -94,8 +94,8 @@ void TestRtfWriter::characters_data()
     QTest::newRow("no 1252 byte falls back to ?") << QString::fromUtf8("漢") << QByteArray("\\u28450?");
     QTest::newRow("above 32767 is negative") << QString(QChar(0xffe9)) << QByteArray("\\u-23?");
     QTest::newRow("emoji as two code units") << QString::fromUtf8("😀") << QByteArray("\\u-10179?\\u-8704?");
-    QTest::newRow("control characters by code") << QString::fromLatin1("\x01\x7f") << QByteArray("\\'01\\'7f");
-    QTest::newRow("lone CR kept apart from a break") << "a\rb\nc" << QByteArray("a\\'0db\\'0ac");
+    QTest::newRow("control characters by code") << QString::fromLatin1("\x01\x7f") << QByteArray("\\u1?\\'7f");
+    QTest::newRow("lone CR kept apart from a break") << "a\rb\nc" << QByteArray("a\\u13?b\\u10?c");
 }
 
 void TestRtfWriter::characters()

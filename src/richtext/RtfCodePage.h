@@ -3,18 +3,18 @@
 
 #include <QChar>
 
-// The 8-bit code pages of rich-text markup. Windows-1252 is known exactly; any other code
-// page is read as Latin-1, which agrees with most of them on the printable ASCII range.
-class RtfCodePage
-{
-public:
-    explicit RtfCodePage(int codePage = 1252) : m_codePage(codePage) {}
+// The code pages of rich-text markup, by number (\ansicpgN, \cpgN) or font charset
+// (\fcharsetN). The decoding itself is Qt's (ICU's) converters.
+namespace RtfCodePage {
 
-    // The character a byte stands for.
-    char16_t decode(unsigned char byte) const;
-    // The Windows-1252 byte for a character above ASCII, or 0 when it has none.
-    static unsigned char encode1252(char16_t character);
+constexpr int kDefault = 1252;
+// The Symbol font's charset: its bytes are glyph numbers, not characters of a code page.
+constexpr int kSymbol = -2;
 
-private:
-    int m_codePage;
-};
+// The code page a font charset stands for; 0 when it means the document's own.
+int ofCharset(int charset);
+
+// The Windows-1252 byte for a character above ASCII, or 0 when it has none.
+unsigned char encode1252(char16_t character);
+
+} // namespace RtfCodePage

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtext/RtfReader.h"
 
+#include "richtext/RtfByteDecoder.h"
 #include "richtext/RtfCodePage.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ struct State
     bool hidden = false;
     int font = -1; // -1: the document's default font
     int halfPoints = 24;
-    int colour = 0;
+    int colour = -1; // -1: none given, the document's default colour
     int uc = 1;
 };
 
@@ -43,14 +44,42 @@ struct ColourEntry
 };
 
 enum class Word : unsigned char {
-    Par, Tab, Char, U, Uc, Bin, Plain, Bold, Italic, Underline, UnderlineNone, Hidden,
-    FontSize, Font, Colour, AnsiCpg, DefaultFont, FontTable, ColourTable, Red, Green, Blue, Skip,
+    Par,
+    Row,
+    Tab,
+    Cell,
+    Char,
+    U,
+    Uc,
+    Bin,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Hidden,
+    FontSize,
+    Font,
+    Colour,
+    AnsiCpg,
+    DocumentCodePage,
+    Charset,
+    FontCodePage,
+    DefaultFont,
+    FontTable,
+    ColourTable,
+    Red,
+    Green,
+    Blue,
+    Known,
+    Skip,
 };
 
 struct WordInfo
 {
     Word word;
-    char16_t character = 0;
+    char16_t character = 0; // for Char
+    int codePage = 0;       // for DocumentCodePage
 };
 
 const std::unordered_map<std::string_view, WordInfo> &words()
@@ -59,10 +88,10 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         std::unordered_map<std::string_view, WordInfo> t;
         t.emplace("par", WordInfo{Word::Par});
         t.emplace("line", WordInfo{Word::Par});
-        t.emplace("row", WordInfo{Word::Par});
+        t.emplace("row", WordInfo{Word::Row});
         t.emplace("tab", WordInfo{Word::Tab});
-        t.emplace("cell", WordInfo{Word::Tab});
-        t.emplace("nestcell", WordInfo{Word::Tab});
+        t.emplace("cell", WordInfo{Word::Cell});
+        t.emplace("nestcell", WordInfo{Word::Cell});
         t.emplace("emdash", WordInfo{Word::Char, 0x2014});
         t.emplace("endash", WordInfo{Word::Char, 0x2013});
         t.emplace("bullet", WordInfo{Word::Char, 0x2022});
@@ -79,9 +108,9 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         t.emplace("plain", WordInfo{Word::Plain});
         t.emplace("b", WordInfo{Word::Bold});
         t.emplace("i", WordInfo{Word::Italic});
-        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
-                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
-                               "ululdbwave", "ulw", "ulwave"})
+        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                               "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                               "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(ul, WordInfo{Word::Underline});
         t.emplace("ulnone", WordInfo{Word::UnderlineNone});
         t.emplace("v", WordInfo{Word::Hidden});
@@ -89,6 +118,15 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         t.emplace("f", WordInfo{Word::Font});
         t.emplace("cf", WordInfo{Word::Colour});
         t.emplace("ansicpg", WordInfo{Word::AnsiCpg});
+        t.emplace("ansi", WordInfo{Word::DocumentCodePage, 0, 1252});
+        t.emplace("mac", WordInfo{Word::DocumentCodePage, 0, 10000});
+        t.emplace("pc", WordInfo{Word::DocumentCodePage, 0, 437});
+        t.emplace("pca", WordInfo{Word::DocumentCodePage, 0, 850});
+        t.emplace("fcharset", WordInfo{Word::Charset});
+        t.emplace("cpg", WordInfo{Word::FontCodePage});
+        // Groups whose text is the document's, starred or not.
+        for (const char *d : {"field", "fldrslt", "listtext", "pntext"})
+            t.emplace(d, WordInfo{Word::Known});
         t.emplace("deff", WordInfo{Word::DefaultFont});
         t.emplace("fonttbl", WordInfo{Word::FontTable});
         t.emplace("colortbl", WordInfo{Word::ColourTable});
@@ -96,22 +134,126 @@ const std::unordered_map<std::string_view, WordInfo> &words()
         t.emplace("green", WordInfo{Word::Green});
         t.emplace("blue", WordInfo{Word::Blue});
         // Destinations that carry no text of the document.
-        for (const char *d : {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
-                              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
-                              "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl",
-                              "filetbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-                              "pgdsctbl", "generator", "userprops", "docvar", "template", "background",
-                              "shpinst", "nonshppict", "objdata", "txe", "xe", "tc", "private", "bkmkstart",
-                              "bkmkend", "pn", "author", "operator", "title", "subject", "keywords",
-                              "comment", "doccomm", "company", "category", "manager", "hlinkbase"})
+        for (const char *d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "object",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "annotation",
+                              "fldinst",
+                              "listtable",
+                              "listoverridetable",
+                              "revtbl",
+                              "rsidtbl",
+                              "xmlnstbl",
+                              "filetbl",
+                              "themedata",
+                              "colorschememapping",
+                              "latentstyles",
+                              "datastore",
+                              "pgdsctbl",
+                              "generator",
+                              "userprops",
+                              "docvar",
+                              "template",
+                              "background",
+                              "shpinst",
+                              "nonshppict",
+                              "objdata",
+                              "txe",
+                              "xe",
+                              "tc",
+                              "private",
+                              "bkmkstart",
+                              "bkmkend",
+                              "pn",
+                              "author",
+                              "operator",
+                              "title",
+                              "subject",
+                              "keywords",
+                              "comment",
+                              "doccomm",
+                              "company",
+                              "category",
+                              "manager",
+                              "hlinkbase",
+                              "nonesttables",
+                              "nesttableprops",
+                              "list",
+                              "listlevel",
+                              "leveltext",
+                              "levelnumbers",
+                              "listname",
+                              "listoverride",
+                              "listpicture",
+                              "lfolevel",
+                              "mmathPr",
+                              "pnseclvl",
+                              "pntxta",
+                              "pntxtb",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "wgrffmtfilter",
+                              "defchp",
+                              "defpap",
+                              "passwordhash",
+                              "protusertbl",
+                              "atnid",
+                              "atnauthor",
+                              "atnref",
+                              "atndate",
+                              "atnicn",
+                              "atrfstart",
+                              "atrfend",
+                              "datafield",
+                              "formfield",
+                              "shp",
+                              "do",
+                              "fchars",
+                              "lchars",
+                              "xmlopen",
+                              "xmlclose",
+                              "xmlattrname",
+                              "xmlattrvalue",
+                              "htmltag",
+                              "mhtmltag",
+                              "fontemb",
+                              "fontfile",
+                              "falt",
+                              "panose",
+                              "fname",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "shptxt",
+                              "shprslt"})
             t.emplace(d, WordInfo{Word::Skip});
         return t;
     }();
     return table;
 }
 
-bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool isLetter(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char16_t c)
 {
@@ -124,10 +266,12 @@ int hexValue(char16_t c)
     return -1;
 }
 
-int clampInt(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+int clampInt(long long v, int lo, int hi)
+{
+    return int(std::clamp<long long>(v, lo, hi));
+}
 
-template <typename Char>
-class Parser
+template <typename Char> class Parser
 {
 public:
     Parser(const Char *data, qsizetype size, const CharFormat &base)
@@ -165,6 +309,7 @@ public:
                 break;
             }
         }
+        endCharacter();
         return std::move(m_out);
     }
 
@@ -182,7 +327,12 @@ private:
 
     void openGroup()
     {
+        endCharacter();
         m_ucSkip = 0;
+        if (m_starred)
+            skipGroup(); // \* then a group: not a destination we know
+        m_starred = false;
+        m_groupStart = true;
         ++m_depth;
         if (skipping())
             ++m_skipDepth;
@@ -194,7 +344,9 @@ private:
 
     void closeGroup()
     {
+        endCharacter();
         m_ucSkip = 0;
+        m_starred = m_groupStart = false;
         if (m_depth == 0)
             return; // a stray brace before any group
         --m_depth;
@@ -223,6 +375,16 @@ private:
             m_skipDepth = 1;
     }
 
+    // Anything but a control word after \* leaves a group no reader could know.
+    void afterStar()
+    {
+        if (m_starred) {
+            m_starred = false;
+            skipGroup();
+        }
+        m_groupStart = false;
+    }
+
     // Counts off the fallback characters that follow a \u; true if this one was one of them.
     bool consumedByUc()
     {
@@ -241,6 +403,7 @@ private:
                 break;
             ++m_pos;
         }
+        afterStar();
         if (skipping())
             return;
         qsizetype from = start;
@@ -251,16 +414,17 @@ private:
         }
         switch (top().dest) {
         case Dest::Text:
-            if (!top().hidden)
-                appendText(from, m_pos);
+            appendText(from, m_pos);
             break;
         case Dest::FontTable:
             for (qsizetype i = from; i < m_pos; ++i) {
                 const char16_t c = unit(i);
-                if (c == ';')
+                if (c == ';') {
+                    endCharacter();
                     commitFont();
-                else
-                    addToFontName(decodeRaw(c));
+                } else {
+                    character(c);
+                }
             }
             break;
         case Dest::ColourTable:
@@ -271,36 +435,75 @@ private:
         }
     }
 
-    char16_t decodeRaw(char16_t c) const
+    // One unit of literal text: a byte of the code page, or in markup that is characters
+    // already, a character beyond ASCII as it is.
+    void character(char16_t c)
     {
-        if constexpr (sizeof(Char) == 1)
-            return m_codePage.decode(static_cast<unsigned char>(c));
-        else
-            return c;
+        if (c < 0x80 && !m_bytes.pending()) {
+            put(c);
+        } else if (sizeof(Char) == 1 || c < 0x80) {
+            byte(static_cast<unsigned char>(c));
+        } else {
+            endCharacter();
+            put(c);
+        }
     }
 
     void appendText(qsizetype from, qsizetype to)
     {
-        if (from >= to)
-            return;
-        startSpan();
-        QString &text = m_out.text;
-        if constexpr (sizeof(Char) == 1) {
-            qsizetype i = from;
-            while (i < to) {
-                qsizetype j = i;
-                while (j < to && static_cast<unsigned char>(m_data[j]) < 0x80)
-                    ++j;
-                text.append(QLatin1StringView(m_data + i, j - i));
-                if (j < to) {
-                    text.append(QChar(m_codePage.decode(static_cast<unsigned char>(m_data[j]))));
-                    ++j;
-                }
-                i = j;
+        qsizetype i = from;
+        while (i < to) {
+            if (m_bytes.pending() || unit(i) >= 0x80) {
+                character(unit(i));
+                ++i;
+                continue;
             }
-        } else {
-            text.append(QStringView(m_data + from, to - from));
+            qsizetype j = i;
+            while (j < to && unit(j) < 0x80)
+                ++j;
+            if (!top().hidden) {
+                beforeText();
+                if constexpr (sizeof(Char) == 1)
+                    m_out.text.append(QLatin1StringView(m_data + i, j - i));
+                else
+                    m_out.text.append(QStringView(m_data + i, j - i));
+            }
+            i = j;
         }
+    }
+
+    // The code page of the text at this point: the current font's, else the document's.
+    int codePage() const
+    {
+        const State &s = m_stack.back();
+        const int font = s.dest == Dest::FontTable ? m_fontEntry
+                         : s.font >= 0             ? s.font
+                                                   : m_defaultFont;
+        int page = m_fontCpg.value(font, 0);
+        if (page == 0)
+            page = m_fontCharsetPage.value(font, 0);
+        return page != 0 ? page : m_documentCodePage;
+    }
+
+    // A byte of text in the code page; a double-byte character's two may come as an escape
+    // and a literal byte in either order.
+    void byte(unsigned char b)
+    {
+        const int page = codePage();
+        if (page != m_activeCodePage) {
+            endCharacter();
+            m_bytes.setCodePage(page);
+            m_activeCodePage = page;
+        }
+        for (const QChar c : m_bytes.decode(b))
+            put(c.unicode());
+    }
+
+    // A character left incomplete by the token that follows it.
+    void endCharacter()
+    {
+        if (m_bytes.pending())
+            put(m_bytes.finish()[0].unicode());
     }
 
     // One character of the document, from an escape or a control word.
@@ -311,7 +514,7 @@ private:
         switch (top().dest) {
         case Dest::Text:
             if (!top().hidden) {
-                startSpan();
+                beforeText();
                 m_out.text.append(QChar(c));
             }
             break;
@@ -329,7 +532,19 @@ private:
         put(u'\n');
     }
 
-    // Text is about to be added: makes sure a span with the current look covers it.
+    // Text is about to be added: the cells ended before it are its tabs, and a span with
+    // the current look covers it.
+    void beforeText()
+    {
+        if (m_pendingCells > 0) {
+            const qsizetype cells = m_pendingCells;
+            m_pendingCells = 0;
+            startSpan();
+            m_out.text.append(QString(cells, u'\t'));
+        }
+        startSpan();
+    }
+
     void startSpan()
     {
         if (m_dirty) {
@@ -347,14 +562,17 @@ private:
     // The number of the look a state gives, added to the document's looks when new.
     int formatNumber(const State &s)
     {
+        // Entry 0 is a colour of its own unless it is empty, the usual "auto".
         const qsizetype c = s.colour;
-        const ColourValue colour =
-            c > 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined ? m_colours[c].value : m_base.colour;
+        const ColourValue colour = c >= 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined
+                                       ? m_colours[c].value
+                                       : m_base.colour;
         const auto font = m_fontOfNumber.constFind(s.font >= 0 ? s.font : m_defaultFont);
         const quint64 fontName = font != m_fontOfNumber.constEnd() ? quint64(font.value()) : 0;
         const int points = std::max(1, (s.halfPoints + 1) / 2);
-        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 | quint64(s.bold) << 36
-                            | quint64(s.italic) << 37 | quint64(s.underline) << 38 | fontName << 39;
+        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 |
+                            quint64(s.bold) << 36 | quint64(s.italic) << 37 |
+                            quint64(s.underline) << 38 | fontName << 39;
         const auto known = m_formatOfKey.constFind(key);
         if (known != m_formatOfKey.constEnd())
             return known.value();
@@ -373,7 +591,8 @@ private:
 
     void addToFontName(char16_t c)
     {
-        if (m_fontName.size() < kMaxFontName)
+        // No font is named with control characters; dropped, as escaped ones are.
+        if (c >= 0x20 && m_fontName.size() < kMaxFontName)
             m_fontName.append(QChar(c));
     }
 
@@ -386,13 +605,20 @@ private:
         const auto known = m_fontOfNumber.constFind(m_fontEntry);
         if (known != m_fontOfNumber.constEnd() && m_fontNames[known.value()] == name)
             return;
-        if (m_fontNames.size() < 2 * kMaxFonts && (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
+        if (m_fontNames.size() < 2 * kMaxFonts &&
+            (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
             // Each definition gets a name entry of its own, so a font defined twice never
             // changes a look already made.
             m_fontNames.append(name);
             m_fontOfNumber.insert(m_fontEntry, int(m_fontNames.size()) - 1);
             m_dirty = true;
         }
+    }
+
+    void setFontCodePage(QHash<int, int> &pages, int page)
+    {
+        if (m_fontEntry >= 0 && (pages.size() < kMaxFonts || pages.contains(m_fontEntry)))
+            pages.insert(m_fontEntry, page);
     }
 
     void commitColour()
@@ -414,6 +640,16 @@ private:
             return;
         }
         ++m_pos;
+        if (c == '*') {
+            // A destination mark only where a group starts; anywhere else it means nothing.
+            if (m_groupStart && !skipping())
+                m_starred = true;
+            m_groupStart = false;
+            return;
+        }
+        afterStar();
+        if (c != '\'' && c != '\\' && c != '{' && c != '}')
+            endCharacter();
         switch (c) {
         case '\'': {
             int value = 0, digits = 0;
@@ -425,15 +661,27 @@ private:
                 ++digits;
                 ++m_pos;
             }
-            if (digits > 0 && !skipping() && !consumedByUc())
-                put(m_codePage.decode(static_cast<unsigned char>(value)));
+            // Control bytes other than tab are list numbering templates and the like.
+            if (digits > 0 && !skipping() && !consumedByUc()) {
+                if (value == '\t') {
+                    endCharacter();
+                    put(u'\t');
+                } else if (value >= 0x20) {
+                    byte(static_cast<unsigned char>(value));
+                }
+            }
             break;
         }
         case '\\':
         case '{':
         case '}':
-            if (!skipping() && !consumedByUc())
-                put(c);
+            // Also the second byte of a double-byte character.
+            if (!skipping() && !consumedByUc()) {
+                if (m_bytes.pending())
+                    byte(static_cast<unsigned char>(c));
+                else
+                    put(c);
+            }
             break;
         case '~':
             if (!skipping() && !consumedByUc())
@@ -447,9 +695,6 @@ private:
         case '\n':
             if (!skipping() && !consumedByUc() && top().dest == Dest::Text)
                 emitLineBreak();
-            break;
-        case '*':
-            skipGroup();
             break;
         default: // \- (optional hyphen), \| and the other symbols show nothing
             if (!skipping())
@@ -483,10 +728,15 @@ private:
         if (m_pos < m_size && unit(m_pos) == ' ')
             ++m_pos;
 
+        endCharacter();
+        const bool starred = m_starred;
+        m_starred = m_groupStart = false;
         const auto &table = words();
         const auto it = table.find(std::string_view(name, size_t(length)));
         if (it == table.end()) {
-            if (!skipping())
+            if (starred)
+                skipGroup();
+            else if (!skipping())
                 consumedByUc();
             return;
         }
@@ -513,9 +763,21 @@ private:
             if (s.dest == Dest::Text)
                 emitLineBreak();
             break;
+        case Word::Row:
+            // A row's last cell ends at its line break, not with a tab.
+            if (s.dest == Dest::Text) {
+                m_pendingCells = 0;
+                emitLineBreak();
+            }
+            break;
         case Word::Tab:
             if (s.dest == Dest::Text)
                 put(u'\t');
+            break;
+        case Word::Cell:
+            // Written as a tab only once text follows in the same row.
+            if (s.dest == Dest::Text && !s.hidden)
+                ++m_pendingCells;
             break;
         case Word::Char:
             put(info.character);
@@ -543,7 +805,7 @@ private:
             s.bold = s.italic = s.underline = s.hidden = false;
             s.font = -1;
             s.halfPoints = 24;
-            s.colour = 0;
+            s.colour = -1;
             m_dirty = true;
             break;
         case Word::Bold:
@@ -585,7 +847,19 @@ private:
             m_dirty = true;
             break;
         case Word::AnsiCpg:
-            m_codePage = RtfCodePage(clampInt(param, 0, int(kParamLimit)));
+            if (param > 0)
+                m_documentCodePage = clampInt(param, 1, int(kParamLimit));
+            break;
+        case Word::DocumentCodePage:
+            m_documentCodePage = info.codePage;
+            break;
+        case Word::Charset:
+            if (s.dest == Dest::FontTable)
+                setFontCodePage(m_fontCharsetPage, RtfCodePage::ofCharset(clampInt(param, 0, 255)));
+            break;
+        case Word::FontCodePage:
+            if (s.dest == Dest::FontTable && param > 0)
+                setFontCodePage(m_fontCpg, clampInt(param, 1, int(kParamLimit)));
             break;
         case Word::DefaultFont:
             m_defaultFont = clampInt(param, 0, int(kParamLimit));
@@ -612,6 +886,7 @@ private:
         case Word::Skip:
             skipGroup();
             break;
+        case Word::Known:
         case Word::Bin:
             break;
         }
@@ -627,12 +902,18 @@ private:
     qsizetype m_overflow = 0;  // of them, those past the depth limit
     qsizetype m_skipDepth = 0; // groups open inside a skipped destination, itself included
     int m_ucSkip = 0;
+    bool m_groupStart = false; // nothing read yet in the group just opened
+    bool m_starred = false;    // \* read where the group starts
     bool m_done = false;
 
-    RtfCodePage m_codePage;
+    RtfByteDecoder m_bytes;
+    int m_documentCodePage = RtfCodePage::kDefault;
+    int m_activeCodePage = RtfCodePage::kDefault;
+    QHash<int, int> m_fontCharsetPage; // font number to the code page of its \fcharset
+    QHash<int, int> m_fontCpg;         // font number to its \cpg, which wins
     int m_defaultFont = 0;
-    QStringList m_fontNames;          // entry 0 is the base font
-    QHash<int, int> m_fontOfNumber;   // font number to its entry in m_fontNames
+    QStringList m_fontNames;        // entry 0 is the base font
+    QHash<int, int> m_fontOfNumber; // font number to its entry in m_fontNames
     int m_fontEntry = -1;
     QString m_fontName;
     std::vector<ColourEntry> m_colours;
@@ -643,6 +924,7 @@ private:
     QHash<quint64, int> m_formatOfKey;
     int m_format = 0;
     bool m_dirty = true;
+    qsizetype m_pendingCells = 0; // cells ended since the last text of the row
 };
 
 } // namespace
@@ -657,6 +939,12 @@ StyledText RtfReader::read(QStringView rtf, const CharFormat &base)
     return Parser<char16_t>(rtf.utf16(), rtf.size(), base).run();
 }
 
-bool RtfReader::isRtf(QByteArrayView data) { return data.startsWith("{\\rtf"); }
+bool RtfReader::isRtf(QByteArrayView data)
+{
+    return data.startsWith("{\\rtf");
+}
 
-bool RtfReader::isRtf(QStringView text) { return text.startsWith(u"{\\rtf"); }
+bool RtfReader::isRtf(QStringView text)
+{
+    return text.startsWith(u"{\\rtf");
+}

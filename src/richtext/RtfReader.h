@@ -8,9 +8,10 @@
 #include <QStringView>
 
 // Reads rich-text (RTF) markup into runs of formatted text: the text of the document with
-// its colours, fonts, sizes, bold, italic and underline. Tables, pictures, objects, headers,
-// footers, hidden text and every \* destination are passed over; unknown control words are
-// ignored. Line breaks come out as CR LF.
+// its colours, fonts, sizes, bold, italic and underline, in the code page of the document or
+// of the current font. Table cells come out tab-separated, a row to a line; pictures,
+// objects, headers, footers, footnotes, hidden text and starred destinations not known are
+// passed over, as are unknown control words. Line breaks come out as CR LF.
 //
 // Any input is safe: groups nested without end, unbalanced braces, huge numbers and counts,
 // truncated escapes and random bytes give the best text that can be read, in time and memory

@@ -72,8 +72,14 @@ public:
                 m_out.append('\\');
                 m_out.append(char(c));
                 m_delimit = false;
+            } else if (c < 0x20) {
+                // Other controls (a lone CR or LF among them) keep their code; as bytes
+                // readers drop them, so they go as characters.
+                m_out.append("\\u", 2);
+                appendNumber(m_out, c);
+                m_out.append('?');
+                m_delimit = false;
             } else if (c < 0x80) {
-                // Other controls (a lone CR or LF among them) keep their code.
                 appendHex(m_out, static_cast<unsigned char>(c));
                 m_delimit = false;
             } else {
