@@ -28,6 +28,7 @@ frmFind::frmFind(QWidget *parent)
     , m_cmdClose(new QPushButton(tr("Close"), this))
 {
     setObjectName(QStringLiteral("frmFind"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_txtFind->setObjectName(QStringLiteral("txtFind"));
     m_txtReplace->setObjectName(QStringLiteral("txtReplace"));
     m_lblReplace->setBuddy(m_txtReplace);
