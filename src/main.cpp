@@ -1,12 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/AppInfo.h"
+#include "shell/CommandLine.h"
 #include "shell/Module1.h"
+#include "shell/SingleInstance.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(appVersion());
+    const CommandLine line = CommandLine::parse(app);
+
+    // A frame already running for this user and display takes the files instead.
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (instance.handOverOrListen(line.files))
+        return 0;
+
     if (!Module1::Main())
         return 1;
+    frmMain *frame = Module1::MainWindow;
+    instance.setHandler([](const QStringList &paths) {
+        if (Module1::MainWindow)
+            Module1::MainWindow->openFiles(paths);
+    });
+    if (!line.files.isEmpty())
+        frame->openFiles(line.files);
     return app.exec();
 }

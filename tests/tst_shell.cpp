@@ -85,7 +85,10 @@ private slots:
                                              "E&xit|mnuFileExit||1"};
         QTest::newRow("Edit") << "mnuEdit"
                               << QStringList{"Cu&t|mnuEditCut|Ctrl+X|1", "&Copy|mnuEditCopy|Ctrl+C|1",
-                                             "&Paste|mnuEditPaste|Ctrl+V|1"};
+                                             "&Paste|mnuEditPaste|Ctrl+V|1", "-|mnuEditBar0||1",
+                                             "&Find...|mnuEditFind|Ctrl+F|1", "Find &Next|mnuEditFindNext|F3|1",
+                                             "&Replace...|mnuEditReplace|Ctrl+H|1",
+                                             "&Go To Line...|mnuEditGoToLine|Ctrl+G|1"};
         QTest::newRow("View") << "mnuView"
                               << QStringList{"&Toolbar|mnuViewToolbar||1", "Status &Bar|mnuViewStatusBar||1",
                                              "-|mnuViewBar0||1"};

@@ -42,6 +42,23 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     return false;
 }
 
+// Open's last steps: load the file into the new active document, caption it with the
+// path, colour it.
+void loadIntoActive(DocumentHost &host, const QString &name)
+{
+    frmDocument *document = host.ActiveForm();
+    if (!document)
+        return;
+    QString reason;
+    // A failed load leaves the new window empty, as after a cancel.
+    if (!document->rtfText()->LoadFile(name, &reason)) {
+        reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
+        return;
+    }
+    document->setWindowTitle(name);
+    document->LoadCs();
+}
+
 } // namespace
 
 namespace FileCommands {
@@ -54,17 +71,13 @@ void Open(DocumentHost &host)
     const QString name = askForFile(host, QStringLiteral("Open"), true);
     if (name.isEmpty())
         return;
-    frmDocument *document = host.ActiveForm();
-    if (!document)
-        return;
-    QString reason;
-    // A failed load leaves the new window empty, as after a cancel.
-    if (!document->rtfText()->LoadFile(name, &reason)) {
-        reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
-        return;
-    }
-    document->setWindowTitle(name);
-    document->LoadCs();
+    loadIntoActive(host, name);
+}
+
+void OpenFile(DocumentHost &host, const QString &path)
+{
+    host.CreateDocumentWindow();
+    loadIntoActive(host, path);
 }
 
 void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code.")); }

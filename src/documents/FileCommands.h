@@ -11,6 +11,8 @@ inline const QString Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files
 
 void New(DocumentHost &host);
 void Open(DocumentHost &host);
+// Open without the dialog: a new document holding the file at path.
+void OpenFile(DocumentHost &host, const QString &path);
 void Close(DocumentHost &host);
 void Save(DocumentHost &host);
 void SaveAs(DocumentHost &host);

@@ -25,6 +25,7 @@ MainMenus::MainMenus(QMenuBar *menuBar) : QObject(menuBar)
     mnuEditCut = addEntry(mnuEdit, tr("Cu&t"), QStringLiteral("mnuEditCut"), QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuEditCopy = addEntry(mnuEdit, tr("&Copy"), QStringLiteral("mnuEditCopy"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuEditPaste = addEntry(mnuEdit, tr("&Paste"), QStringLiteral("mnuEditPaste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addFindEntries();
 
     mnuView = addMenu(menuBar, tr("&View"), QStringLiteral("mnuView"));
     mnuViewToolbar = addEntry(mnuView, tr("&Toolbar"), QStringLiteral("mnuViewToolbar"));
@@ -51,6 +52,15 @@ MainMenus::MainMenus(QMenuBar *menuBar) : QObject(menuBar)
 
     mnuHelp = addMenu(menuBar, tr("&Help"), QStringLiteral("mnuHelp"));
     mnuHelpAbout = addEntry(mnuHelp, tr("&About "), QStringLiteral("mnuHelpAbout"));
+}
+
+void MainMenus::addFindEntries()
+{
+    mnuEditBar0 = addSeparator(mnuEdit, QStringLiteral("mnuEditBar0"));
+    mnuEditFind = addEntry(mnuEdit, tr("&Find..."), QStringLiteral("mnuEditFind"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuEditFindNext = addEntry(mnuEdit, tr("Find &Next"), QStringLiteral("mnuEditFindNext"), QKeySequence(Qt::Key_F3));
+    mnuEditReplace = addEntry(mnuEdit, tr("&Replace..."), QStringLiteral("mnuEditReplace"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuEditGoToLine = addEntry(mnuEdit, tr("&Go To Line..."), QStringLiteral("mnuEditGoToLine"), QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
 QMenu *MainMenus::addMenu(QMenuBar *menuBar, const QString &caption, const QString &name)

@@ -22,6 +22,7 @@ public:
     QAction *mnuFileNew, *mnuFileOpen, *mnuFileClose, *mnuFileBar0, *mnuFileSave, *mnuFileSaveAs,
         *mnuFileSaveAll, *mnuFileBar1, *mnuFilePrint, *mnuFileBar4, *mnuFileExit;
     QAction *mnuEditCut, *mnuEditCopy, *mnuEditPaste;
+    QAction *mnuEditBar0, *mnuEditFind, *mnuEditFindNext, *mnuEditReplace, *mnuEditGoToLine;
     QAction *mnuViewToolbar, *mnuViewStatusBar, *mnuViewBar0;
     QAction *mnuWindowNewWindow, *mnuWindowBar0, *mnuWindowCascade, *mnuWindowTileHorizontal,
         *mnuWindowTileVertical, *mnuWindowArrangeIcons;
@@ -29,6 +30,7 @@ public:
     QAction *mnuHelpAbout;
 
 private:
+    void addFindEntries();
     QMenu *addMenu(QMenuBar *menuBar, const QString &caption, const QString &name);
     QAction *addEntry(QMenu *menu, const QString &caption, const QString &name,
                       const QKeySequence &shortcut = {});

@@ -5,6 +5,7 @@
 #include "colouring/GetColors.h"
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
+#include "documents/FindCommands.h"
 #include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
 #include "services/AppInfo.h"
@@ -14,9 +15,11 @@
 #include "editor/RichTextBox.h"
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
+#include "shell/FileDrop.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
+#include "shell/StatusNote.h"
 #include "shell/ToolbarIcons.h"
 #include "shell/WindowArranger.h"
 #include "shell/WindowListMenu.h"
@@ -60,6 +63,8 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
 
     connect(m_tbToolBar, &MainToolBar::ButtonClick, this, &frmMain::tbToolBar_ButtonClick);
     connectMenus();
+    setUpFindCommands();
+    setUpFileDrop();
 }
 
 frmMain::~frmMain() = default;
@@ -195,6 +200,11 @@ void frmMain::mnuEditCut_Click() { EditCommands::Cut(*this); }
 void frmMain::mnuEditCopy_Click() { EditCommands::Copy(*this); }
 void frmMain::mnuEditPaste_Click() { EditCommands::Paste(*this); }
 
+void frmMain::mnuEditFind_Click() { m_findCommands->Find(); }
+void frmMain::mnuEditFindNext_Click() { m_findCommands->FindNext(); }
+void frmMain::mnuEditReplace_Click() { m_findCommands->Replace(); }
+void frmMain::mnuEditGoToLine_Click() { m_findCommands->GoToLine(); }
+
 void frmMain::mnuViewToolbar_Click() { m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked()); }
 void frmMain::mnuViewStatusBar_Click() { m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked()); }
 
@@ -222,4 +232,38 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();
+}
+
+void frmMain::setUpFindCommands()
+{
+    m_findCommands = new FindCommands(*this, this);
+    // Only what a search reports is shown there, for a few seconds.
+    m_statusNote = new StatusNote(m_sbStatusBar->statusPanel());
+    connect(m_findCommands, &FindCommands::statusNote, m_statusNote, &StatusNote::show);
+    connect(m_menus->mnuEditFind, &QAction::triggered, this, &frmMain::mnuEditFind_Click);
+    connect(m_menus->mnuEditFindNext, &QAction::triggered, this, &frmMain::mnuEditFindNext_Click);
+    connect(m_menus->mnuEditReplace, &QAction::triggered, this, &frmMain::mnuEditReplace_Click);
+    connect(m_menus->mnuEditGoToLine, &QAction::triggered, this, &frmMain::mnuEditGoToLine_Click);
+}
+
+void frmMain::setUpFileDrop()
+{
+    m_fileDrop = new FileDrop(this);
+    connect(m_fileDrop, &FileDrop::filesDropped, this, &frmMain::openFiles);
+}
+
+void frmMain::openFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        FileCommands::OpenFile(*this, path);
+    bringToFront();
+}
+
+void frmMain::bringToFront()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }

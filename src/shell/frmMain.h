@@ -6,12 +6,15 @@
 
 #include <QMainWindow>
 
+class FileDrop;
+class FindCommands;
 class MainMenus;
 class MainStatusBar;
 class MainToolBar;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class StatusNote;
 class WindowListMenu;
 class WindowPlacement;
 
@@ -45,6 +48,12 @@ public:
     QListWidget *ColorList() const;
     WindowListMenu &windowList() const { return *m_windowList; }
     WindowPlacement &placement() const { return *m_placement; }
+    FindCommands &findCommands() const { return *m_findCommands; }
+
+    // Opens each file as File > Open does, in order, then comes to the front: the files
+    // of the command line, of a later start and of a drop.
+    void openFiles(const QStringList &paths);
+    void bringToFront();
 
 public slots:
     void tbToolBar_ButtonClick(const QString &key);
@@ -60,6 +69,10 @@ public slots:
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
+    void mnuEditFind_Click();
+    void mnuEditFindNext_Click();
+    void mnuEditReplace_Click();
+    void mnuEditGoToLine_Click();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
     void mnuWindowNewWindow_Click();
@@ -82,6 +95,8 @@ private:
     void connectMenus();
     void showPlaceholder();
     void placeNewWindow(QMdiSubWindow *window);
+    void setUpFindCommands();
+    void setUpFileDrop();
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -91,4 +106,7 @@ private:
     WindowListMenu *m_windowList;
     WindowPlacement *m_placement;
     int m_documentCount = 0;
+    FindCommands *m_findCommands = nullptr;
+    StatusNote *m_statusNote = nullptr;
+    FileDrop *m_fileDrop = nullptr;
 };

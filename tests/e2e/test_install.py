@@ -54,7 +54,7 @@ class InstallTest(unittest.TestCase):
         self.assertIn("Categories=Utility;TextEditor;", lines)
         self.assertIn("MimeType=text/plain;text/rtf;", lines)
         self.assertIn(f"Icon={APP_ID}", lines)
-        self.assertIn("Exec=tintpad", lines)
+        self.assertIn("Exec=tintpad %F", lines)
 
     def test_metainfo_is_valid(self):
         metainfo = self.installed(f"share/metainfo/{APP_ID}.metainfo.xml")

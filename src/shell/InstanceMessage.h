@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// What a second start of the program sends the running one: the files to open, as full
+// paths. The layout is a four-byte mark, the number of paths, then each path as its
+// length and its UTF-8 bytes (numbers are 32-bit, most significant byte first). Anything
+// else is refused whole.
+namespace InstanceMessage {
+inline constexpr int kMostPaths = 4096;
+inline constexpr int kLongestPath = 4096; // bytes, the system's own limit
+inline constexpr int kLargest = 1 << 20;  // bytes in all
+
+// Null when a path is not absolute or the list is too long to send.
+QByteArray encode(const QStringList &paths);
+
+enum class Result { Incomplete, Invalid, Complete };
+// Reads a message from the start of bytes; Incomplete while more may still arrive.
+Result decode(const QByteArray &bytes, QStringList *paths);
+} // namespace InstanceMessage

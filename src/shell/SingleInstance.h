@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+// One frame per user and display. The first start listens on a local socket in the
+// user's own runtime folder; a later start with files hands them over and ends. Nothing
+// goes through the network, and a socket left behind by a crashed run is replaced.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The socket for this user and display: "tintpad-<platform>-<display>" in the runtime
+    // folder. Empty when that folder is missing, not the user's own or open to others.
+    static QString defaultSocketPath();
+
+    explicit SingleInstance(const QString &socketPath, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Settles who serves this socket. Returns true when another running instance took the
+    // paths (then this one should end); otherwise this one now listens, when it could, and
+    // the caller starts normally. Without paths a running instance is left alone.
+    bool handOverOrListen(const QStringList &paths);
+    bool isListening() const;
+
+    // Where received paths go. Paths that arrived before a handler was set are handed
+    // over when it is.
+    void setHandler(std::function<void(const QStringList &)> handler);
+
+    // How long a start waits for the running instance to take its files.
+    static constexpr int kAnswerMilliseconds = 3000;
+
+private:
+    bool handOver(QLocalSocket &socket, const QStringList &paths);
+    bool listen();
+    void onNewConnection();
+    void onReadable(QLocalSocket *socket);
+    void deliver(const QStringList &paths);
+
+    QString m_path;
+    QLocalServer *m_server = nullptr;
+    std::function<void(const QStringList &)> m_handler;
+    QList<QStringList> m_pending;
+};
