@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/StyledText.h"
+#include "richtext/StyledText.h"
 
 FormatRuns StyledText::toRuns() const
 {
