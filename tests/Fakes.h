@@ -69,7 +69,10 @@ public:
     QPrinter *hDC() override { return m_printer.get(); }
 
 private:
-    void note(const QString &kind) { shown.push_back({kind, DialogTitle, Filter, CancelError, Flags, FileName}); }
+    void note(const QString &kind)
+    {
+        shown.push_back({kind, DialogTitle, Filter, CancelError, Flags, FileName});
+    }
     void answer(const QString &kind)
     {
         note(kind);
@@ -95,6 +98,11 @@ public:
         titles << title;
         if (log)
             log->show(text, title);
+    }
+    void clear()
+    {
+        texts.clear();
+        titles.clear();
     }
     QStringList texts;
     QStringList titles;

@@ -15,7 +15,8 @@ namespace testfiles {
 // A committed script under tests/fixtures/scripts.
 inline QString scriptFixture(const QString &name)
 {
-    return QDir(qEnvironmentVariable("TINTPAD_FIXTURES")).filePath(QStringLiteral("scripts/") + name);
+    return QDir(qEnvironmentVariable("TINTPAD_FIXTURES"))
+        .filePath(QStringLiteral("scripts/") + name);
 }
 
 // The file's bytes, or a marker no test writes when it cannot be read.
@@ -35,7 +36,8 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 
 // Writes bytes to path and loads that file into editor; false when either fails, with the
 // reason in *error.
-inline bool writeAndLoad(RichTextBox &editor, const QString &path, const QByteArray &bytes, QString *error = nullptr)
+inline bool writeAndLoad(RichTextBox &editor, const QString &path, const QByteArray &bytes,
+                         QString *error = nullptr)
 {
     if (!writeFile(path, bytes)) {
         if (error)

@@ -101,7 +101,7 @@ private slots:
 
     void mainShowsTheFrameOnlyWhenTheTableWasRead()
     {
-        m_fakes.messages.texts.clear();
+        m_fakes.messages.clear();
         QVERIFY(!Module1::Main(m_fakes.factory(), fixture("no-such.stg")));
         QCOMPARE(m_fakes.messages.texts.size(), 1); // the frame, and its message box, are gone
         QVERIFY(m_fakes.messages.texts.at(0).contains(QStringLiteral("File not found")));

@@ -39,7 +39,11 @@ struct Seen
 class DialogAnswerer : public QObject
 {
 public:
-    explicit DialogAnswerer(const QString &name) : m_name(name) { qApp->installEventFilter(this); }
+    explicit DialogAnswerer(const QString &name)
+        : m_name(name)
+    {
+        qApp->installEventFilter(this);
+    }
     Seen seen;
 
 protected:
@@ -67,7 +71,8 @@ protected:
         } else {
             dialog->selectFile(m_name);
             // QFileDialog's own accept(), through QDialog's public slot.
-            QMetaObject::invokeMethod(static_cast<QDialog *>(dialog), &QDialog::accept, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(static_cast<QDialog *>(dialog), &QDialog::accept,
+                                      Qt::QueuedConnection);
         }
         return false;
     }
