@@ -5,7 +5,7 @@
 #include "shell/MainMenus.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QApplication>
 #include <QAbstractButton>

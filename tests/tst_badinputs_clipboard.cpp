@@ -5,7 +5,7 @@
 #include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
-#include "tst_filecommands_fakes.h"
+#include "Fakes.h"
 
 #include <QRandomGenerator>
 #include <QTest>

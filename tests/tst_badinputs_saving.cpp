@@ -287,9 +287,8 @@ void TestBadInputsSaving::fileReplacedSinceOpened()
 {
     QFETCH(bool, replaced);
     const QString target = path("script.cs");
-    QVERIFY(writeFile(target, kOld));
     QString error;
-    QVERIFY2(m_editor->LoadFile(target, &error), qPrintable(error));
+    QVERIFY2(testfiles::writeAndLoad(*m_editor, target, kOld, &error), qPrintable(error));
     m_editor->setPlainContent(QStringLiteral("edited after opening\r\n"));
     // Hard links keep both files reachable, to show that neither is written in place.
     QVERIFY(hardLink(target, path("opened.keep")));

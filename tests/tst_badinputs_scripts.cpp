@@ -100,12 +100,10 @@ void TestBadInputsScripts::loadsAndSavesBack()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, held);
     QFETCH(bool, eightBit);
-    QVERIFY(writeFile(path("in.cs"), content));
-
     RichTextBox editor;
     editor.setPlainContent(kKept);
     QString error;
-    QVERIFY2(editor.LoadFile(path("in.cs"), &error), qPrintable(error));
+    QVERIFY2(testfiles::writeAndLoad(editor, path("in.cs"), content, &error), qPrintable(error));
     QCOMPARE(editor.rawBytes(), held);
     QCOMPARE(editor.isEightBit(), eightBit);
     // Every byte is text, a leading byte order mark included.

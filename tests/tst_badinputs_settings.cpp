@@ -7,7 +7,7 @@
 #include "shell/WindowPlacement.h"
 #include "shell/frmMain.h"
 #include "tst_badinputs_support.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QDir>
 #include <QGuiApplication>

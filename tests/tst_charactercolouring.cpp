@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-text colouring after a load, and the colour of each typed character.
+#include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -157,14 +157,9 @@ void TestCharacterColouring::emptyTextIsLeftAlone()
 void TestCharacterColouring::loadedFileIsColoured()
 {
     // Bare LF and CR become CR LF on loading; both halves are in the other colour.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("script.cs");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("a=1;\nb(2)\rc\r\n");
-    file.close();
     RichTextBox editor;
-    QVERIFY(editor.LoadFile(path));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, "a=1;\nb(2)\rc\r\n", &error), qPrintable(error));
     colourWholeText(editor);
     const QString expected = "a=1;\r\nb(2)\r\nc\r\n";
     QCOMPARE(editor.Text(), expected);

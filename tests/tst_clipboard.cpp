@@ -2,12 +2,8 @@
 // Cut, Copy and Paste between documents through a fake clipboard, and the desktop
 // clipboard's formats (the offscreen platform's own clipboard, not the user's).
 #include "ColouredText.h"
-#include "documents/DocumentHost.h"
+#include "Fakes.h"
 #include "documents/EditCommands.h"
-#include "documents/frmDocument.h"
-#include "services/Clipboard.h"
-#include "services/CommonDialog.h"
-#include "services/MessageBox.h"
 #include "services/QtClipboard.h"
 #include "editor/RichTextBox.h"
 
@@ -23,49 +19,6 @@ namespace {
 using colouredtext::kBlue;
 using colouredtext::kGreen;
 using colouredtext::kRed;
-
-class FakeClipboard : public Clipboard
-{
-public:
-    QString text;
-    QString GetText() override { return text; }
-    void SetText(const QString &t) override { text = t; }
-};
-
-class NoDialog : public CommonDialog
-{
-public:
-    void ShowOpen() override {}
-    void ShowSave() override {}
-    int ShowPrinter() override { return CancelErrorNumber; }
-    QPrinter *hDC() override { return nullptr; }
-};
-
-class NoMessages : public MessageBox
-{
-public:
-    using MessageBox::show;
-    void show(const QString &text, const QString &) override { QFAIL(qPrintable(text)); }
-};
-
-// Two documents, A and B; either may be the active one.
-class Host : public DocumentHost
-{
-public:
-    frmDocument a, b;
-    frmDocument *active = &a;
-    FakeClipboard fake;
-    QtClipboard desktop;
-    Clipboard *board = &fake;
-    NoDialog dialog;
-    NoMessages messages;
-
-    frmDocument *ActiveForm() override { return active; }
-    frmDocument *CreateDocumentWindow() override { return nullptr; }
-    CommonDialog &dlgCommonDialog() override { return dialog; }
-    MessageBox &messageBox() override { return messages; }
-    Clipboard &clipboard() override { return *board; }
-};
 
 void fillColoured(RichTextBox &editor, const QString &text) { colouredtext::fill(editor, text); }
 
@@ -95,6 +48,7 @@ class TestClipboard : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void copyThenPasteInAnotherDocument_data();
     void copyThenPasteInAnotherDocument();
     void cutThenPasteBringsTheTextBack();
@@ -108,14 +62,28 @@ private slots:
     void desktopClipboardOffersRtfOnlyForRtf();
 
 private:
-    std::unique_ptr<Host> m_host;
-    RichTextBox &a() { return *m_host->a.rtfText(); }
-    RichTextBox &b() { return *m_host->b.rtfText(); }
+    // Two documents, A and B; either may be the active one.
+    std::unique_ptr<FakeDocumentHost> m_host;
+    frmDocument *m_a = nullptr;
+    frmDocument *m_b = nullptr;
+    QtClipboard m_desktop;
+    RichTextBox &a() { return *m_a->rtfText(); }
+    RichTextBox &b() { return *m_b->rtfText(); }
 };
 
 void TestClipboard::init()
 {
-    m_host = std::make_unique<Host>();
+    m_host = std::make_unique<FakeDocumentHost>();
+    m_a = m_host->CreateDocumentWindow();
+    m_b = m_host->CreateDocumentWindow();
+    m_host->active = m_a;
+}
+
+void TestClipboard::cleanup()
+{
+    // No edit command asks or reports anything.
+    QVERIFY(m_host->dialog.shown.empty());
+    QCOMPARE(m_host->messages.texts, QStringList());
 }
 
 void TestClipboard::copyThenPasteInAnotherDocument_data()
@@ -142,7 +110,7 @@ void TestClipboard::copyThenPasteInAnotherDocument()
 
     b().setPlainContent(QStringLiteral("XY"));
     b().setSelStart(1);
-    m_host->active = &m_host->b;
+    m_host->active = m_b;
     EditCommands::Paste(*m_host);
 
     QCOMPARE(b().Text(), QStringLiteral("X") + text.mid(start, length) + QStringLiteral("Y"));
@@ -161,7 +129,7 @@ void TestClipboard::cutThenPasteBringsTheTextBack()
     EditCommands::Cut(*m_host);
     QCOMPARE(a().Text(), QStringLiteral("abcd"));
     QCOMPARE(a().SelLength(), 0);
-    QVERIFY(m_host->fake.text.startsWith(QLatin1String("{\\rtf")));
+    QVERIFY(m_host->fakeClipboard.text.startsWith(QLatin1String("{\\rtf")));
 
     a().setSelStart(4);
     EditCommands::Paste(*m_host);
@@ -174,15 +142,15 @@ void TestClipboard::copyOfNothingIsAnEmptyRtfDocument()
 {
     fillColoured(a(), QStringLiteral("ab;(cd"));
     a().setSelStart(3);
-    m_host->fake.text = QStringLiteral("old");
+    m_host->fakeClipboard.text = QStringLiteral("old");
     EditCommands::Copy(*m_host);
-    const QString markup = m_host->fake.text;
+    const QString markup = m_host->fakeClipboard.text;
     QVERIFY2(markup.startsWith(QLatin1String("{\\rtf")), qPrintable(markup));
     QVERIFY(markup.trimmed().endsWith(u'}'));
 
     b().setPlainContent(QStringLiteral("xy"));
     b().setSelStart(1);
-    m_host->active = &m_host->b;
+    m_host->active = m_b;
     EditCommands::Paste(*m_host);
     QCOMPARE(b().Text(), QStringLiteral("xy"));
 }
@@ -207,7 +175,7 @@ void TestClipboard::foreignTextTakesTheInsertionPointsColour()
     a().setSelStart(at);
     if (typedColour >= 0)
         a().setSelColor(typedColour);
-    m_host->fake.text = QStringLiteral("x;(");
+    m_host->fakeClipboard.text = QStringLiteral("x;(");
     EditCommands::Paste(*m_host);
     QCOMPARE(a().Text(), QStringLiteral("ab;(cd").insert(at, QStringLiteral("x;(")));
     QCOMPARE(colours(a(), 0, 9), expected);
@@ -217,7 +185,7 @@ void TestClipboard::pasteOfAnEmptyClipboardRemovesTheSelection()
 {
     fillColoured(a(), QStringLiteral("ab;(cd"));
     select(a(), 1, 2);
-    m_host->fake.text.clear();
+    m_host->fakeClipboard.text.clear();
     EditCommands::Paste(*m_host);
     QCOMPARE(a().Text(), QStringLiteral("a(cd"));
     QCOMPARE(colours(a(), 0, 4), QStringLiteral("rbrr"));
@@ -226,16 +194,16 @@ void TestClipboard::pasteOfAnEmptyClipboardRemovesTheSelection()
 void TestClipboard::noDocumentDoesNothing()
 {
     m_host->active = nullptr;
-    m_host->fake.text = QStringLiteral("kept");
+    m_host->fakeClipboard.text = QStringLiteral("kept");
     EditCommands::Copy(*m_host);
     EditCommands::Cut(*m_host);
     EditCommands::Paste(*m_host);
-    QCOMPARE(m_host->fake.text, QStringLiteral("kept"));
+    QCOMPARE(m_host->fakeClipboard.text, QStringLiteral("kept"));
 }
 
 void TestClipboard::desktopClipboardCarriesTheMarkup()
 {
-    m_host->board = &m_host->desktop;
+    m_host->otherClipboard = &m_desktop;
     fillColoured(a(), QStringLiteral("ab;(cd"));
     select(a(), 1, 3);
     EditCommands::Copy(*m_host);
@@ -250,7 +218,7 @@ void TestClipboard::desktopClipboardCarriesTheMarkup()
 
     // And Paste in another document reads it back with its colours.
     b().setPlainContent(QString());
-    m_host->active = &m_host->b;
+    m_host->active = m_b;
     EditCommands::Paste(*m_host);
     QCOMPARE(b().Text(), QStringLiteral("b;("));
     QCOMPARE(colours(b(), 0, 3), QStringLiteral("rgb"));

@@ -13,7 +13,6 @@
 namespace {
 
 using testfiles::contentOf;
-using testfiles::writeFile;
 
 // "café", the euro sign, the five unused bytes and a NUL, none of it UTF-8.
 const QByteArray kFile("caf\xe9 \x80\r\n\x81\x8d\x8f\x90\x9d\0end", 17);
@@ -35,7 +34,6 @@ class TestCodePage1252 : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void showsTheCodePageCharacters();
     void savedUnchangedIsTheSameFile();
     void typedEuroSavesAsItsByte();
@@ -49,15 +47,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestCodePage1252::init()
-{
-    QVERIFY(writeFile(path("in.cs"), kFile));
-}
-
 bool TestCodePage1252::load(RichTextBox &editor)
 {
     QString error;
-    const bool ok = editor.LoadFile(path("in.cs"), &error);
+    const bool ok = testfiles::writeAndLoad(editor, path("in.cs"), kFile, &error);
     if (!ok)
         qWarning("%s", qPrintable(error));
     return ok;

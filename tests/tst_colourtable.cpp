@@ -4,7 +4,7 @@
 #include "colouring/GetColors.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -81,7 +81,7 @@ private slots:
             QVERIFY(list->item(0)->text().contains(QLatin1Char('\n')));
         else
             QCOMPARE(list->item(0)->text(), QStringLiteral("Tintpad test table: first line is free text 255"));
-        QVERIFY(m_fakes.messageBox->shown.isEmpty());
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
         QVERIFY(!list->isVisible());
     }
 
@@ -89,8 +89,9 @@ private slots:
     {
         frmMain frame(m_fakes.factory());
         QVERIFY(!frame.loadOptions(fixture("no-such.stg")));
-        QCOMPARE(m_fakes.messageBox->shown.size(), 1);
-        const auto [text, title] = m_fakes.messageBox->shown.at(0);
+        QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+        const QString text = m_fakes.messageBox->texts.at(0);
+        const QString title = m_fakes.messageBox->titles.at(0);
         QVERIFY2(text.contains(QStringLiteral("53")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("File not found")), qPrintable(text));
         QCOMPARE(title, QStringLiteral("Tintpad"));
@@ -102,8 +103,8 @@ private slots:
     {
         m_fakes.messages.clear();
         QVERIFY(!Module1::Main(m_fakes.factory(), fixture("no-such.stg")));
-        QCOMPARE(m_fakes.messages.size(), 1); // the frame, and its message box, are gone
-        QVERIFY(m_fakes.messages.at(0).first.contains(QStringLiteral("File not found")));
+        QCOMPARE(m_fakes.messages.texts.size(), 1); // the frame, and its message box, are gone
+        QVERIFY(m_fakes.messages.texts.at(0).contains(QStringLiteral("File not found")));
         QVERIFY(!Module1::MainWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *window : QApplication::topLevelWidgets())

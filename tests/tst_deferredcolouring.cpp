@@ -2,12 +2,11 @@
 // After a plain load the colouring is applied as the text is shown, read or edited. Whatever
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
+#include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/RichTextBox.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -75,15 +74,9 @@ void TestDeferredColouring::editsBeforeTheColoursAreApplied()
     QFETCH(QString, inserted);
 
     const QString text = script();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("script.cs");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
-    file.close();
-
     RichTextBox editor; // never shown: only reads and edits pull the colours in
-    QVERIFY(editor.LoadFile(path));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, text.toUtf8(), &error), qPrintable(error));
     colourWholeText(editor);
     if (readFirst >= 0)
         QCOMPARE(editor.colourAt(readFirst), classColour(text.at(readFirst)));
@@ -110,18 +103,12 @@ void TestDeferredColouring::editsBeforeTheColoursAreApplied()
 
 void TestDeferredColouring::shownEditorColoursWhatItDraws()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("script.cs");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(script().toUtf8());
-    file.close();
-
     RichTextBox editor;
     editor.resize(600, 400);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(editor.LoadFile(path));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
     colourWholeText(editor); // leaves the last character selected: the view is at the end
     editor.grab();           // draws it
     // What was drawn carries its colours in Scintilla itself, before anything reads them.

@@ -6,7 +6,7 @@
 #include "editor/RichTextBox.h"
 #include "text/Twips.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,7 +107,7 @@ private slots:
         window->showMinimized();
         QTRY_VERIFY(window->isMinimized());
         QCOMPARE(document->rtfText()->geometry(), restored);
-        QVERIFY(m_fakes.messageBox->shown.isEmpty());
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
     }
 };
 

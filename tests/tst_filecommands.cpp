@@ -2,7 +2,7 @@
 // The File menu's commands against a fake dialog and a fake host: cancels, the caption
 // rules, where each save goes, and the placeholders.
 #include "TestFiles.h"
-#include "tst_filecommands_fakes.h"
+#include "Fakes.h"
 
 #include "colouring/GetColors.h"
 #include "documents/FileCommands.h"
@@ -123,7 +123,7 @@ void TestFileCommands::open()
 
     QCOMPARE(host.windowCount(), 2);
     QCOMPARE(int(host.dialog.shown.size()), 1);
-    QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("open"));
+    QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("Open"));
     QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Open"));
     checkDialogSettings(host.dialog);
     frmDocument *document = host.ActiveForm();
@@ -250,7 +250,7 @@ void TestFileCommands::save()
 
     QCOMPARE(int(host.dialog.shown.size()), asks ? 1 : 0);
     if (asks) {
-        QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("save"));
+        QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("Save"));
         QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Save"));
         checkDialogSettings(host.dialog);
     }
@@ -333,7 +333,7 @@ void TestFileCommands::saveAs()
     FileCommands::SaveAs(host);
 
     QCOMPARE(int(host.dialog.shown.size()), 1);
-    QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("save"));
+    QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("Save"));
     QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Save As"));
     checkDialogSettings(host.dialog);
     QCOMPARE(host.ActiveForm()->windowTitle(), expectedCaption);

@@ -4,6 +4,7 @@
 #include "services/QtCommonDialog.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -25,25 +26,39 @@ struct Seen
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     bool found = false;
     bool questioned = false;
+    bool leftOpen = false; // still open long after it was answered
 };
 
 // Answers the dialog that show() opens: selects name and accepts, or cancels when name is
 // empty. A question asked after that (such as "replace it?") is noted and dismissed.
-Seen answerDialog(const std::function<void()> &show, const QString &name)
+//
+// The name is put in when the dialog is shown, before its window becomes active: once the
+// name field has the focus, selectFile() leaves the field as it is, and accepting an empty
+// field only opens the folder, so the dialog would wait for ever. The answer itself is
+// queued, as the dialog's event loop is not running yet.
+class DialogAnswerer : public QObject
 {
+public:
+    explicit DialogAnswerer(const QString &name)
+        : m_name(name)
+    {
+        qApp->installEventFilter(this);
+    }
     Seen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *box = qobject_cast<QMessageBox *>(watched)) {
             seen.questioned = true;
-            box->reject();
-            return;
+            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+            return false;
         }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *dialog = qobject_cast<QFileDialog *>(watched);
         if (!dialog || seen.found)
-            return;
+            return false;
         seen.found = true;
         seen.title = dialog->windowTitle();
         seen.filters = dialog->nameFilters();
@@ -51,16 +66,36 @@ Seen answerDialog(const std::function<void()> &show, const QString &name)
         seen.suffix = dialog->defaultSuffix();
         seen.mode = dialog->fileMode();
         seen.acceptMode = dialog->acceptMode();
-        if (name.isEmpty()) {
-            dialog->reject();
+        if (m_name.isEmpty()) {
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         } else {
-            dialog->selectFile(name);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+            dialog->selectFile(m_name);
+            // QFileDialog's own accept(), through QDialog's public slot.
+            QMetaObject::invokeMethod(static_cast<QDialog *>(dialog), &QDialog::accept,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+Seen answerDialog(const std::function<void()> &show, const QString &name)
+{
+    DialogAnswerer answerer(name);
+    // Should the answer not close it, the dialog is closed here: a failure, not a hang.
+    QTimer rescue;
+    rescue.setInterval(20000);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            answerer.seen.leftOpen = true;
+            open->reject();
         }
     });
-    poll.start();
+    rescue.start();
     show();
-    return seen;
+    return answerer.seen;
 }
 
 } // namespace
@@ -129,6 +164,7 @@ void TestCommonDialog::show()
     QVERIFY(!seen.confirmsOverwrite);
     QCOMPARE(seen.suffix, QString());
     QVERIFY(!seen.questioned);
+    QVERIFY(!seen.leftOpen);
     QCOMPARE(dialog.FileName, path);
 }
 

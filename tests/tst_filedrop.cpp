@@ -8,7 +8,7 @@
 #include "editor/RichTextBox.h"
 #include "shell/FileDrop.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,8 +120,8 @@ private slots:
         // Open's rules: a new numbered window each, the path as caption, and the file that
         // cannot be read gets Open's message and stays an empty window.
         QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, "Document 3", b}));
-        QCOMPARE(m_fakes.messageBox->shown.size(), 1);
-        QVERIFY(m_fakes.messageBox->shown.first().first.startsWith("Cannot open the file \"" + missing + "\""));
+        QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+        QVERIFY(m_fakes.messageBox->texts.first().startsWith("Cannot open the file \"" + missing + "\""));
         RichTextBox *editor = frame.ActiveForm()->rtfText();
         QCOMPARE(editor->Text(), QStringLiteral(";;\r\n"));
         QCOMPARE(editor->colourAt(0), ColourValue(65280));

@@ -14,7 +14,7 @@
 #include "editor/RichTextBox.h"
 #include "shell/MainStatusBar.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

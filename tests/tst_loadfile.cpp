@@ -19,7 +19,6 @@ namespace {
 
 using testfiles::scriptFixture;
 using testfiles::contentOf;
-using testfiles::writeFile;
 
 } // namespace
 
@@ -65,17 +64,14 @@ void TestLoadFile::roundTrip()
     QFETCH(QString, file);
     QFETCH(QByteArray, saved);
     QFETCH(QString, text);
-    QTemporaryDir dir;
-    QString source = scriptFixture(file);
-    if (!QFile::exists(source)) {
-        source = dir.filePath(file);
-        QVERIFY(writeFile(source, saved));
-    }
-
     RichTextBox editor;
     editor.setPlainContent(QStringLiteral("earlier text"));
     QString error;
-    QVERIFY2(editor.LoadFile(source, &error), qPrintable(error));
+    const QString fixture = scriptFixture(file);
+    const bool loaded =
+        QFile::exists(fixture) ? editor.LoadFile(fixture, &error) : testfiles::loadBytes(editor, saved, &error);
+    QVERIFY2(loaded, qPrintable(error));
+    QTemporaryDir dir;
     QCOMPARE(editor.Text(), text);
     const QString target = dir.filePath("saved.cs");
     QVERIFY2(editor.SaveFile(target, 1, &error), qPrintable(error));

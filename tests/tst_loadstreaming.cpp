@@ -60,11 +60,9 @@ void TestLoadStreaming::acrossPieces()
     QFETCH(QByteArray, expected);
     QFETCH(bool, eightBit);
     QFETCH(int, lines);
-    const QString path = m_dir.filePath(QStringLiteral("script.cs"));
-    QVERIFY(testfiles::writeFile(path, file));
     RichTextBox editor;
     QString error;
-    QVERIFY2(editor.LoadFile(path, &error), qPrintable(error));
+    QVERIFY2(testfiles::loadBytes(editor, file, &error), qPrintable(error));
     QCOMPARE(editor.isEightBit(), eightBit);
     QCOMPARE(editor.lines(), lines);
     QVERIFY(editor.rawBytes() == expected);
@@ -85,12 +83,10 @@ void TestLoadStreaming::failedLoadKeepsContent()
 {
     QFETCH(QString, name);
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
-    const QString path = m_dir.filePath(QStringLiteral("old.cs"));
     const QByteArray old = filler(kPiece) + "\r\nold \xe4 text"; // kept one byte per character
-    QVERIFY(testfiles::writeFile(path, old));
     RichTextBox editor;
-    QVERIFY(editor.LoadFile(path));
     QString error;
+    QVERIFY2(testfiles::loadBytes(editor, old, &error), qPrintable(error));
     QVERIFY(!editor.LoadFile(m_dir.filePath(name), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(editor.rawBytes() == old);
@@ -99,15 +95,14 @@ void TestLoadStreaming::failedLoadKeepsContent()
 
 void TestLoadStreaming::recolourKeepsLoadedLook()
 {
-    const QString path = m_dir.filePath(QStringLiteral("look.cs"));
-    QVERIFY(testfiles::writeFile(path, "ab;cd\r\nef"));
+    const QByteArray file = "ab;cd\r\nef";
     std::array<ColourValue, 256> colourOfByte{};
     colourOfByte.fill(0x112233);
     colourOfByte[';'] = 0x0000ff;
 
     // Straight after a load every character takes the colour of its byte.
     RichTextBox loaded;
-    QVERIFY(loaded.LoadFile(path));
+    QVERIFY(testfiles::loadBytes(loaded, file));
     loaded.recolourByByte(colourOfByte);
     QCOMPARE(loaded.colourAt(0), ColourValue(0x112233));
     QCOMPARE(loaded.colourAt(2), ColourValue(0x0000ff));
@@ -115,7 +110,7 @@ void TestLoadStreaming::recolourKeepsLoadedLook()
 
     // A look given after the load survives the recolouring: only the colour changes.
     RichTextBox edited;
-    QVERIFY(edited.LoadFile(path));
+    QVERIFY(testfiles::loadBytes(edited, file));
     CharFormat italic;
     italic.italic = true;
     edited.setSelStart(0);

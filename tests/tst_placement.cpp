@@ -4,7 +4,7 @@
 #include "services/QtSettingsStore.h"
 #include "shell/WindowPlacement.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QGuiApplication>
 #include <QScreen>

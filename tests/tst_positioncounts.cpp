@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Character positions against Scintilla's byte positions: the UTF-16 counts the editor makes
 // itself, over ASCII runs, every UTF-8 length and surrogate pairs.
+#include "TestFiles.h"
 #include "editor/RichTextBox.h"
 #include "text/Utf8.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -80,14 +80,8 @@ void TestPositionCounts::editorPositions()
 void TestPositionCounts::windows1252Positions()
 {
     // Held as UTF-8, a Windows-1252 file's characters take one to three bytes each.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.cs"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("abcdefgh\xe9\x80\r\n\x9d\x93x\x94\xff");
-    file.close();
     RichTextBox editor;
-    QVERIFY(editor.LoadFile(path));
+    QVERIFY(testfiles::loadBytes(editor, "abcdefgh\xe9\x80\r\n\x9d\x93x\x94\xff"));
     QVERIFY(editor.isEightBit());
     checkPositions(editor, QStringLiteral("abcdefgh\u00e9\u20ac\r\n\u009d\u201cx\u201d\u00ff"));
 }
@@ -95,14 +89,8 @@ void TestPositionCounts::windows1252Positions()
 void TestPositionCounts::typingAfterLoadTakesTheLookBefore()
 {
     // Loading turns the editor's insertion notices off for a while; they must be back on.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.cs"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("ab\xc3\xa9");
-    file.close();
     RichTextBox editor;
-    QVERIFY(editor.LoadFile(path));
+    QVERIFY(testfiles::loadBytes(editor, "ab\xc3\xa9"));
     editor.setSelStart(0);
     editor.setSelLength(3);
     editor.setSelColor(0x0000ff);

@@ -2,12 +2,8 @@
 // File > Print through a fake printer dialog whose printer writes a PDF file; the PDF is
 // read back with poppler's pdftotext, and its first page rendered to count the colours.
 #include "ColouredText.h"
-#include "documents/DocumentHost.h"
+#include "Fakes.h"
 #include "documents/PrintCommand.h"
-#include "documents/frmDocument.h"
-#include "services/Clipboard.h"
-#include "services/CommonDialog.h"
-#include "services/MessageBox.h"
 #include "editor/RichTextBox.h"
 
 #include <QFile>
@@ -27,72 +23,6 @@ using colouredtext::kBlue;
 using colouredtext::kGreen;
 using colouredtext::kRed;
 constexpr ColourValue kBackground = 0x402010; // dark navy
-
-class FakePrinterDialog : public CommonDialog
-{
-public:
-    int answer = 0;            // what ShowPrinter returns
-    bool offersPrinter = true; // whether hDC has a printer afterwards
-    QString pdfPath;
-
-    int shown = 0;
-    QString shownTitle;
-    bool shownCancelError = false;
-    int shownFlags = -1;
-
-    void ShowOpen() override {}
-    void ShowSave() override {}
-    int ShowPrinter() override
-    {
-        ++shown;
-        shownTitle = DialogTitle;
-        shownCancelError = CancelError;
-        shownFlags = Flags;
-        m_printer.reset();
-        if (offersPrinter) {
-            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(pdfPath);
-            // A range the user might pick; printing must not follow it.
-            m_printer->setPrintRange(QPrinter::PageRange);
-            m_printer->setFromTo(2, 3);
-        }
-        return answer;
-    }
-    QPrinter *hDC() override { return m_printer.get(); }
-
-private:
-    std::unique_ptr<QPrinter> m_printer;
-};
-
-class NoMessages : public MessageBox
-{
-public:
-    using MessageBox::show;
-    void show(const QString &text, const QString &) override { QFAIL(qPrintable(text)); }
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    QString GetText() override { return {}; }
-    void SetText(const QString &) override {}
-};
-
-class Host : public DocumentHost
-{
-public:
-    std::unique_ptr<frmDocument> document;
-    FakePrinterDialog dialog;
-    NoMessages messages;
-    NoClipboard board;
-
-    frmDocument *ActiveForm() override { return document.get(); }
-    frmDocument *CreateDocumentWindow() override { return nullptr; }
-    CommonDialog &dlgCommonDialog() override { return dialog; }
-    MessageBox &messageBox() override { return messages; }
-    Clipboard &clipboard() override { return board; }
-};
 
 // Letters red, ';' green, '(' blue, on a dark background.
 void fillColoured(RichTextBox &editor, const QString &text)
@@ -168,6 +98,7 @@ class TestPrint : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void noDocumentShowsNothing();
     void dialogIsAskedForTheRightThings_data();
     void dialogIsAskedForTheRightThings();
@@ -180,7 +111,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<Host> m_host;
+    std::unique_ptr<FakeDocumentHost> m_host;
     QString pdf() const { return m_dir.filePath(QStringLiteral("out.pdf")); }
 };
 
@@ -188,16 +119,25 @@ void TestPrint::init()
 {
     QVERIFY(m_dir.isValid());
     QFile::remove(pdf());
-    m_host = std::make_unique<Host>();
+    m_host = std::make_unique<FakeDocumentHost>();
+    m_host->dialog.printerAnswer = 0;
     m_host->dialog.pdfPath = pdf();
-    m_host->document = std::make_unique<frmDocument>();
+    m_host->CreateDocumentWindow();
+}
+
+void TestPrint::cleanup()
+{
+    // Printing reports nothing, and only ever asks for a printer.
+    QCOMPARE(m_host->messages.texts, QStringList());
+    for (const auto &shown : m_host->dialog.shown)
+        QCOMPARE(shown.kind, QStringLiteral("Printer"));
 }
 
 void TestPrint::noDocumentShowsNothing()
 {
-    m_host->document.reset();
+    m_host->active = nullptr;
     PrintCommand::Print(*m_host);
-    QCOMPARE(m_host->dialog.shown, 0);
+    QVERIFY(m_host->dialog.shown.empty());
     QVERIFY(!QFile::exists(pdf()));
 }
 
@@ -213,17 +153,17 @@ void TestPrint::dialogIsAskedForTheRightThings()
 {
     QFETCH(int, selectionLength);
     QFETCH(int, flags);
-    RichTextBox &editor = *m_host->document->rtfText();
+    RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, QStringLiteral("ab;(cd"));
     editor.setSelStart(1);
     editor.setSelLength(selectionLength);
     m_host->dialog.Flags = 0x7fff; // stale flags from an earlier use must not leak in
-    m_host->dialog.answer = CommonDialog::CancelErrorNumber;
+    m_host->dialog.printerAnswer = CommonDialog::CancelErrorNumber;
     PrintCommand::Print(*m_host);
-    QCOMPARE(m_host->dialog.shown, 1);
-    QCOMPARE(m_host->dialog.shownTitle, QStringLiteral("Print"));
-    QVERIFY(m_host->dialog.shownCancelError);
-    QCOMPARE(m_host->dialog.shownFlags, flags);
+    QCOMPARE(int(m_host->dialog.shown.size()), 1);
+    QCOMPARE(m_host->dialog.shown[0].title, QStringLiteral("Print"));
+    QVERIFY(m_host->dialog.shown[0].cancelError);
+    QCOMPARE(m_host->dialog.shown[0].flags, flags);
 }
 
 void TestPrint::printsSelectionOrEverything_data()
@@ -255,11 +195,11 @@ void TestPrint::printsSelectionOrEverything()
     QFETCH(QString, absent);
     QFETCH(QString, colours);
 
-    RichTextBox &editor = *m_host->document->rtfText();
+    RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, text);
     editor.setSelStart(selStart);
     editor.setSelLength(selLength);
-    m_host->dialog.answer = answer;
+    m_host->dialog.printerAnswer = answer;
     PrintCommand::Print(*m_host);
     QVERIFY(QFile::exists(pdf()));
 
@@ -286,7 +226,7 @@ void TestPrint::printsSelectionOrEverything()
 
 void TestPrint::printsInTheEditorsFont()
 {
-    RichTextBox &editor = *m_host->document->rtfText();
+    RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, QStringLiteral("ab;(cd"));
     PrintCommand::Print(*m_host);
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf()});
@@ -299,7 +239,7 @@ void TestPrint::longTextRunsOverPages()
     QStringList lines;
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("line%1;").arg(i);
-    RichTextBox &editor = *m_host->document->rtfText();
+    RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, lines.join(QStringLiteral("\r\n")));
     PrintCommand::Print(*m_host);
     const QString info = run(QStringLiteral("pdfinfo"), {pdf()});
@@ -323,12 +263,13 @@ void TestPrint::nothingIsPrinted()
 {
     QFETCH(int, answer);
     QFETCH(bool, offersPrinter);
-    RichTextBox &editor = *m_host->document->rtfText();
+    RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, QStringLiteral("ab;(cd"));
-    m_host->dialog.answer = answer;
-    m_host->dialog.offersPrinter = offersPrinter;
+    m_host->dialog.printerAnswer = answer;
+    if (!offersPrinter)
+        m_host->dialog.pdfPath.clear();
     PrintCommand::Print(*m_host);
-    QCOMPARE(m_host->dialog.shown, 1);
+    QCOMPARE(int(m_host->dialog.shown.size()), 1);
     QVERIFY(!QFile::exists(pdf()));
     QCOMPARE(editor.Text(), QStringLiteral("ab;(cd"));
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's rich text: SelRTF out of one editor and into another keeps every character
 // and its look; markup and plain text are told apart; LoadFile reads RTF files.
+#include "TestFiles.h"
 #include "editor/RichTextBox.h"
 #include "richtext/RtfReader.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -215,17 +215,10 @@ void TestRtfEditor::loadFile()
     QFETCH(int, position);
     QFETCH(uint, colour);
     QFETCH(bool, eightBit);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("file.cs"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-
     RichTextBox box;
     box.setPlainContent(QStringLiteral("old"));
     QString error;
-    QVERIFY2(box.LoadFile(path, &error), qPrintable(error));
+    QVERIFY2(testfiles::loadBytes(box, content, &error), qPrintable(error));
     QCOMPARE(box.Text(), expected);
     QCOMPARE(box.isEightBit(), eightBit);
     QCOMPARE(box.colourAt(position), ColourValue(colour));

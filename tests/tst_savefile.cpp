@@ -3,7 +3,7 @@
 // are refused, and a failed write (full disk, read-only folder) leaves the old file whole
 // and is reported with the file's name.
 #include "TestFiles.h"
-#include "tst_filecommands_fakes.h"
+#include "Fakes.h"
 
 #include "documents/FileCommands.h"
 #include "editor/RichTextBox.h"

@@ -11,7 +11,7 @@
 #include "shell/ToolbarIcons.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(frame->ActiveForm(), fourth);
         QCOMPARE(captions(frame->mdiArea()), QStringList({"Document 1", "Document 3", "Document 4"}));
         QCOMPARE(frame->DocumentCount(), 4);
-        QVERIFY(m_fakes.messageBox->shown.isEmpty());
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
     }
 
     void numberingStopsAtTheLargestCount()
@@ -274,9 +274,9 @@ private slots:
         }
         frame->tbToolBar_ButtonClick(key);
         QCOMPARE(int(frame->mdiArea()->subWindowList().size()), documents);
-        QCOMPARE(m_fakes.dialog->shown, dialogs);
+        QCOMPARE(m_fakes.dialog->kinds(), dialogs);
         QCOMPARE(m_fakes.clipboard->writes, clipboardWrites);
-        QVERIFY(m_fakes.messageBox->shown.isEmpty());
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
         if (frmDocument *active = frame->ActiveForm())
             QCOMPARE(active->rtfText()->Text(), textAfter);
     }
@@ -291,7 +291,7 @@ private slots:
         QTest::mouseClick(newButton, Qt::LeftButton);
         QCOMPARE(frame->DocumentCount(), 1);
         QTest::mouseClick(bar->widgetForAction(bar->actions().at(1)), Qt::LeftButton);
-        QCOMPARE(m_fakes.dialog->shown, QStringList{"Open"});
+        QCOMPARE(m_fakes.dialog->kinds(), QStringList{"Open"});
     }
 
     void viewToggles_data()
@@ -331,9 +331,9 @@ private slots:
         QFETCH(QString, entry);
         auto frame = makeFrame();
         frame->findChild<QAction *>(entry)->trigger();
-        QCOMPARE(m_fakes.messageBox->shown.size(), 1);
-        QCOMPARE(m_fakes.messageBox->shown.at(0).first, QStringLiteral("Sorry, Not Available yet"));
-        QCOMPARE(m_fakes.messageBox->shown.at(0).second, QStringLiteral("Sorry..."));
+        QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+        QCOMPARE(m_fakes.messageBox->texts.at(0), QStringLiteral("Sorry, Not Available yet"));
+        QCOMPARE(m_fakes.messageBox->titles.at(0), QStringLiteral("Sorry..."));
         QCOMPARE(frame->DocumentCount(), 0);
     }
 
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(editor->Text(), QStringLiteral("x=1;x=1;"));
 
         QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(m_fakes.dialog->shown, QStringList{"Open"});
+        QCOMPARE(m_fakes.dialog->kinds(), QStringList{"Open"});
         QCOMPARE(frame->DocumentCount(), 3);
     }
 
@@ -493,8 +493,8 @@ private slots:
         QVERIFY(!frame->isVisible());
         QVERIFY(frame->mdiArea()->subWindowList().isEmpty());
         QVERIFY(first.isNull());
-        QVERIFY(m_fakes.messageBox->shown.isEmpty());
-        QVERIFY(m_fakes.dialog->shown.isEmpty());
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
+        QVERIFY(m_fakes.dialog->shown.empty());
         // The placement was saved on the way out.
         QVERIFY(m_fakes.settings->values.contains("Tintpad/Settings/MainLeft"));
     }

@@ -4,7 +4,7 @@
 #include "shell/MainMenus.h"
 #include "shell/WindowArranger.h"
 #include "shell/frmMain.h"
-#include "tst_shell_fakes.h"
+#include "Fakes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
