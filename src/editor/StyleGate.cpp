@@ -25,13 +25,15 @@ void StyleGate::settle(int from, int to) const
         --it;
     std::vector<char> out;
     while (it != m_waiting.end() && it->first < to) {
-        const int start = it->first, end = it->second;
+        const int start = it->first, end = it->second.end, style = it->second.style;
         if (end <= from) {
             ++it;
             continue;
         }
         const int a = std::max(start, from), b = std::min(end, to);
-        for (int pos = a; pos < b; pos += sci::kPiece) {
+        if (style >= 0)
+            sci::fillStyle(m_editor, a, b - a, style);
+        for (int pos = a; style < 0 && pos < b; pos += sci::kPiece) {
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
             const auto *text = reinterpret_cast<const unsigned char *>(sci::rangePointer(m_editor, pos, n));
@@ -41,9 +43,9 @@ void StyleGate::settle(int from, int to) const
         }
         it = m_waiting.erase(it);
         if (start < a)
-            m_waiting.emplace(start, a);
+            m_waiting.emplace(start, Waiting{a, style});
         if (b < end)
-            it = m_waiting.emplace(b, end).first;
+            it = m_waiting.emplace(b, Waiting{end, style}).first;
     }
     // Scintilla keeps asking from the first byte still waiting.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING,
@@ -53,7 +55,7 @@ void StyleGate::settle(int from, int to) const
 void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
 {
     m_styleOfByte = styleOfByte;
-    m_waiting = {{0, length}};
+    m_waiting = {{0, Waiting{length, -1}}};
     // Scintilla asks for styles from here whenever it draws.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0xff);
 }
@@ -64,7 +66,14 @@ void StyleGate::clear()
     m_pendingStyle = -1;
 }
 
-void StyleGate::inserted(int position, int length) { shift(position, length); }
+void StyleGate::inserted(int position, int length, int style)
+{
+    shift(position, length);
+    if (style < 0 || length <= 0)
+        return;
+    m_waiting.emplace(position, Waiting{position + length, style});
+    // Scintilla moves its end of styling back to the insertion itself.
+}
 
 void StyleGate::deleted(int position, int length) { shift(position, -length); }
 
@@ -72,26 +81,28 @@ void StyleGate::shift(int position, int delta)
 {
     if (m_waiting.empty() || delta == 0)
         return;
-    std::map<int, int> shifted;
-    for (const auto &[start, end] : m_waiting) {
+    std::map<int, Waiting> shifted;
+    for (const auto &[start, waiting] : m_waiting) {
+        const int end = waiting.end, style = waiting.style;
         if (delta > 0) {
             if (end <= position)
-                shifted.emplace(start, end);
+                shifted.emplace(start, waiting);
             else if (start >= position)
-                shifted.emplace(start + delta, end + delta);
+                shifted.emplace(start + delta, Waiting{end + delta, style});
             else {
-                shifted.emplace(start, position);
-                shifted.emplace(position + delta, end + delta);
+                shifted.emplace(start, Waiting{position, style});
+                shifted.emplace(position + delta, Waiting{end + delta, style});
             }
         } else {
             const int cut = position - delta; // the deleted bytes are [position, cut)
             auto moved = [&](int byte) { return byte <= position ? byte : byte >= cut ? byte + delta : position; };
             const int a = moved(start), b = moved(end);
             if (a < b) {
-                if (auto last = shifted.rbegin(); last != shifted.rend() && last->second == a)
-                    last->second = b;
+                if (auto last = shifted.rbegin();
+                    last != shifted.rend() && last->second.end == a && last->second.style == style)
+                    last->second.end = b;
                 else
-                    shifted.emplace(a, b);
+                    shifted.emplace(a, Waiting{b, style});
             }
         }
     }
@@ -102,12 +113,12 @@ void StyleGate::styleNeeded(int position) const
 {
     if (m_waiting.empty())
         return;
-    using Base = QsciScintillaBase;
-    const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
-    const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);
-    const long lastShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
-                                                  firstVisible + m_editor.SendScintilla(Base::SCI_LINESONSCREEN) + 1);
-    const int from = int(m_editor.SendScintilla(Base::SCI_POSITIONFROMLINE, firstShown));
-    const int to = std::min(position, int(m_editor.SendScintilla(Base::SCI_GETLINEENDPOSITION, lastShown)) + 2);
-    settle(from, std::max(from, to));
+    // Scintilla asks before it lays lines out, for wrapping as well as drawing: lines laid
+    // out in their class styles are measured in short runs from its position cache, while
+    // one unstyled run a line is measured afresh on every pass. Writing styles costs about
+    // 4 ns a byte, so a slice of this size stays a few milliseconds.
+    constexpr int kSlice = 1 << 20;
+    const int end = std::min(position, sci::length(m_editor));
+    const int line = sci::lineFromByte(m_editor, std::max(0, end - kSlice));
+    settle(sci::lineStart(m_editor, line), end);
 }
