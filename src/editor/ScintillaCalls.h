@@ -25,6 +25,11 @@ inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
     steppedBytes() += n > 0 ? n : 0;
     return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
 }
+// The same, for the one read of each byte that writes its waiting style (not a lookup).
+inline const char *rangeToStyle(const QsciScintillaBase &e, int pos, int n)
+{
+    return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+}
 
 inline int lineCount(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)); }
 inline int lineFromByte(const QsciScintillaBase &e, int pos)

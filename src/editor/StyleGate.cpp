@@ -36,7 +36,7 @@ void StyleGate::settle(int from, int to) const
         for (int pos = a; style < 0 && pos < b; pos += sci::kPiece) {
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
-            const auto *text = reinterpret_cast<const unsigned char *>(sci::rangePointer(m_editor, pos, n));
+            const auto *text = reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
             for (int i = 0; i < n; ++i)
                 out[size_t(i)] = m_styleOfByte[text[i]];
             sci::setStyles(m_editor, pos, out.data(), n);
