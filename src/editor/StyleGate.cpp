@@ -113,12 +113,15 @@ void StyleGate::styleNeeded(int position) const
 {
     if (m_waiting.empty())
         return;
-    // Scintilla asks before it lays lines out, for wrapping as well as drawing: lines laid
-    // out in their class styles are measured in short runs from its position cache, while
-    // one unstyled run a line is measured afresh on every pass. Writing styles costs about
-    // 4 ns a byte, so a slice of this size stays a few milliseconds.
-    constexpr int kSlice = 1 << 20;
-    const int end = std::min(position, sci::length(m_editor));
-    const int line = sci::lineFromByte(m_editor, std::max(0, end - kSlice));
-    settle(sci::lineStart(m_editor, line), end);
+    // Only the lines on screen: writing the styles of the lines Scintilla is about to wrap
+    // as well (everything it asks for) made the idle wrap of a shown 5 MB script take
+    // 10 s instead of 4.6 s, growing faster than the text (see the README).
+    using Base = QsciScintillaBase;
+    const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
+    const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);
+    const long lastShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
+                                                  firstVisible + m_editor.SendScintilla(Base::SCI_LINESONSCREEN) + 1);
+    const int from = int(m_editor.SendScintilla(Base::SCI_POSITIONFROMLINE, firstShown));
+    const int to = std::min(position, int(m_editor.SendScintilla(Base::SCI_GETLINEENDPOSITION, lastShown)) + 2);
+    settle(from, std::max(from, to));
 }

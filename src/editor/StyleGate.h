@@ -32,8 +32,8 @@ public:
     // one (Scintilla tells of an insertion before the bytes are in).
     void inserted(int position, int length, int style = -1);
     void deleted(int position, int length);
-    // Scintilla is about to lay out or draw up to position: everything waiting before it
-    // gets its styles, at most a bounded slice a call (Scintilla asks again for the rest).
+    // Scintilla is about to lay out or draw up to position: the lines on screen get their
+    // styles.
     void styleNeeded(int position) const;
 
     void setPending(int style, int bytePos) { m_pendingStyle = style, m_pendingPos = bytePos; }
