@@ -6,11 +6,13 @@
 //   tintpad_bench            every size
 //   tintpad_bench --smoke    the smallest size, one run each (a crash check, never judged)
 //   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
+//   tintpad_bench --shown MB           a shown window: first screen, until idle, CPU, stalls
 //   tintpad_bench --write-script MB PATH   writes a generated script, to profile with --peak PATH
 #include "BenchCases.h"
 #include "PeakMemory.h"
 #include "PeerEditors.h"
 #include "ScriptGenerator.h"
+#include "ShownOpen.h"
 #include "Stats.h"
 #include "colouring/ColourOf.h"
 
@@ -105,6 +107,45 @@ Options parseOptions(const QStringList &args)
     return o;
 }
 
+void shownRow(const QString &name, int mb, const ShownOpen &r)
+{
+    std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  key p99 own %8s, "
+                "until idle %8s\n",
+                qPrintable(name), mb, qPrintable(seconds(r.firstScreen)), qPrintable(seconds(r.untilIdle)),
+                qPrintable(seconds(r.cpu)), qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
+                qPrintable(seconds(r.keyUntilIdleP99)));
+    std::fflush(stdout);
+}
+
+int runShown(int mb)
+{
+    QTemporaryDir dir;
+    const QByteArray script = generateScript(mb * kMegabyte);
+    QByteArray letters = script;
+    for (char &c : letters)
+        if (c != '\r' && c != '\n')
+            c = 'a';
+    const QString scriptPath = dir.filePath(QStringLiteral("script.cs")), lettersPath = dir.filePath(QStringLiteral("a.cs"));
+    for (const auto &[path, bytes] : {std::pair{scriptPath, script}, std::pair{lettersPath, letters}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    const std::array<ColourValue, 256> colourOfByte = colourOfEveryByte();
+    std::array<char, 256> styleOfByte{};
+    std::vector<ColourValue> seen;
+    for (int b = 0; b < 256; ++b) {
+        auto it = std::find(seen.begin(), seen.end(), colourOfByte[size_t(b)]);
+        if (it == seen.end())
+            it = seen.insert(seen.end(), colourOfByte[size_t(b)]);
+        styleOfByte[size_t(b)] = char(it - seen.begin());
+    }
+    shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
+    shownRow(QStringLiteral("shown open: one letter, same lines"), mb, timeShownOpen(lettersPath));
+    shownRow(QStringLiteral("floor: bare QScintilla, styled at once"), mb, timeBareScintilla(scriptPath, styleOfByte));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -118,6 +159,10 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == QLatin1String("--write-script")) {
         QFile file(args[3]);
         return file.open(QIODevice::WriteOnly) && file.write(generateScript(args[2].toInt() * kMegabyte)) >= 0 ? 0 : 1;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("--shown")) {
+        loadColourTable();
+        return runShown(args[2].toInt());
     }
     const Options options = parseOptions(args);
     loadColourTable();

@@ -6,32 +6,67 @@
 
 #include <algorithm>
 
-int PositionMap::textLength() const
+namespace {
+
+using Base = QsciScintillaBase;
+constexpr int kUtf16 = Base::SC_LINECHARACTERINDEX_UTF16;
+constexpr int kUtf32 = Base::SC_LINECHARACTERINDEX_UTF32;
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+
+// Whole characters in UTF-8 bytes: each byte that starts one.
+int characters(const char *p, int n)
 {
-    const int length = sci::length(m_editor);
-    if (length == 0)
-        return 0;
-    // Counted here: Scintilla steps character by character, many times slower on a huge text.
-    return int(utf16Length(sci::rangePointer(m_editor, 0, length), size_t(length)));
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += !isContinuation(p[i]);
+    return count;
 }
+
+} // namespace
+
+void PositionMap::attach() const { m_editor.SendScintilla(Base::SCI_ALLOCATELINECHARACTERINDEX, kUtf16 | kUtf32); }
+
+int PositionMap::textLength() const { return sci::charactersBeforeLine(m_editor, sci::lineCount(m_editor), kUtf16); }
 
 int PositionMap::toByte(int position) const
 {
     if (position <= 0)
         return 0;
     const int length = sci::length(m_editor);
-    return int(utf8OffsetOfUtf16(sci::rangePointer(m_editor, 0, length), size_t(length), size_t(position)));
+    if (position >= textLength())
+        return length;
+    const int line = sci::lineFromCharacter(m_editor, position, kUtf16);
+    const int start = sci::lineStart(m_editor, line);
+    const int offset = position - sci::charactersBeforeLine(m_editor, line, kUtf16);
+    const int end = line + 1 < sci::lineCount(m_editor) ? sci::lineStart(m_editor, line + 1) : length;
+    // A line of ASCII has as many bytes as positions.
+    if (end - start == sci::charactersBeforeLine(m_editor, line + 1, kUtf16) - (position - offset))
+        return start + offset;
+    return start + int(utf8OffsetOfUtf16(sci::rangePointer(m_editor, start, end - start), size_t(end - start),
+                                          size_t(offset)));
 }
 
-int PositionMap::toChar(int bytePos) const
+int PositionMap::unitsBefore(int bytePos, int units) const
 {
-    if (bytePos <= 0)
-        return 0;
     const int length = sci::length(m_editor);
-    bytePos = std::min(bytePos, length);
-    const int seen = std::min(length, bytePos + 4);
-    const char *p = sci::rangePointer(m_editor, 0, seen);
-    while (bytePos > 0 && bytePos < seen && (static_cast<unsigned char>(p[bytePos]) & 0xc0) == 0x80)
-        --bytePos; // inside a character
-    return int(utf16Length(p, size_t(bytePos)));
+    bytePos = std::clamp(bytePos, 0, length);
+    const int line = sci::lineFromByte(m_editor, bytePos);
+    const int start = sci::lineStart(m_editor, line);
+    const int before = sci::charactersBeforeLine(m_editor, line, units);
+    if (bytePos == start)
+        return before;
+    const int end = line + 1 < sci::lineCount(m_editor) ? sci::lineStart(m_editor, line + 1) : length;
+    if (end - start == sci::charactersBeforeLine(m_editor, line + 1, units) - before)
+        return before + (bytePos - start);
+    const int seen = std::min(end, bytePos + 4) - start;
+    const char *p = sci::rangePointer(m_editor, start, seen);
+    int n = bytePos - start;
+    while (n > 0 && n < seen && isContinuation(p[n]))
+        --n; // inside a character
+    return before + (units == kUtf16 ? int(utf16Length(p, size_t(n))) : characters(p, n));
 }
+
+int PositionMap::toChar(int bytePos) const { return bytePos <= 0 ? 0 : unitsBefore(bytePos, kUtf16); }
+
+int PositionMap::characterOffset(int bytePos) const { return bytePos <= 0 ? 0 : unitsBefore(bytePos, kUtf32); }

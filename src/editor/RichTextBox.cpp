@@ -20,9 +20,13 @@ RichTextBox::RichTextBox(QWidget *parent)
     , m_styles(*this)
     , m_gate(*this)
     , m_positions(*this)
+    , m_accessible(*this, m_positions)
 {
     prepareDocument();
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    // The notices before each change, not after: on those after, QScintilla counts the
+    // characters from the document's start for its accessibility events (a walk of the
+    // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextBox::onModified);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) { m_gate.styleNeeded(position); });
@@ -56,8 +60,7 @@ RichTextBox::RichTextBox(QWidget *parent)
 void RichTextBox::prepareDocument()
 {
     setUtf8(true);
-    // Keeps character counts cheap in huge documents (see FastCharacterCount.cpp).
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF32);
+    m_positions.attach();
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
 }
@@ -169,7 +172,7 @@ void RichTextBox::setSelStart(int position)
 
 int RichTextBox::SelLength() const
 {
-    return int(SendScintilla(SCI_COUNTCODEUNITS, sci::selectionStart(*this), long(sci::selectionEnd(*this))));
+    return m_positions.count(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
 void RichTextBox::setSelLength(int length)
@@ -317,27 +320,34 @@ void RichTextBox::setBackColor(ColourValue colour)
 }
 
 // Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
-// look a rich-text box would: the pending one, or that of the character before it.
-void RichTextBox::onModified(int position, int modificationType, const char *, int length, int, int, int,
+// look a rich-text box would: the pending one, or that of the character before it. Told
+// before the bytes are in, so the style waits in the gate until the text is read or drawn.
+void RichTextBox::onModified(int position, int modificationType, const char *text, int length, int, int, int,
                              int, int, int)
 {
-    if (modificationType & SC_MOD_INSERTTEXT)
-        m_gate.inserted(position, length);
-    else if (modificationType & SC_MOD_DELETETEXT)
+    if (modificationType & SC_MOD_BEFOREDELETE) {
+        m_accessible.beforeDelete(position, length);
         m_gate.deleted(position, length);
-    if (!(modificationType & SC_MOD_INSERTTEXT) || m_bulk)
         return;
+    }
+    if (!(modificationType & SC_MOD_BEFOREINSERT))
+        return;
+    m_accessible.beforeInsert(position, text, length);
+    if (m_bulk) {
+        m_gate.inserted(position, length);
+        return;
+    }
     int style = m_gate.pendingAt(position);
     if (style < 0) {
         if (position > 0)
             style = m_gate.styleAt(position - 1);
-        else if (position + length < sci::length(*this))
-            style = m_gate.styleAt(position + length);
+        else if (position < sci::length(*this))
+            style = m_gate.styleAt(position);
         else
             style = 0;
     }
     m_gate.clearPending();
-    sci::fillStyle(*this, position, length, style);
+    m_gate.inserted(position, length, style);
 }
 
 // ---- runs -------------------------------------------------------------------------------

@@ -16,6 +16,12 @@ struct TextRange
 };
 } // namespace
 
+long long &steppedBytes()
+{
+    static long long bytes = 0;
+    return bytes;
+}
+
 void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
                         const std::function<void(const StyledPiece &)> &visit)
 {

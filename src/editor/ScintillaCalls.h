@@ -15,10 +15,40 @@ constexpr int kPiece = 1 << 22;
 
 inline int length(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
 
+// Bytes of text the editor has read or asked Scintilla to step over, in all: what a test
+// watches so that no position lookup walks the document again.
+long long &steppedBytes();
+
 // The bytes of [pos, pos + n), contiguous. Moves Scintilla's gap out of the range.
 inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
 {
+    steppedBytes() += n > 0 ? n : 0;
     return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+}
+// The same, for the one read of each byte that writes its waiting style (not a lookup).
+inline const char *rangeToStyle(const QsciScintillaBase &e, int pos, int n)
+{
+    return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+}
+
+inline int lineCount(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)); }
+inline int lineFromByte(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
+}
+inline int lineStart(const QsciScintillaBase &e, int line)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+}
+// Scintilla's line character index: the characters (in the index's units) before line,
+// for 0 <= line <= lineCount, and the line that holds a character.
+inline int charactersBeforeLine(const QsciScintillaBase &e, int line, int units)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line, long(units)));
+}
+inline int lineFromCharacter(const QsciScintillaBase &e, int position, int units)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, position, long(units)));
 }
 
 inline int selectionStart(const QsciScintillaBase &e)

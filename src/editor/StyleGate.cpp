@@ -25,25 +25,27 @@ void StyleGate::settle(int from, int to) const
         --it;
     std::vector<char> out;
     while (it != m_waiting.end() && it->first < to) {
-        const int start = it->first, end = it->second;
+        const int start = it->first, end = it->second.end, style = it->second.style;
         if (end <= from) {
             ++it;
             continue;
         }
         const int a = std::max(start, from), b = std::min(end, to);
-        for (int pos = a; pos < b; pos += sci::kPiece) {
+        if (style >= 0)
+            sci::fillStyle(m_editor, a, b - a, style);
+        for (int pos = a; style < 0 && pos < b; pos += sci::kPiece) {
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
-            const auto *text = reinterpret_cast<const unsigned char *>(sci::rangePointer(m_editor, pos, n));
+            const auto *text = reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
             for (int i = 0; i < n; ++i)
                 out[size_t(i)] = m_styleOfByte[text[i]];
             sci::setStyles(m_editor, pos, out.data(), n);
         }
         it = m_waiting.erase(it);
         if (start < a)
-            m_waiting.emplace(start, a);
+            m_waiting.emplace(start, Waiting{a, style});
         if (b < end)
-            it = m_waiting.emplace(b, end).first;
+            it = m_waiting.emplace(b, Waiting{end, style}).first;
     }
     // Scintilla keeps asking from the first byte still waiting.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING,
@@ -53,7 +55,7 @@ void StyleGate::settle(int from, int to) const
 void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
 {
     m_styleOfByte = styleOfByte;
-    m_waiting = {{0, length}};
+    m_waiting = {{0, Waiting{length, -1}}};
     // Scintilla asks for styles from here whenever it draws.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0xff);
 }
@@ -64,7 +66,14 @@ void StyleGate::clear()
     m_pendingStyle = -1;
 }
 
-void StyleGate::inserted(int position, int length) { shift(position, length); }
+void StyleGate::inserted(int position, int length, int style)
+{
+    shift(position, length);
+    if (style < 0 || length <= 0)
+        return;
+    m_waiting.emplace(position, Waiting{position + length, style});
+    // Scintilla moves its end of styling back to the insertion itself.
+}
 
 void StyleGate::deleted(int position, int length) { shift(position, -length); }
 
@@ -72,26 +81,28 @@ void StyleGate::shift(int position, int delta)
 {
     if (m_waiting.empty() || delta == 0)
         return;
-    std::map<int, int> shifted;
-    for (const auto &[start, end] : m_waiting) {
+    std::map<int, Waiting> shifted;
+    for (const auto &[start, waiting] : m_waiting) {
+        const int end = waiting.end, style = waiting.style;
         if (delta > 0) {
             if (end <= position)
-                shifted.emplace(start, end);
+                shifted.emplace(start, waiting);
             else if (start >= position)
-                shifted.emplace(start + delta, end + delta);
+                shifted.emplace(start + delta, Waiting{end + delta, style});
             else {
-                shifted.emplace(start, position);
-                shifted.emplace(position + delta, end + delta);
+                shifted.emplace(start, Waiting{position, style});
+                shifted.emplace(position + delta, Waiting{end + delta, style});
             }
         } else {
             const int cut = position - delta; // the deleted bytes are [position, cut)
             auto moved = [&](int byte) { return byte <= position ? byte : byte >= cut ? byte + delta : position; };
             const int a = moved(start), b = moved(end);
             if (a < b) {
-                if (auto last = shifted.rbegin(); last != shifted.rend() && last->second == a)
-                    last->second = b;
+                if (auto last = shifted.rbegin();
+                    last != shifted.rend() && last->second.end == a && last->second.style == style)
+                    last->second.end = b;
                 else
-                    shifted.emplace(a, b);
+                    shifted.emplace(a, Waiting{b, style});
             }
         }
     }
@@ -102,6 +113,9 @@ void StyleGate::styleNeeded(int position) const
 {
     if (m_waiting.empty())
         return;
+    // Only the lines on screen: writing the styles of the lines Scintilla is about to wrap
+    // as well (everything it asks for) made the idle wrap of a shown 5 MB script take
+    // 10 s instead of 4.6 s, growing faster than the text (see the README).
     using Base = QsciScintillaBase;
     const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
     const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);

@@ -27,11 +27,13 @@ public:
     // The whole text of length bytes waits, each byte for styleOfByte[its value].
     void deferAll(int length, const std::array<char, 256> &styleOfByte);
     void clear();
-    // Keeps the waiting ranges on their bytes across an edit; inserted text is styled by
-    // whoever inserts it, so it never waits.
-    void inserted(int position, int length);
+    // Keeps the waiting ranges on their bytes across an edit. Text about to be inserted
+    // that its inserter styles afterwards waits for nothing; with a style, it waits for that
+    // one (Scintilla tells of an insertion before the bytes are in).
+    void inserted(int position, int length, int style = -1);
     void deleted(int position, int length);
-    // Scintilla is about to draw up to position: the lines on screen get their styles.
+    // Scintilla is about to lay out or draw up to position: the lines on screen get their
+    // styles.
     void styleNeeded(int position) const;
 
     void setPending(int style, int bytePos) { m_pendingStyle = style, m_pendingPos = bytePos; }
@@ -43,7 +45,12 @@ private:
     void shift(int position, int delta);
 
     const QsciScintillaBase &m_editor;
-    mutable std::map<int, int> m_waiting; // start -> end, in bytes
+    struct Waiting
+    {
+        int end;
+        int style; // -1: each byte's style by its value
+    };
+    mutable std::map<int, Waiting> m_waiting; // by start, in bytes
     std::array<char, 256> m_styleOfByte{};
     int m_pendingStyle = -1;
     int m_pendingPos = -1;

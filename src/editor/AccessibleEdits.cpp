@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/AccessibleEdits.h"
+
+#include "editor/PositionMap.h"
+#include "editor/ScintillaCalls.h"
+
+#include <QAccessible>
+#include <QString>
+
+void AccessibleEdits::beforeInsert(int bytePos, const char *text, int length) const
+{
+    // Nothing listens without an assistive technology; then not even the offset is needed.
+    if (!QAccessible::isActive() || !text || length <= 0)
+        return;
+    QAccessibleTextInsertEvent event(&m_editor, m_positions.characterOffset(bytePos),
+                                     QString::fromUtf8(text, length));
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleEdits::beforeDelete(int bytePos, int length) const
+{
+    if (!QAccessible::isActive() || length <= 0)
+        return;
+    // The bytes are still there, on both sides of Scintilla's gap perhaps: copied, not
+    // made contiguous.
+    QByteArray buffer(length + 1, Qt::Uninitialized);
+    struct
+    {
+        long cpMin, cpMax;
+        char *text;
+    } range{bytePos, long(bytePos) + length, buffer.data()};
+    m_editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0, reinterpret_cast<long>(&range));
+    QAccessibleTextRemoveEvent event(&m_editor, m_positions.characterOffset(bytePos),
+                                     QString::fromUtf8(buffer.constData(), length));
+    QAccessible::updateAccessibility(&event);
+}
