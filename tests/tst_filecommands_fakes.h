@@ -51,14 +51,25 @@ private:
 class FakeMessageBox : public MessageBox
 {
 public:
+    using MessageBox::ask;
     using MessageBox::show;
     void show(const QString &text, const QString &title) override
     {
         texts << text;
         titles << title;
     }
+    // Answers questions in order, Yes for true; runs out as No, the default button.
+    bool ask(const QString &text, const QString &title) override
+    {
+        questions << text;
+        questionTitles << title;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
     QStringList texts;
     QStringList titles;
+    QStringList questions;
+    QStringList questionTitles;
+    QList<bool> answers;
 };
 
 class FakeClipboard : public Clipboard

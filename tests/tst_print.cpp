@@ -70,6 +70,11 @@ class NoMessages : public MessageBox
 public:
     using MessageBox::show;
     void show(const QString &text, const QString &) override { QFAIL(qPrintable(text)); }
+    bool ask(const QString &text, const QString &) override
+    {
+        QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+        return false;
+    }
 };
 
 class NoClipboard : public Clipboard

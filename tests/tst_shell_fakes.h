@@ -39,6 +39,11 @@ struct FakeMessageBox : MessageBox
         if (log)
             log->append({text, title});
     }
+    bool ask(const QString &text, const QString &title) override
+    {
+        show(text, title);
+        return false;
+    }
 };
 
 struct FakeClipboard : Clipboard

@@ -57,7 +57,8 @@ public:
     TextEncoding fileEncoding() const { return m_encoding; }
     void setFileEncoding(TextEncoding encoding) { m_encoding = encoding; }
     bool isEightBit() const { return m_encoding.kind() == TextEncoding::Windows1252; }
-    // The first character the file's encoding cannot store, if any.
+    // The first character the file's encoding cannot store, if any, and a sentence that
+    // says so.
     std::optional<char32_t> unstorableCharacter() const;
     static QString unstorableMessage(TextEncoding encoding, char32_t character);
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.

@@ -178,7 +178,7 @@ bool RichTextBox::fileBytes(QByteArray *bytes, QString *error) const
     out.reserve(out.size() + 2 * text.size());
     char32_t unstorable = 0;
     if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
-        *error = unstorableMessage(m_encoding, unstorable);
+        *error = unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
         return false;
     }
     *bytes = std::move(out);
@@ -208,7 +208,7 @@ std::optional<char32_t> RichTextBox::unstorableCharacter() const
 
 QString RichTextBox::unstorableMessage(TextEncoding encoding, char32_t character)
 {
-    return QStringLiteral("The text holds characters that %1 cannot store, such as \"%2\" (U+%3); nothing was written.")
+    return QStringLiteral("The text holds characters that %1 cannot store, such as \"%2\" (U+%3).")
         .arg(encoding.name(), QString::fromUcs4(&character, 1),
              QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
