@@ -126,7 +126,9 @@ void TextDecoder::noteBinary(QByteArrayView bytes)
         return;
     }
     if (m_encoding.kind() == TextEncoding::Windows1252)
-        m_binary = std::any_of(bytes.begin(), bytes.end(), [](char b) { return undefinedIn1252(static_cast<unsigned char>(b)); });
+        m_binary = std::any_of(bytes.begin(), bytes.end(), [](char b) {
+            return undefinedIn1252(static_cast<unsigned char>(b));
+        });
 }
 
 bool TextDecoder::feed(QByteArrayView bytes, QByteArray &out)
