@@ -91,6 +91,7 @@ private:
 class FakeMessageBox : public MessageBox
 {
 public:
+    using MessageBox::ask;
     using MessageBox::show;
     void show(const QString &text, const QString &title) override
     {
@@ -99,13 +100,27 @@ public:
         if (log)
             log->show(text, title);
     }
+    // Answers questions in order, Yes for true; runs out as No, the default button.
+    bool ask(const QString &text, const QString &title) override
+    {
+        questions << text;
+        questionTitles << title;
+        if (log)
+            log->ask(text, title);
+        return !answers.isEmpty() && answers.takeFirst();
+    }
     void clear()
     {
         texts.clear();
         titles.clear();
+        questions.clear();
+        questionTitles.clear();
     }
     QStringList texts;
     QStringList titles;
+    QStringList questions;
+    QStringList questionTitles;
+    QList<bool> answers;
     // Also notes there, when set: a box that outlives the frame that owns this one.
     FakeMessageBox *log = nullptr;
 };

@@ -54,11 +54,6 @@ bool symbolicLink(const QString &text, const QString &link)
     return ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
-bool hardLink(const QString &from, const QString &to)
-{
-    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 bool writeProcFile(const char *path, const QByteArray &text)
 {
     QFile file(QString::fromLatin1(path));
@@ -143,7 +138,8 @@ void TestBadInputsSaving::refusedByModes_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("onto a read-only file") << "read-only file";
     QTest::newRow("a new file into a read-only folder") << "read-only folder, new file";
-    QTest::newRow("onto a file in a read-only folder") << "read-only folder, existing file";
+    // A writable file in a read-only folder is written in place (tst_saveinplace).
+    QTest::newRow("onto a read-only file in a read-only folder") << "read-only folder, read-only file";
 }
 
 void TestBadInputsSaving::refusedByModes()
@@ -156,9 +152,9 @@ void TestBadInputsSaving::refusedByModes()
     QVERIFY(giveToNobody(folder()));
     const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const auto exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    if (kind == QLatin1String("read-only file"))
+    if (kind != QLatin1String("read-only folder, new file"))
         QVERIFY(QFile::setPermissions(target, readOnly));
-    else
+    if (kind != QLatin1String("read-only file"))
         QVERIFY(QFile::setPermissions(folder(), readOnly | exec));
     const QFileDevice::Permissions modeBefore = QFileInfo(target).permissions();
     const QStringList before = entries(folder());
@@ -290,12 +286,15 @@ void TestBadInputsSaving::fileReplacedSinceOpened()
     QString error;
     QVERIFY2(testfiles::writeAndLoad(*m_editor, target, kOld, &error), qPrintable(error));
     m_editor->setPlainContent(QStringLiteral("edited after opening\r\n"));
-    // Hard links keep both files reachable, to show that neither is written in place.
-    QVERIFY(hardLink(target, path("opened.keep")));
+    // Open handles keep both files reachable, to show that neither is written in place (a
+    // second name would be a hard link, which is written in place on purpose).
+    QFile opened(target);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
     const QByteArray other = "written by another program\r\n";
+    QFile replacement(path("other.tmp"));
     if (replaced) {
         QVERIFY(writeFile(path("other.tmp"), other));
-        QVERIFY(hardLink(path("other.tmp"), path("other.keep")));
+        QVERIFY(replacement.open(QIODevice::ReadOnly));
         QCOMPARE(::rename(QFile::encodeName(path("other.tmp")).constData(), QFile::encodeName(target).constData()), 0);
     } else {
         QVERIFY(QFile::remove(target));
@@ -303,14 +302,10 @@ void TestBadInputsSaving::fileReplacedSinceOpened()
 
     QVERIFY2(m_editor->SaveFile(target, 1, &error), qPrintable(error));
     QCOMPARE(readFile(target), QByteArray("edited after opening\r\n"));
-    QCOMPARE(readFile(path("opened.keep")), kOld);
+    QCOMPARE(opened.readAll(), kOld);
     if (replaced)
-        QCOMPARE(readFile(path("other.keep")), other);
-    QStringList expected{QStringLiteral("opened.keep"), QStringLiteral("script.cs")};
-    if (replaced)
-        expected.prepend(QStringLiteral("other.keep"));
-    expected.sort();
-    QCOMPARE(entries(folder()), expected);
+        QCOMPARE(replacement.readAll(), other);
+    QCOMPARE(entries(folder()), QStringList{QStringLiteral("script.cs")});
 }
 
 QTEST_MAIN(TestBadInputsSaving)

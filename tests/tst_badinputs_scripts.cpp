@@ -106,11 +106,13 @@ void TestBadInputsScripts::loadsAndSavesBack()
     QVERIFY2(testfiles::writeAndLoad(editor, path("in.cs"), content, &error), qPrintable(error));
     QCOMPARE(editor.rawBytes(), held);
     QCOMPARE(editor.isEightBit(), eightBit);
-    // Every byte is text, a leading byte order mark included.
+    // Every byte is text but a UTF-8 byte order mark, which the document keeps apart and
+    // writes back first.
+    const bool marked = !eightBit && held.startsWith("\xef\xbb\xbf");
     const QString text = eightBit ? fromWindows1252(held)
                                   : QString(QStringDecoder(QStringConverter::Utf8,
                                                            QStringConverter::Flag::ConvertInitialBom)
-                                                .decode(held));
+                                                .decode(marked ? held.mid(3) : held));
     QCOMPARE(editor.Text(), text);
     QCOMPARE(editor.textLength(), int(text.size()));
 

@@ -69,8 +69,8 @@ private slots:
     void classTable();
     void wholeText_data();
     void wholeText();
-    void wholeTextKeepsSelectionOnLastCharacter_data();
-    void wholeTextKeepsSelectionOnLastCharacter();
+    void wholeTextLeavesInsertionPointAtTheEnd_data();
+    void wholeTextLeavesInsertionPointAtTheEnd();
     void emptyTextIsLeftAlone();
     void loadedFileIsColoured();
     void typedMatchesLoaded_data();
@@ -123,26 +123,28 @@ void TestCharacterColouring::wholeText()
     QCOMPARE(colourDump(editor), expectedDump(text));
 }
 
-void TestCharacterColouring::wholeTextKeepsSelectionOnLastCharacter_data()
+void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("last");
-    QTest::newRow("letter") << "x//y" << "y";
-    QTest::newRow("line break") << "ab;\r\n" << "\n";
-    QTest::newRow("accented") << "caf\u00e9" << "\u00e9";
-    QTest::newRow("beyond 16 bits, whole") << "a\U0001F600" << "\U0001F600";
+    QTest::newRow("letter") << "x//y";
+    QTest::newRow("line break") << "ab;\r\n";
+    QTest::newRow("accented") << "caf\u00e9";
+    QTest::newRow("beyond 16 bits") << "a\U0001F600";
 }
 
-void TestCharacterColouring::wholeTextKeepsSelectionOnLastCharacter()
+void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd()
 {
+    // Not the last character selected, where the first key typed would replace it (in a
+    // text ending in CR LF, the LF alone).
     QFETCH(QString, text);
-    QFETCH(QString, last);
     RichTextBox editor;
     editor.setPlainContent(text);
     editor.setSelStart(1);
     colourWholeText(editor);
-    QCOMPARE(editor.SelText(), last);
-    QCOMPARE(editor.SelStart() + editor.SelLength(), text.size());
+    QCOMPARE(editor.SelLength(), 0);
+    QCOMPARE(editor.SelStart(), text.size());
+    QTest::keyClicks(&editor, QStringLiteral("X"));
+    QCOMPARE(editor.Text(), text + QLatin1Char('X'));
 }
 
 void TestCharacterColouring::emptyTextIsLeftAlone()

@@ -84,6 +84,7 @@ void TestClipboard::cleanup()
     // No edit command asks or reports anything.
     QVERIFY(m_host->dialog.shown.empty());
     QCOMPARE(m_host->messages.texts, QStringList());
+    QCOMPARE(m_host->messages.questions, QStringList());
 }
 
 void TestClipboard::copyThenPasteInAnotherDocument_data()

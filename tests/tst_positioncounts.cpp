@@ -9,7 +9,9 @@
 
 namespace {
 
-// Every position of text, each character selected alone, and a position past the end.
+// Every position of text, each character selected alone, and a position past the end. A
+// line break is one piece: a position between its CR and LF moves after it, and selecting
+// the CR takes the LF with it.
 void checkPositions(RichTextBox &editor, const QString &text)
 {
     QCOMPARE(editor.textLength(), int(text.size()));
@@ -18,10 +20,15 @@ void checkPositions(RichTextBox &editor, const QString &text)
         if (i > 0 && text.at(i - 1).isHighSurrogate())
             continue;
         editor.setSelStart(i);
+        if (i > 0 && text.mid(i - 1, 2) == QLatin1String("\r\n")) {
+            QCOMPARE(editor.SelStart(), i + 1);
+            continue;
+        }
         QCOMPARE(editor.SelStart(), i);
         if (i < text.size()) {
+            const int length = text.at(i).isHighSurrogate() || text.mid(i, 2) == QLatin1String("\r\n") ? 2 : 1;
             editor.setSelLength(text.at(i).isHighSurrogate() ? 2 : 1);
-            QCOMPARE(editor.SelText(), text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1));
+            QCOMPARE(editor.SelText(), text.mid(i, length));
         }
     }
     editor.setSelStart(int(text.size()) + 3); // past the end: the end

@@ -129,6 +129,7 @@ void TestPrint::cleanup()
 {
     // Printing reports nothing, and only ever asks for a printer.
     QCOMPARE(m_host->messages.texts, QStringList());
+    QCOMPARE(m_host->messages.questions, QStringList());
     for (const auto &shown : m_host->dialog.shown)
         QCOMPARE(shown.kind, QStringLiteral("Printer"));
 }

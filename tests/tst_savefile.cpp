@@ -213,8 +213,9 @@ void TestSaveFile::failedSaveKeepsTheOldFile_data()
     QTest::newRow("full disk imitated, Save As") << "injected" << true;
     QTest::newRow("full tmpfs, Save") << "full" << false;
     QTest::newRow("full tmpfs, Save As") << "full" << true;
-    QTest::newRow("read-only folder, Save") << "readonly" << false;
-    QTest::newRow("read-only folder, Save As") << "readonly" << true;
+    // A writable file in a read-only folder is written in place (tst_saveinplace).
+    QTest::newRow("read-only folder and file, Save") << "readonly" << false;
+    QTest::newRow("read-only folder and file, Save As") << "readonly" << true;
 }
 
 void TestSaveFile::failedSaveKeepsTheOldFile()
@@ -245,6 +246,7 @@ void TestSaveFile::failedSaveKeepsTheOldFile()
         QVERIFY(mount->remountReadOnly());
     } else {
         QVERIFY(writeFile(path, old));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
 

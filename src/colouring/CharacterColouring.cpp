@@ -9,10 +9,12 @@ void colourWholeText(RichTextBox &editor)
 {
     if (editor.isEmpty())
         return;
-    // The end state of walking the text and colouring each character through the
-    // selection, reached in one batched pass.
+    // Every character in the colour that walking the text through the selection would
+    // give it, reached in one batched pass. The walk's own end state, the last character
+    // selected, is not kept: in a text ending in CR LF that selection is the LF alone, and
+    // the first key typed would replace it, leaving a bare CR.
     editor.recolourByByte(colourOfEveryByte());
-    editor.selectLastCharacter();
+    editor.moveToEnd();
 }
 
 void colourTypedKey(RichTextBox &editor, quint16 keyAscii)

@@ -5,8 +5,9 @@
 
 class RichTextBox;
 
-// Gives every character of the editor's text the colour of its class and leaves the last
-// character selected. An empty text is left alone, selection included.
+// Gives every character of the editor's text the colour of its class and leaves the
+// insertion point after the last character, nothing selected. An empty text is left
+// alone, selection included.
 void colourWholeText(RichTextBox &editor);
 
 // Sets the colour in which the character being typed will appear (with a selection, the

@@ -33,11 +33,26 @@ void reportFailure(DocumentHost &host, const QString &what, const QString &path,
     host.messageBox().show(QStringLiteral("%1 \"%2\".\n%3").arg(what, path, reason));
 }
 
+// A file of the text's own encoding, or UTF-8 when that encoding cannot hold the text and
+// the user agrees. A declined question writes nothing.
 bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
 {
+    RichTextBox &editor = *document.rtfText();
+    const TextEncoding encoding = editor.fileEncoding();
+    if (const std::optional<char32_t> unstorable = editor.unstorableCharacter()) {
+        const QString question = QStringLiteral("%1\nSave \"%2\" as UTF-8 instead?")
+                                     .arg(RichTextBox::unstorableMessage(encoding, *unstorable), path);
+        if (!host.messageBox().ask(question))
+            return false;
+        editor.setFileEncoding(TextEncoding::Utf8);
+    }
     QString reason;
-    if (document.rtfText()->SaveFile(path, 1, &reason))
+    if (editor.SaveFile(path, 1, &reason)) {
+        // What the note warned of has happened.
+        document.setStatusNote(QString());
         return true;
+    }
+    editor.setFileEncoding(encoding);
     reportFailure(host, QStringLiteral("Cannot save the file"), path, reason);
     return false;
 }
@@ -57,6 +72,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     }
     document->setWindowTitle(name);
     document->LoadCs();
+    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
 }
 
 } // namespace

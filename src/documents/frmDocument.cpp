@@ -33,6 +33,14 @@ void frmDocument::LoadCs()
     colourWholeText(*m_rtfText);
 }
 
+void frmDocument::setStatusNote(const QString &note)
+{
+    if (note == m_statusNote)
+        return;
+    m_statusNote = note;
+    emit statusNoteChanged(note);
+}
+
 void frmDocument::rtfText_KeyPress(quint16 keyAscii)
 {
     colourTypedKey(*m_rtfText, keyAscii);

@@ -19,6 +19,14 @@ public:
     // Colours the whole text, every character in the colour of its class.
     void LoadCs();
 
+    // A note about the document for the frame's status bar (such as a file that is not
+    // text), empty when there is none.
+    QString statusNote() const { return m_statusNote; }
+    void setStatusNote(const QString &note);
+
+signals:
+    void statusNoteChanged(const QString &note);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -28,4 +36,5 @@ private:
     void rtfText_KeyPress(quint16 keyAscii);
 
     RichTextBox *m_rtfText;
+    QString m_statusNote;
 };

@@ -2,7 +2,6 @@
 #include "editor/RichTextBox.h"
 
 #include "richtext/StyledText.h"
-#include "text/CodePage1252.h"
 #include "text/LineBreaks.h"
 #include "text/Twips.h"
 
@@ -80,37 +79,6 @@ QByteArray RichTextBox::encode(const QString &text) const
     return text.toUtf8();
 }
 
-bool RichTextBox::fileBytes(QByteArray *bytes, QString *error) const
-{
-    const int length = sci::length(*this);
-    const char *p = sci::rangePointer(*this, 0, length);
-    if (!m_eightBit) {
-        *bytes = QByteArray(p, length);
-        return true;
-    }
-    QByteArray out;
-    out.reserve(length);
-    char32_t unstorable = 0;
-    if (!appendUtf8AsCp1252(p, length, out, &unstorable)) {
-        // Saving it as UTF-8 instead would change every other character above ASCII.
-        *error = QStringLiteral("The text holds characters that the file's encoding, Windows-1252, cannot "
-                                "store, such as \"%1\" (U+%2); the file was not changed.")
-                     .arg(QString::fromUcs4(&unstorable, 1),
-                          QString::number(uint(unstorable), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        return false;
-    }
-    *bytes = std::move(out);
-    return true;
-}
-
-QByteArray RichTextBox::rawBytes() const
-{
-    QByteArray bytes;
-    QString unused;
-    fileBytes(&bytes, &unused);
-    return bytes;
-}
-
 QString RichTextBox::Text() const
 {
     const int length = sci::length(*this);
@@ -147,19 +115,11 @@ void RichTextBox::finishLoad()
 
 // ---- selection ----------------------------------------------------------------------------
 
-void RichTextBox::selectLastCharacter()
+void RichTextBox::moveToEnd()
 {
-    // Worked out in bytes: converting the text's length to a byte position would walk the
-    // whole document twice.
+    // In bytes: converting the text's length to a byte position would walk the document.
     const int end = sci::length(*this);
-    if (end == 0)
-        return;
-    const int seen = std::min(end, 4);
-    const char *p = sci::rangePointer(*this, end - seen, seen);
-    int start = seen - 1;
-    while (start > 0 && (static_cast<unsigned char>(p[start]) & 0xc0) == 0x80)
-        --start;
-    sci::setSelection(*this, end - seen + start, end);
+    sci::setSelection(*this, end, end);
 }
 
 int RichTextBox::SelStart() const { return m_positions.toChar(sci::selectionStart(*this)); }

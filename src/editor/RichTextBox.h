@@ -2,11 +2,13 @@
 #pragma once
 
 #include "editor/AccessibleEdits.h"
+#include "editor/LineBreakGuard.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
+#include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -30,9 +33,11 @@ struct StyledText;
 // (colour, font, size, bold, italic, underline) lives in a Scintilla style allocated on
 // demand.
 //
-// The document keeps the bytes it was loaded from: a file that is valid UTF-8 is read as
-// UTF-8, anything else as Windows-1252 (every byte a character), and saving writes the
-// text back in the same encoding. Either way Scintilla holds the text as UTF-8.
+// The document keeps the bytes it was loaded from: a file with a byte order mark is read in
+// the encoding the mark names (UTF-8, UTF-16 LE or BE), the mark itself kept outside the
+// text; a file that is valid UTF-8 as UTF-8; anything else as Windows-1252 (every byte a
+// character). Saving writes the text back in the same encoding, mark first, with CR LF
+// line breaks. Whatever the file, Scintilla holds the text as UTF-8.
 class RichTextBox : public QsciScintilla
 {
     Q_OBJECT
@@ -49,16 +54,23 @@ public:
 
     // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
     QByteArray rawBytes() const;
-    // True when the content was loaded from a file that is not valid UTF-8, and so is
-    // saved in Windows-1252.
-    bool isEightBit() const { return m_eightBit; }
+    // The encoding the text is saved in: that of the file it was loaded from.
+    TextEncoding fileEncoding() const { return m_encoding; }
+    void setFileEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    bool isEightBit() const { return m_encoding.kind() == TextEncoding::Windows1252; }
+    // The first character the file's encoding cannot store, if any, and a sentence that
+    // says so.
+    std::optional<char32_t> unstorableCharacter() const;
+    static QString unstorableMessage(TextEncoding encoding, char32_t character);
+    // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
+    bool isNotText() const { return m_notText; }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
     int SelLength() const;
     void setSelLength(int length);
-    // Selects the document's last character (a character beyond 16 bits whole).
-    void selectLastCharacter();
+    // Puts the insertion point after the last character, nothing selected.
+    void moveToEnd();
 
     QString SelText() const;
     void setSelText(const QString &text);
@@ -164,10 +176,12 @@ private:
     StyleGate m_gate;
     PositionMap m_positions;
     int m_rightMarginTwips = 0;
-    bool m_eightBit = false;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the caller
     AccessibleEdits m_accessible;
+    TextEncoding m_encoding;
+    bool m_notText = false;
+    LineBreakGuard m_lineBreaks{*this};
 };

@@ -2,7 +2,7 @@
 // Loading and saving the editor's document.
 #include "editor/RichTextBox.h"
 
-#include "text/CodePage1252.h"
+#include "text/TextEncoding.h"
 #include "text/LineBreaks.h"
 #include "text/TextFileIo.h"
 
@@ -10,26 +10,10 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QStringDecoder>
-
-#include <algorithm>
 
 namespace {
 // Loading reads in pieces: its buffers add to the peak beside the document.
 constexpr int kLoadChunk = 1 << 20;
-
-// Whether the last bytes of a text stop part way through a UTF-8 sequence.
-bool endsInsideCharacter(const QByteArray &tail)
-{
-    qsizetype lead = tail.size();
-    while (lead > 0 && (static_cast<unsigned char>(tail[lead - 1]) & 0xc0) == 0x80)
-        --lead;
-    if (lead == 0)
-        return !tail.isEmpty();
-    QStringDecoder last(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString unused = last.decode(QByteArrayView(tail).sliced(lead - 1));
-    return last.hasError();
-}
 } // namespace
 
 bool RichTextBox::loadPlain(QIODevice &source, QString *error)
@@ -47,17 +31,17 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     const qint64 size = source.size();
     QByteArray chunk(kLoadChunk, Qt::Uninitialized);
-    // Where the UTF-8 check decodes to; never more code units than bytes.
-    QString decoded(kLoadChunk, Qt::Uninitialized);
     QByteArray piece;
     piece.reserve(2 * kLoadChunk);
-    // A Windows-1252 piece as UTF-8: at most three bytes for each.
+    // A piece as UTF-8: at most three bytes for each byte of Windows-1252.
     QByteArray converted;
     QString reason;
-    // Read as UTF-8 until a byte proves otherwise, then again from the start as
-    // Windows-1252, each byte a character held as UTF-8; only a file that is not UTF-8
-    // past its first piece is read twice.
-    bool eightBit = false;
+    // A byte order mark names the encoding and is not part of the text; without one the
+    // file is read as UTF-8. Bytes that prove the encoding wrong start the reading over
+    // as Windows-1252, each byte a character, mark included.
+    const std::optional<TextEncoding> marked = TextEncoding::fromByteOrderMark(source.peek(4));
+    TextEncoding encoding = marked.value_or(TextEncoding::Utf8);
+    bool binary = false;
     bool ok = true;
     for (bool done = false; ok && !done;) {
         SendScintilla(SCI_CLEARALL);
@@ -65,16 +49,15 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
         // moving the text costs little (Scintilla holds text and styles at twice the size
         // while it moves them).
         qint64 room = size + size / 256 + 1024;
-        qint64 readSoFar = 0;
         SendScintilla(SCI_ALLOCATE, long(room));
-        if (!source.seek(0)) {
+        const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
+        qint64 readSoFar = skip;
+        if (!source.seek(skip)) {
             reason = source.errorString();
             ok = false;
             break;
         }
-        // Checks the bytes as UTF-8 a piece at a time; the text itself is not kept.
-        QStringDecoder validator(QStringConverter::Utf8);
-        QByteArray tail;
+        TextDecoder decoder(encoding);
         CrLfNormaliser normaliser;
         done = true;
         for (;;) {
@@ -86,25 +69,14 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             }
             if (got == 0)
                 break;
-            if (!eightBit) {
-                validator.appendToBuffer(decoded.data(), QByteArrayView(chunk.constData(), got));
-                if (validator.hasError()) {
-                    eightBit = true;
-                    done = false;
-                    break;
-                }
+            converted.clear();
+            if (!decoder.feed(QByteArrayView(chunk.constData(), got), converted)) {
+                done = false;
+                break;
             }
             piece.clear();
-            if (eightBit) {
-                converted.clear();
-                appendCp1252AsUtf8(chunk.constData(), got, converted);
-                normaliser.feed(converted.constData(), converted.size(), piece);
-            } else {
-                normaliser.feed(chunk.constData(), got, piece);
-            }
+            normaliser.feed(converted.constData(), converted.size(), piece);
             readSoFar += got;
-            tail.append(QByteArrayView(chunk.constData(), got).last(std::min<qint64>(got, 4)));
-            tail = tail.right(4);
             const qint64 held = SendScintilla(SCI_GETLENGTH) + piece.size();
             const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
             if (expected > room) {
@@ -113,15 +85,17 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             }
             appendBytes(piece);
         }
-        if (ok && done && !eightBit && endsInsideCharacter(tail)) {
-            // The text ends inside a character.
-            eightBit = true;
+        if (ok && done && !decoder.finish())
             done = false;
+        if (ok && !done) {
+            encoding = TextEncoding::Windows1252;
+            continue;
         }
-        if (ok && done) {
+        if (ok) {
             piece.clear();
             normaliser.finish(piece);
             appendBytes(piece);
+            binary = decoder.looksBinary();
         }
     }
     if (!ok) {
@@ -132,7 +106,8 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             *error = reason.isEmpty() ? QStringLiteral("It cannot be read.") : reason;
         return false;
     }
-    m_eightBit = eightBit;
+    m_encoding = encoding;
+    m_notText = binary;
     SendScintilla(SCI_SETMODEVENTMASK, eventMask);
     m_bulk = false;
     m_gate.clear();
@@ -185,3 +160,55 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
     return true;
 }
 
+
+bool RichTextBox::fileBytes(QByteArray *bytes, QString *error) const
+{
+    const int length = sci::length(*this);
+    // Every line break goes out as CR LF, whatever lone CR or LF found its way in.
+    QByteArray text;
+    text.reserve(length + 16);
+    CrLfNormaliser normaliser;
+    normaliser.feed(sci::rangePointer(*this, 0, length), length, text);
+    normaliser.finish(text);
+    QByteArray out = m_encoding.byteOrderMark();
+    if (out.isEmpty() && m_encoding.kind() == TextEncoding::Utf8) {
+        *bytes = std::move(text);
+        return true;
+    }
+    out.reserve(out.size() + 2 * text.size());
+    char32_t unstorable = 0;
+    if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
+        *error = unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
+        return false;
+    }
+    *bytes = std::move(out);
+    return true;
+}
+
+QByteArray RichTextBox::rawBytes() const
+{
+    QByteArray bytes;
+    QString unused;
+    fileBytes(&bytes, &unused);
+    return bytes;
+}
+
+std::optional<char32_t> RichTextBox::unstorableCharacter() const
+{
+    if (m_encoding.kind() != TextEncoding::Windows1252)
+        return std::nullopt;
+    const int length = sci::length(*this);
+    QByteArray unused;
+    unused.reserve(length);
+    char32_t unstorable = 0;
+    if (m_encoding.appendFromUtf8(QByteArrayView(sci::rangePointer(*this, 0, length), length), unused, &unstorable))
+        return std::nullopt;
+    return unstorable;
+}
+
+QString RichTextBox::unstorableMessage(TextEncoding encoding, char32_t character)
+{
+    return QStringLiteral("The text holds characters that %1 cannot store, such as \"%2\" (U+%3).")
+        .arg(encoding.name(), QString::fromUcs4(&character, 1),
+             QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}

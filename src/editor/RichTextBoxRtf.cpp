@@ -132,7 +132,8 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
         return false;
     const StyledText content = RtfReader::read(QByteArrayView(bytes), m_styles.format(0));
     // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_eightBit = false;
+    m_encoding = TextEncoding::Utf8;
+    m_notText = false;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     m_gate.clear();

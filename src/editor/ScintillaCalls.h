@@ -56,8 +56,28 @@ inline int selectionStart(const QsciScintillaBase &e)
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
 }
 inline int selectionEnd(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)); }
+// Whether pos stands between the CR and the LF of a line break.
+inline bool insideCrLf(const QsciScintillaBase &e, int pos)
+{
+    return pos > 0 && e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos) == '\n' &&
+           e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos - 1) == '\r';
+}
+// pos, or when it splits a CR LF pair, the position after the pair (dir > 0) or before it.
+inline int outsideCrLf(const QsciScintillaBase &e, int pos, int dir)
+{
+    return insideCrLf(e, pos) ? (dir > 0 ? pos + 1 : pos - 1) : pos;
+}
+// Selects [anchor, caret). An end that would split a line break moves out of it: an empty
+// selection to after the pair, a selection's ends outwards so it holds the pair whole.
 inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
 {
+    if (anchor == caret) {
+        anchor = caret = outsideCrLf(e, caret, 1);
+    } else {
+        const int dir = caret > anchor ? 1 : -1;
+        anchor = outsideCrLf(e, anchor, -dir);
+        caret = outsideCrLf(e, caret, dir);
+    }
     e.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(caret));
 }
 

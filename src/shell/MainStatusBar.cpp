@@ -44,6 +44,11 @@ MainStatusBar::MainStatusBar(QWidget *parent, Clock clock)
     refresh();
 }
 
+void MainStatusBar::setNote(const QString &note)
+{
+    m_status->setText(note.isEmpty() ? tr("Status") : note);
+}
+
 void MainStatusBar::refresh()
 {
     const QDateTime now = m_clock();

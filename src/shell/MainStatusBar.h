@@ -9,8 +9,9 @@
 class QLabel;
 class QTimer;
 
-// sbStatusBar: a "Status" panel taking the free width, then the date and the time in the
-// locale's short formats, kept current by the bar itself.
+// sbStatusBar: a "Status" panel taking the free width (or a note about the active
+// document), then the date and the time in the locale's short formats, kept current by
+// the bar itself.
 class MainStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     explicit MainStatusBar(QWidget *parent = nullptr, Clock clock = &QDateTime::currentDateTime);
 
     QLabel *statusPanel() const { return m_status; }
+    // Shows note in the status panel; an empty note brings back "Status".
+    void setNote(const QString &note);
     QLabel *datePanel() const { return m_date; }
     QLabel *timePanel() const { return m_time; }
 

@@ -62,12 +62,21 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     setStatusBar(m_sbStatusBar);
 
     connect(m_tbToolBar, &MainToolBar::ButtonClick, this, &frmMain::tbToolBar_ButtonClick);
+    // The status panel shows the active document's note, if it has one.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, m_sbStatusBar, [this](QMdiSubWindow *window) {
+        const frmDocument *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+        m_sbStatusBar->setNote(document ? document->statusNote() : QString());
+    });
     connectMenus();
     setUpFindCommands();
     setUpFileDrop();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The area still activates windows while the frame's widgets are torn down.
+    disconnect(m_mdiArea, nullptr, m_sbStatusBar, nullptr);
+}
 
 void frmMain::connectMenus()
 {
@@ -141,6 +150,10 @@ frmDocument *frmMain::CreateDocumentWindow()
     connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
     connect(editor, &RichTextBox::copyRequested, this, &frmMain::mnuEditCopy_Click);
     connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
+    connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar, [this, document](const QString &note) {
+        if (ActiveForm() == document)
+            m_sbStatusBar->setNote(note);
+    });
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));

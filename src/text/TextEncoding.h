@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <optional>
+
+// How a script's bytes on disk stand for its text. The editor itself holds text as UTF-8;
+// this converts between that and the file's own form. A byte order mark belongs to the
+// encoding, not to the text: it is skipped on reading and written back on saving.
+class TextEncoding
+{
+public:
+    enum Kind { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE };
+
+    constexpr TextEncoding(Kind kind = Utf8) : m_kind(kind) {}
+    constexpr Kind kind() const { return m_kind; }
+    constexpr bool operator==(const TextEncoding &other) const = default;
+
+    // "UTF-8", "Windows-1252", "UTF-16 LE", ...: for messages.
+    QString name() const;
+    QByteArray byteOrderMark() const;
+    // The encoding announced by the byte order mark at the start of a file, if any.
+    static std::optional<TextEncoding> fromByteOrderMark(QByteArrayView head);
+
+    // Appends text held as UTF-8 in this encoding (without its byte order mark). At the
+    // first character it cannot store it stops, sets *unstorable and returns false.
+    bool appendFromUtf8(QByteArrayView utf8, QByteArray &out, char32_t *unstorable) const;
+
+private:
+    Kind m_kind;
+};
+
+// Reads a file in an encoding a piece at a time, giving UTF-8. It notes whether the bytes
+// are valid in that encoding and whether they look like text at all.
+class TextDecoder
+{
+public:
+    // The byte order mark, if any, has already been skipped.
+    explicit TextDecoder(TextEncoding encoding);
+
+    // Appends the UTF-8 form of the next piece to out; false once the bytes have proved
+    // not to be in the encoding (what was appended then is of no use).
+    bool feed(QByteArrayView bytes, QByteArray &out);
+    // Ends the stream; false when it stopped part way through a character.
+    bool finish() const;
+
+    // NUL bytes (outside UTF-16), or bytes Windows-1252 leaves undefined: not a text file.
+    bool looksBinary() const { return m_binary; }
+
+private:
+    bool feedUtf8(QByteArrayView bytes, QByteArray &out);
+    bool feedUtf16(QByteArrayView bytes, QByteArray &out);
+    void noteBinary(QByteArrayView bytes);
+
+    TextEncoding m_encoding;
+    QStringDecoder m_decoder;
+    QString m_buffer;
+    QByteArray m_tail;          // the last bytes of UTF-8 seen, to tell a cut character
+    char16_t m_pendingHigh = 0; // UTF-16: a high surrogate waiting for its pair
+    qint64 m_count = 0;
+    bool m_binary = false;
+};
