@@ -85,8 +85,11 @@ void TestPositionWalks::positionsAgreeWithTheText()
     for (int p = 0; p <= int(text.size()); ++p) {
         if (p > 0 && text.at(p - 1).isHighSurrogate())
             continue;
+        // No position falls between the CR and the LF of a line break: it moves past the pair.
+        const bool insideBreak = p > 0 && p < text.size() && text.at(p - 1) == u'\r' && text.at(p) == u'\n';
         editor.setSelStart(p);
-        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), int(text.left(p).toUtf8().size()));
+        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                 int(text.left(insideBreak ? p + 1 : p).toUtf8().size()));
     }
 }
 
