@@ -20,6 +20,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     , m_gate(*this)
     , m_positions(*this)
     , m_accessible(*this, m_positions)
+    , m_undoLooks(*this, m_gate)
 {
     prepareDocument();
     // The notices before each change, not after: on those after, QScintilla counts the
@@ -28,7 +29,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextBox::onModified);
-    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) { m_gate.styleNeeded(position); });
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { m_gate.styleNeeded(position); });
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
@@ -85,7 +87,10 @@ QString RichTextBox::Text() const
     return decode(sci::rangePointer(*this, 0, length), length);
 }
 
-int RichTextBox::textLength() const { return m_positions.textLength(); }
+int RichTextBox::textLength() const
+{
+    return m_positions.textLength();
+}
 
 void RichTextBox::appendBytes(const QByteArray &bytes)
 {
@@ -111,6 +116,7 @@ void RichTextBox::finishLoad()
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETSAVEPOINT);
     m_gate.clearPending();
+    m_undoLooks.clear();
 }
 
 // ---- selection ----------------------------------------------------------------------------
@@ -122,7 +128,10 @@ void RichTextBox::moveToEnd()
     sci::setSelection(*this, end, end);
 }
 
-int RichTextBox::SelStart() const { return m_positions.toChar(sci::selectionStart(*this)); }
+int RichTextBox::SelStart() const
+{
+    return m_positions.toChar(sci::selectionStart(*this));
+}
 
 void RichTextBox::setSelStart(int position)
 {
@@ -138,7 +147,8 @@ int RichTextBox::SelLength() const
 void RichTextBox::setSelLength(int length)
 {
     const int start = SelStart();
-    sci::setSelection(*this, m_positions.toByte(start), m_positions.toByte(start + std::max(0, length)));
+    sci::setSelection(*this, m_positions.toByte(start),
+                      m_positions.toByte(start + std::max(0, length)));
 }
 
 QString RichTextBox::SelText() const
@@ -194,6 +204,7 @@ void RichTextBox::setSelColor(double number)
         m_gate.setPending(m_styles.styleFor(f), start);
         return;
     }
+    m_undoLooks.recolouring(start, end);
     // Recolour each style in the selection once, then restyle it in large pieces.
     std::array<int, StyleTable::kStyleCount> recoloured;
     recoloured.fill(-1);
@@ -282,19 +293,29 @@ void RichTextBox::setBackColor(ColourValue colour)
 // Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
 // look a rich-text box would: the pending one, or that of the character before it. Told
 // before the bytes are in, so the style waits in the gate until the text is read or drawn.
-void RichTextBox::onModified(int position, int modificationType, const char *text, int length, int, int, int,
-                             int, int, int)
+void RichTextBox::onModified(int position, int modificationType, const char *text, int length, int,
+                             int, int, int, int, int)
 {
+    // Styles that undo or redo gave the text it brought back are written once it is in.
+    m_gate.settleInserted();
     if (modificationType & SC_MOD_BEFOREDELETE) {
+        m_undoLooks.beforeChange(position, length, modificationType);
         m_accessible.beforeDelete(position, length);
         m_gate.deleted(position, length);
         return;
     }
     if (!(modificationType & SC_MOD_BEFOREINSERT))
         return;
+    m_undoLooks.beforeChange(position, length, modificationType);
     m_accessible.beforeInsert(position, text, length);
     if (m_bulk) {
         m_gate.inserted(position, length);
+        return;
+    }
+    // Text that undo or redo brings back takes the looks it had.
+    if (m_undoLooks.inserting(position, length, modificationType)) {
+        m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
+        m_gate.clearPending();
         return;
     }
     int style = m_gate.pendingAt(position);
@@ -338,7 +359,10 @@ void RichTextBox::replaceSelectionStyled(const QByteArray &bytes, const std::vec
 
 // ---- geometry -----------------------------------------------------------------------------
 
-int RichTextBox::widthTwips() const { return width() * twipsPerPixel(logicalDpiX()); }
+int RichTextBox::widthTwips() const
+{
+    return width() * twipsPerPixel(logicalDpiX());
+}
 
 bool RichTextBox::Move(int left, int top, int width, int height)
 {
@@ -347,7 +371,9 @@ bool RichTextBox::Move(int left, int top, int width, int height)
     const int tx = twipsPerPixel(logicalDpiX()), ty = twipsPerPixel(logicalDpiY());
     // The edges are rounded, not the sizes, so an editor that fills its parent reaches the
     // parent's right and bottom edges.
-    const auto pixels = [](qint64 twips, int perPixel) { return int(std::lround(double(twips) / perPixel)); };
+    const auto pixels = [](qint64 twips, int perPixel) {
+        return int(std::lround(double(twips) / perPixel));
+    };
     const int x = pixels(left, tx), y = pixels(top, ty);
     setGeometry(x, y, pixels(qint64(left) + width, tx) - x, pixels(qint64(top) + height, ty) - y);
     return true;
@@ -389,7 +415,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         code = 9;
     else if (key == Qt::Key_Escape)
         code = 27;
-    else if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+    else if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A &&
+             key <= Qt::Key_Z)
         code = key - Qt::Key_A + 1;
     else if (!event->text().isEmpty()) {
         const ushort c = event->text().at(0).unicode();

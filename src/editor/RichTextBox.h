@@ -6,6 +6,7 @@
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
+#include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 #include "text/TextEncoding.h"
@@ -120,6 +121,9 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // Bytes held for the looks of text that undo or redo may bring back.
+    std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
+
 signals:
     // Raised before a typed character is inserted, with its character code.
     void KeyPress(quint16 keyAscii);
@@ -184,4 +188,6 @@ private:
     TextEncoding m_encoding;
     bool m_notText = false;
     LineBreakGuard m_lineBreaks{*this};
+    // The looks of text that undo and redo bring back.
+    UndoLooks m_undoLooks;
 };

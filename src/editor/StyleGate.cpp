@@ -10,7 +10,8 @@ int StyleGate::styleAt(int bytePos) const
     return sci::styleAt(m_editor, bytePos);
 }
 
-void StyleGate::forEachStyledPiece(int from, int to, const std::function<void(const sci::StyledPiece &)> &visit) const
+void StyleGate::forEachStyledPiece(int from, int to,
+                                   const std::function<void(const sci::StyledPiece &)> &visit) const
 {
     settle(from, to);
     sci::forEachStyledPiece(m_editor, from, to, visit);
@@ -18,6 +19,7 @@ void StyleGate::forEachStyledPiece(int from, int to, const std::function<void(co
 
 void StyleGate::settle(int from, int to) const
 {
+    settleInserted();
     if (m_waiting.empty() || from >= to)
         return;
     auto it = m_waiting.upper_bound(from);
@@ -36,7 +38,8 @@ void StyleGate::settle(int from, int to) const
         for (int pos = a; style < 0 && pos < b; pos += sci::kPiece) {
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
-            const auto *text = reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
+            const auto *text =
+                reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
             for (int i = 0; i < n; ++i)
                 out[size_t(i)] = m_styleOfByte[text[i]];
             sci::setStyles(m_editor, pos, out.data(), n);
@@ -47,9 +50,15 @@ void StyleGate::settle(int from, int to) const
         if (b < end)
             it = m_waiting.emplace(b, Waiting{end, style}).first;
     }
+    markStyled();
+}
+
+void StyleGate::markStyled() const
+{
     // Scintilla keeps asking from the first byte still waiting.
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING,
-                           m_waiting.empty() ? long(sci::length(m_editor)) : long(m_waiting.begin()->first), 0xff);
+    m_editor.SendScintilla(
+        QsciScintillaBase::SCI_STARTSTYLING,
+        m_waiting.empty() ? long(sci::length(m_editor)) : long(m_waiting.begin()->first), 0xff);
 }
 
 void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
@@ -64,6 +73,7 @@ void StyleGate::clear()
 {
     m_waiting.clear();
     m_pendingStyle = -1;
+    m_writeInserted = nullptr;
 }
 
 void StyleGate::inserted(int position, int length, int style)
@@ -75,7 +85,27 @@ void StyleGate::inserted(int position, int length, int style)
     // Scintilla moves its end of styling back to the insertion itself.
 }
 
-void StyleGate::deleted(int position, int length) { shift(position, -length); }
+void StyleGate::deleted(int position, int length)
+{
+    shift(position, -length);
+}
+
+void StyleGate::insertedThen(int position, int length, std::function<void()> write)
+{
+    settleInserted();
+    shift(position, length);
+    m_writeInserted = std::move(write);
+}
+
+void StyleGate::settleInserted() const
+{
+    if (!m_writeInserted)
+        return;
+    const auto write = std::move(m_writeInserted);
+    m_writeInserted = nullptr;
+    write();
+    markStyled();
+}
 
 void StyleGate::shift(int position, int delta)
 {
@@ -95,7 +125,9 @@ void StyleGate::shift(int position, int delta)
             }
         } else {
             const int cut = position - delta; // the deleted bytes are [position, cut)
-            auto moved = [&](int byte) { return byte <= position ? byte : byte >= cut ? byte + delta : position; };
+            auto moved = [&](int byte) {
+                return byte <= position ? byte : byte >= cut ? byte + delta : position;
+            };
             const int a = moved(start), b = moved(end);
             if (a < b) {
                 if (auto last = shifted.rbegin();
@@ -111,6 +143,7 @@ void StyleGate::shift(int position, int delta)
 
 void StyleGate::styleNeeded(int position) const
 {
+    settleInserted();
     if (m_waiting.empty())
         return;
     // Only the lines on screen: writing the styles of the lines Scintilla is about to wrap
@@ -119,9 +152,11 @@ void StyleGate::styleNeeded(int position) const
     using Base = QsciScintillaBase;
     const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
     const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);
-    const long lastShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
-                                                  firstVisible + m_editor.SendScintilla(Base::SCI_LINESONSCREEN) + 1);
+    const long lastShown =
+        m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
+                               firstVisible + m_editor.SendScintilla(Base::SCI_LINESONSCREEN) + 1);
     const int from = int(m_editor.SendScintilla(Base::SCI_POSITIONFROMLINE, firstShown));
-    const int to = std::min(position, int(m_editor.SendScintilla(Base::SCI_GETLINEENDPOSITION, lastShown)) + 2);
+    const int to = std::min(
+        position, int(m_editor.SendScintilla(Base::SCI_GETLINEENDPOSITION, lastShown)) + 2);
     settle(from, std::max(from, to));
 }

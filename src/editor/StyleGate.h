@@ -4,6 +4,7 @@
 #include "editor/ScintillaCalls.h"
 
 #include <array>
+#include <functional>
 #include <map>
 
 // Styles that are not yet in Scintilla's style bytes, and the one way to read styles.
@@ -16,10 +17,14 @@
 class StyleGate
 {
 public:
-    explicit StyleGate(const QsciScintillaBase &editor) : m_editor(editor) {}
+    explicit StyleGate(const QsciScintillaBase &editor)
+        : m_editor(editor)
+    {
+    }
 
     int styleAt(int bytePos) const;
-    void forEachStyledPiece(int from, int to, const std::function<void(const sci::StyledPiece &)> &visit) const;
+    void forEachStyledPiece(int from, int to,
+                            const std::function<void(const sci::StyledPiece &)> &visit) const;
     // Writes the waiting styles of [from, to), for readers that go through Scintilla
     // itself (printing, drawing).
     void settle(int from, int to) const;
@@ -32,6 +37,12 @@ public:
     // one (Scintilla tells of an insertion before the bytes are in).
     void inserted(int position, int length, int style = -1);
     void deleted(int position, int length);
+    // Text about to be inserted at position whose styles write gives once it is in (the
+    // notice before an undone insertion does not carry its text): the next read of styles
+    // or the next edit calls it.
+    void insertedThen(int position, int length, std::function<void()> write);
+    // Calls the write of the text inserted with insertedThen, once it is in.
+    void settleInserted() const;
     // Scintilla is about to lay out or draw up to position: the lines on screen get their
     // styles.
     void styleNeeded(int position) const;
@@ -43,6 +54,7 @@ public:
 
 private:
     void shift(int position, int delta);
+    void markStyled() const;
 
     const QsciScintillaBase &m_editor;
     struct Waiting
@@ -52,6 +64,7 @@ private:
     };
     mutable std::map<int, Waiting> m_waiting; // by start, in bytes
     std::array<char, 256> m_styleOfByte{};
+    mutable std::function<void()> m_writeInserted;
     int m_pendingStyle = -1;
     int m_pendingPos = -1;
 };
