@@ -42,6 +42,14 @@ RichTextBox::RichTextBox(QWidget *parent)
     setAnnotationDisplay(AnnotationHidden);
 
     KeyBindings::apply(*this);
+    m_styles.setUsageScan([this](std::vector<bool> &used) {
+        m_gate.forEachStyledPiece(0, sci::length(*this), [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                used[size_t(piece.style(i))] = true;
+        });
+        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+            used[size_t(pending)] = true;
+    });
     setBackColor(m_styles.background());
 }
 
