@@ -3,6 +3,9 @@
 
 #include "services/CommonDialog.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <memory>
 
 class QPrinter;
@@ -23,6 +26,8 @@ public:
     // "Description|pattern|Description|pattern" in Qt's "Description (pattern);;..." form.
     // A description that already shows its pattern in brackets is kept as it is.
     static QString qtFilter(const QString &filter);
+    // The patterns of each entry, "*.*" (every file) as "*".
+    static QList<QStringList> filterPatterns(const QString &filter);
 
 private:
     // Shows a file dialog as set up; the chosen path, or empty when cancelled.
