@@ -34,6 +34,7 @@ private:
     QString run(bool save);
 
     QWidget *m_parent;
-    // The printer of the last ShowPrinter, kept for hDC().
+    // The printer of every ShowPrinter, kept for the run; hDC() gives it out after a choice.
     std::unique_ptr<QPrinter> m_printer;
+    bool m_printerChosen = false;
 };
