@@ -15,10 +15,10 @@
 namespace {
 
 // A distinct colour per class; "others" are 0xE0E0E0.
-const QStringList kTable = {"free text", "&H000001&", "&H000002&", "&H000003&", "&H000004&", "&H000005&",
-                            "&H000006&", "&H000007&", "&H000008&", "&H000009&", "&H00000A&", "&H00000B&",
-                            "&H00000C&", "&H00000D&", "&H00000E&", "&H00000F&", "&HE0E0E0&",
-                            "more text", "&H302010&"};
+const QStringList kTable = {"free text", "&H000001&", "&H000002&", "&H000003&", "&H000004&",
+                            "&H000005&", "&H000006&", "&H000007&", "&H000008&", "&H000009&",
+                            "&H00000A&", "&H00000B&", "&H00000C&", "&H00000D&", "&H00000E&",
+                            "&H00000F&", "&HE0E0E0&", "more text", "&H302010&"};
 constexpr ColourValue kOther = 0xE0E0E0;
 constexpr ColourValue kSemicolon = 0x000002;
 
@@ -49,7 +49,8 @@ void prepare(RichTextBox &editor)
     QTest::keyClicks(&editor, "x");
     QTest::keyClick(&editor, Qt::Key_Backspace);
     QTest::keyClicks(&editor, "y");
-    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier); // the deleted "x" to undo, "y" to redo
+    QTest::keyClick(&editor, Qt::Key_Z,
+                    Qt::ControlModifier); // the deleted "x" to undo, "y" to redo
     editor.setSelStart(4);
     editor.setSelLength(11);
 }
@@ -84,7 +85,10 @@ QList<ColourValue> colours(const RichTextBox &editor)
     return all;
 }
 
-QString describe(QKeyCombination key) { return QKeySequence(key).toString(); }
+QString describe(QKeyCombination key)
+{
+    return QKeySequence(key).toString();
+}
 
 } // namespace
 
@@ -111,13 +115,15 @@ private slots:
             if (editor.Text() != before && !kTextKeys.contains(binding.key))
                 strangers << describe(binding.key);
         }
-        QVERIFY2(strangers.isEmpty(), qPrintable("bindings that change text: " + strangers.join(", ")));
+        QVERIFY2(strangers.isEmpty(),
+                 qPrintable("bindings that change text: " + strangers.join(", ")));
         // And the rich editor's own text keys are all there (keypad Enter is Enter's).
         for (QKeyCombination key : kTextKeys) {
             if (key.key() == Qt::Key_Enter)
                 continue;
-            const bool present = std::any_of(bound.begin(), bound.end(),
-                                             [&](const KeyBindings::Binding &b) { return b.key == key; });
+            const bool present =
+                std::any_of(bound.begin(), bound.end(),
+                            [&](const KeyBindings::Binding &b) { return b.key == key; });
             QVERIFY2(present, qPrintable(describe(key)));
         }
     }
@@ -159,7 +165,8 @@ private slots:
             if (shiftOnly && key <= Qt::Key_AsciiTilde)
                 continue;
             const QKeyCombination combination(Qt::KeyboardModifiers(modifiers), key);
-            if (kTextKeys.contains(combination) || (shiftOnly && (key == Qt::Key_Tab || key == Qt::Key_Backtab)))
+            if (kTextKeys.contains(combination) ||
+                (shiftOnly && (key == Qt::Key_Tab || key == Qt::Key_Backtab)))
                 continue;
             prepare(editor);
             const QString before = editor.Text();
@@ -168,7 +175,8 @@ private slots:
             if (editor.Text() != before || colours(editor) != coloursBefore)
                 strangers << describe(combination);
         }
-        QVERIFY2(strangers.isEmpty(), qPrintable("keys that changed the text: " + strangers.join(", ")));
+        QVERIFY2(strangers.isEmpty(),
+                 qPrintable("keys that changed the text: " + strangers.join(", ")));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clipboard sentinel"));
     }
 
@@ -180,12 +188,15 @@ private slots:
         QTest::addColumn<int>("selStart");
         QTest::addColumn<int>("selLength");
         // From the selection "two;\r\nthree" in "one two;\r\nthree four;\r\nfive six".
-        QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace) << "one  four;\r\nfive six" << 4 << 0;
-        QTest::newRow("Enter") << QKeyCombination(Qt::Key_Return) << "one \r\n four;\r\nfive six" << 6 << 0;
-        QTest::newRow("Ctrl+A") << (Qt::ControlModifier | Qt::Key_A) << kText << 0 << int(kText.size());
+        QTest::newRow("Backspace")
+            << QKeyCombination(Qt::Key_Backspace) << "one  four;\r\nfive six" << 4 << 0;
+        QTest::newRow("Enter") << QKeyCombination(Qt::Key_Return) << "one \r\n four;\r\nfive six"
+                               << 6 << 0;
+        QTest::newRow("Ctrl+A") << (Qt::ControlModifier | Qt::Key_A) << kText << 0
+                                << int(kText.size());
         QTest::newRow("Ctrl+Home") << (Qt::ControlModifier | Qt::Key_Home) << kText << 0 << 0;
-        QTest::newRow("Ctrl+Shift+End") << (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End) << kText << 4
-                                        << int(kText.size()) - 4;
+        QTest::newRow("Ctrl+Shift+End") << (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End)
+                                        << kText << 4 << int(kText.size()) - 4;
         QTest::newRow("Ctrl+Right") << (Qt::ControlModifier | Qt::Key_Right) << kText << 16 << 0;
         QTest::newRow("Shift+Left") << (Qt::ShiftModifier | Qt::Key_Left) << kText << 4 << 10;
         QTest::newRow("Ctrl+Z") << (Qt::ControlModifier | Qt::Key_Z) << "x" + kText << 1 << 0;
@@ -220,13 +231,15 @@ private slots:
     {
         QFETCH(int, key);
         RichTextBox editor;
-        connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) { colourTypedKey(editor, code); });
+        connect(&editor, &RichTextBox::KeyPress, &editor,
+                [&](quint16 code) { colourTypedKey(editor, code); });
         editor.show();
         editor.setPlainContent(kText);
         colourWholeText(editor);
         editor.setSelStart(4);
         editor.setSelLength(11); // "two;\r\nthree", over two lines
-        QTest::keyClick(&editor, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(&editor, Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(editor.Text(), QStringLiteral("one \t four;\r\nfive six"));
         QCOMPARE(editor.SelStart(), 5);
         QCOMPARE(editor.colourAt(4), kOther);
@@ -252,7 +265,8 @@ private slots:
     {
         QFETCH(QList<QKeyCombination>, keys);
         RichTextBox editor;
-        connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) { colourTypedKey(editor, code); });
+        connect(&editor, &RichTextBox::KeyPress, &editor,
+                [&](quint16 code) { colourTypedKey(editor, code); });
         editor.show();
         editor.setPlainContent(kText);
         colourWholeText(editor);

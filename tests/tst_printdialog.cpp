@@ -18,7 +18,8 @@
 namespace {
 
 // Runs show() and hands the printer dialog it opens to answer once it is on screen.
-void withDialog(const std::function<void()> &show, const std::function<void(QPrintDialog *)> &answer)
+void withDialog(const std::function<void()> &show,
+                const std::function<void(QPrintDialog *)> &answer)
 {
     QTimer poll;
     poll.setInterval(20);
@@ -41,7 +42,8 @@ bool offered(QPrintDialog *dialog, const QString &text)
 {
     for (QRadioButton *choice : dialog->findChildren<QRadioButton *>()) {
         if (choice->text() == text)
-            return !choice->isHidden() && !choice->parentWidget()->isHidden() && choice->isEnabled();
+            return !choice->isHidden() && !choice->parentWidget()->isHidden() &&
+                   choice->isEnabled();
     }
     return false;
 }
@@ -59,7 +61,8 @@ private slots:
         QTest::addColumn<bool>("selectionOffered");
         QTest::newRow("all pages") << (CommonDialog::ReturnDC + CommonDialog::NoPageNums) << false;
         QTest::newRow("selection")
-            << (CommonDialog::ReturnDC + CommonDialog::NoPageNums + CommonDialog::PrintSelection) << true;
+            << (CommonDialog::ReturnDC + CommonDialog::NoPageNums + CommonDialog::PrintSelection)
+            << true;
     }
 
     void rangeChoices()
@@ -111,7 +114,8 @@ private slots:
             QString offeredName;
             withDialog([&] { result = common.ShowPrinter(); },
                        [&](QPrintDialog *dialog) {
-                           if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                           if (auto *name =
+                                   dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
                                offeredName = name->text();
                            accept ? dialog->accept() : dialog->reject();
                        });

@@ -24,12 +24,18 @@ private:
     Fakes m_fakes;
     std::unique_ptr<frmMain> m_frame;
 
-    QList<QMdiSubWindow *> windows() const { return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder); }
+    QList<QMdiSubWindow *> windows() const
+    {
+        return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    }
     RichTextBox *editorOf(QMdiSubWindow *window) const
     {
         return qobject_cast<frmDocument *>(window->widget())->rtfText();
     }
-    int activeIndex() const { return int(windows().indexOf(m_frame->mdiArea()->activeSubWindow())); }
+    int activeIndex() const
+    {
+        return int(windows().indexOf(m_frame->mdiArea()->activeSubWindow()));
+    }
 
     void open(int count)
     {
@@ -62,7 +68,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QList<int>>("order"); // active document after each press
-        const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        const int ctrl = int(Qt::ControlModifier),
+                  ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << QList<int>{0, 1, 2};
         QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << QList<int>{0, 1, 2};
         QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << ctrlShift << QList<int>{1, 0, 2};
@@ -78,7 +85,8 @@ private slots:
         QCOMPARE(activeIndex(), 2);
         const QString before = editorOf(windows().at(2))->Text();
         for (int expected : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
             QCOMPARE(activeIndex(), expected);
         }
         // No tab went into a document on the way.

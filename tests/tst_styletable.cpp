@@ -9,22 +9,33 @@
 
 namespace {
 
-ColourValue colourNumber(int i) { return ColourValue(0x101010 + 0x0b0503 * i) & 0xffffff; }
+ColourValue colourNumber(int i)
+{
+    return ColourValue(0x101010 + 0x0b0503 * i) & 0xffffff;
+}
 
 // Markup of sizes x fonts x colours characters, one look each, the colour changing
 // slowest (so the first styles given out all go to few colours).
 QString manyLooks(int colours, int sizes, int fonts, QList<ColourValue> *expected)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}{\\f1 Arial;}}{\\colortbl;");
+    QString rtf =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}{\\f1 Arial;}}{\\colortbl;");
     for (int c = 0; c < colours; ++c) {
         const ColourValue v = colourNumber(c);
-        rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(redOf(v)).arg(greenOf(v)).arg(blueOf(v));
+        rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                   .arg(redOf(v))
+                   .arg(greenOf(v))
+                   .arg(blueOf(v));
     }
     rtf += QLatin1Char('}');
     for (int c = 0; c < colours; ++c) {
         for (int s = 0; s < sizes; ++s) {
             for (int f = 0; f < fonts; ++f) {
-                rtf += QStringLiteral("{\\f%1\\fs%2\\cf%3 %4}").arg(f).arg(16 + 2 * s).arg(c + 1).arg(QChar(u'a' + (s % 26)));
+                rtf += QStringLiteral("{\\f%1\\fs%2\\cf%3 %4}")
+                           .arg(f)
+                           .arg(16 + 2 * s)
+                           .arg(c + 1)
+                           .arg(QChar(u'a' + (s % 26)));
                 expected->append(colourNumber(c));
             }
         }

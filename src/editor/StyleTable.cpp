@@ -12,7 +12,10 @@
 namespace {
 
 // Styles 32 to 39 are Scintilla's own (default, line numbers, brace highlight, ...).
-bool isUsableStyle(int style) { return style < 32 || style > 39; }
+bool isUsableStyle(int style)
+{
+    return style < 32 || style > 39;
+}
 
 QString formatKey(const CharFormat &f)
 {
@@ -200,7 +203,8 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
 void StyleTable::setBackground(ColourValue colour)
 {
     m_background = colour & 0xffffff;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, long(m_background));
+    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
+                           long(m_background));
     for (int style = 0; style < kStyleCount; ++style)
         if (m_allocated[size_t(style)])
             m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
