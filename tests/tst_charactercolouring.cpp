@@ -77,8 +77,8 @@ private slots:
     void typedMatchesLoaded();
     void typingOverSelection();
     void enterGivesCrLfInOtherColour();
-    void controlKeysReachTheHandler_data();
-    void controlKeysReachTheHandler();
+    void onlyInsertingKeysReachTheHandler_data();
+    void onlyInsertingKeysReachTheHandler();
 };
 
 void TestCharacterColouring::classTable_data()
@@ -227,29 +227,33 @@ void TestCharacterColouring::enterGivesCrLfInOtherColour()
     QCOMPARE(editor.colourAt(3), expectedColour(')'));
 }
 
-void TestCharacterColouring::controlKeysReachTheHandler_data()
+void TestCharacterColouring::onlyInsertingKeysReachTheHandler_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("code");
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 9;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27;
-    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << 1;
-    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << 26;
+    QTest::addColumn<QList<quint16>>("codes");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QList<quint16>{9};
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << QList<quint16>{13};
+    QTest::newRow("a") << int(Qt::Key_A) << 0 << QList<quint16>{'a'};
+    QTest::newRow("Shift+(") << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier) << QList<quint16>{'('};
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << QList<quint16>{};
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QList<quint16>{};
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << QList<quint16>{};
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QList<quint16>{};
+    QTest::newRow("Alt+B") << int(Qt::Key_B) << int(Qt::AltModifier) << QList<quint16>{};
 }
 
-void TestCharacterColouring::controlKeysReachTheHandler()
+void TestCharacterColouring::onlyInsertingKeysReachTheHandler()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QFETCH(int, code);
+    QFETCH(QList<quint16>, codes);
     RichTextBox editor;
-    QList<quint16> codes;
-    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 c) { codes << c; });
+    QList<quint16> seen;
+    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 c) { seen << c; });
     editor.show();
     QTest::keyClick(&editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(codes, QList<quint16>{quint16(code)});
+    QCOMPARE(seen, codes);
 }
 
 QTEST_MAIN(TestCharacterColouring)

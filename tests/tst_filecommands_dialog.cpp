@@ -4,7 +4,10 @@
 #include "services/QtCommonDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QListView>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -109,6 +112,8 @@ private slots:
     void filter();
     void show_data();
     void show();
+    void filterShowsItsFiles_data();
+    void filterShowsItsFiles();
 };
 
 void TestCommonDialog::filter_data()
@@ -166,6 +171,67 @@ void TestCommonDialog::show()
     QVERIFY(!seen.questioned);
     QVERIFY(!seen.leftOpen);
     QCOMPARE(dialog.FileName, path);
+}
+
+void TestCommonDialog::filterShowsItsFiles_data()
+{
+    QTest::addColumn<int>("downPresses"); // in the file type box, from the first entry
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Script Files (*.cs)") << 0 << QStringList{"a.cs", "sub"};
+    QTest::newRow("All Files (*.*)") << 1 << QStringList{"README", "a.cs", "notes.txt", "sub"};
+}
+
+// The entry picked with the keyboard in the file type box decides the files listed;
+// "All Files (*.*)" lists names without a dot too.
+void TestCommonDialog::filterShowsItsFiles()
+{
+    QFETCH(int, downPresses);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    for (const char *name : {"a.cs", "README", "notes.txt"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+
+    QtCommonDialog dialog;
+    dialog.DialogTitle = QStringLiteral("Open");
+    dialog.Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files (*.*)|*.*");
+    QStringList listed;
+    QString entry;
+    QTimer poll;
+    poll.setInterval(20);
+    int step = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *fileDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!fileDialog)
+            return;
+        auto *types = fileDialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *list = fileDialog->findChild<QListView *>(QStringLiteral("listView"));
+        if (!types || !list)
+            return;
+        if (step == 0) {
+            fileDialog->setDirectory(dir.path());
+            for (int i = 0; i < downPresses; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            step = 1;
+            return;
+        }
+        QStringList names;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            names << list->model()->index(row, 0, root).data().toString();
+        names.sort();
+        if (names != shown && ++step < 100)
+            return; // the folder is still being read
+        listed = names;
+        entry = types->currentText();
+        fileDialog->reject();
+    });
+    poll.start();
+    dialog.ShowOpen();
+    QCOMPARE(entry, QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(listed, shown);
 }
 
 QTEST_MAIN(TestCommonDialog)

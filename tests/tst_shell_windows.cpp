@@ -109,6 +109,19 @@ private slots:
             previous = at;
         }
         QCOMPARE(windows().first()->pos(), QPoint(0, 0));
+        // Each a large share of the area, one size for all, its editor in sight; the last
+        // reaches the bottom-right corner.
+        const QSize size = windows().first()->size();
+        for (QMdiSubWindow *window : windows()) {
+            QCOMPARE(window->size(), size);
+            QVERIFY(space().contains(window->geometry()));
+            const QWidget *editor = window->widget()->findChild<QWidget *>(QStringLiteral("rtfText"));
+            QVERIFY(editor);
+            QVERIFY2(editor->width() > space().width() / 2 && editor->height() > space().height() / 3,
+                     qPrintable(QStringLiteral("editor %1 x %2").arg(editor->width()).arg(editor->height())));
+        }
+        QCOMPARE(windows().last()->geometry().bottomRight(), space().bottomRight());
+        QVERIFY(windows().at(1)->y() - windows().at(0)->y() >= 16);
     }
 
     void arrangeIcons_data()

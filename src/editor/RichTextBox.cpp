@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/RichTextBox.h"
 
+#include "editor/KeyBindings.h"
 #include "richtext/StyledText.h"
 #include "text/LineBreaks.h"
 #include "text/Twips.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStringDecoder>
 
@@ -47,14 +46,15 @@ RichTextBox::RichTextBox(QWidget *parent)
     // lays out every inserted line at once: loading 1 MB took half a second.
     setAnnotationDisplay(AnnotationHidden);
 
-    // The frame's Cut, Copy and Paste are the only clipboard paths.
-    for (auto command : {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste,
-                         QsciCommand::LineCut, QsciCommand::LineCopy}) {
-        if (QsciCommand *c = standardCommands()->find(command)) {
-            c->setKey(0);
-            c->setAlternateKey(0);
-        }
-    }
+    KeyBindings::apply(*this);
+    m_styles.setUsageScan([this](std::vector<bool> &used) {
+        m_gate.forEachStyledPiece(0, sci::length(*this), [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                used[size_t(piece.style(i))] = true;
+        });
+        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+            used[size_t(pending)] = true;
+    });
     setBackColor(m_styles.background());
 }
 
@@ -404,26 +404,38 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    const auto mods = event->modifiers();
-    int code = 0;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        code = 13;
-    else if (key == Qt::Key_Backspace)
-        code = 8;
-    else if (key == Qt::Key_Tab)
-        code = 9;
-    else if (key == Qt::Key_Escape)
-        code = 27;
-    else if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A &&
-             key <= Qt::Key_Z)
-        code = key - Qt::Key_A + 1;
-    else if (!event->text().isEmpty()) {
-        const ushort c = event->text().at(0).unicode();
-        if (c >= 32 && c != 127)
-            code = c;
+    const QString text = event->text();
+    const bool typing = KeyBindings::typesText(*event);
+    const bool tab = typing && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    const bool enter = typing && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    const bool printable = typing && !text.isEmpty() && QChar::isPrint(text.toUcs4().value(0));
+    // Only a key that inserts a character sets the colour it is typed in; other keys
+    // leave the colours alone.
+    if (tab)
+        emit KeyPress(9);
+    else if (enter)
+        emit KeyPress(13);
+    else if (printable)
+        emit KeyPress(text.at(0).unicode());
+
+    // A tab replaces the selection as any typed character does (Scintilla would indent the
+    // lines), and QScintilla drops a character beyond 16 bits: both go in as typed text.
+    if (tab || (printable && text.at(0).isSurrogate())) {
+        QInputMethodEvent typed;
+        typed.setCommitString(tab ? QStringLiteral("\t") : text);
+        inputMethodEvent(&typed);
+        event->accept();
+        return;
     }
-    if (code != 0)
-        emit KeyPress(quint16(code));
-    QsciScintilla::keyPressEvent(event);
+    if (typing) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    // With Ctrl, Alt or Meta a key is a command or nothing: its text is never typed.
+    QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                      quint16(event->count()));
+    command.setAccepted(false);
+    QsciScintilla::keyPressEvent(&command);
+    event->setAccepted(command.isAccepted());
 }

@@ -86,7 +86,22 @@ void RichTextBox::insertStyledText(const StyledText &original)
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
     std::vector<char> styles(size_t(bytes.size()));
+    // The styles of all the looks the spans use, handed out together so that, should the
+    // styles run short, the looks are merged without losing a colour.
     std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    {
+        std::vector<bool> usedFormat(size_t(content.formats.size()), false);
+        for (const StyledSpan &s : content.spans)
+            usedFormat[size_t(s.format)] = true;
+        QList<CharFormat> looks;
+        for (size_t f = 0; f < usedFormat.size(); ++f)
+            if (usedFormat[f])
+                looks.append(content.formats[qsizetype(f)]);
+        const std::vector<int> given = m_styles.stylesFor(looks);
+        for (size_t f = 0, k = 0; f < usedFormat.size(); ++f)
+            if (usedFormat[f])
+                styleOf[f] = given[k++];
+    }
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
@@ -94,10 +109,7 @@ void RichTextBox::insertStyledText(const StyledText &original)
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if ((byte & 0xC0) != 0x80) {
             while (span < content.spans.size() && content.spans[span].start <= units) {
-                int &s = styleOf[size_t(content.spans[span].format)];
-                if (s < 0)
-                    s = m_styles.styleFor(content.formats[content.spans[span].format]);
-                style = char(s);
+                style = char(styleOf[size_t(content.spans[span].format)]);
                 ++span;
             }
             units += byte >= 0xF0 ? 2 : 1;

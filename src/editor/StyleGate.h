@@ -51,6 +51,8 @@ public:
     // The style waiting for text typed at bytePos, or -1.
     int pendingAt(int bytePos) const { return m_pendingPos == bytePos ? m_pendingStyle : -1; }
     void clearPending() { m_pendingStyle = -1; }
+    // The waiting style wherever it waits, or -1.
+    int pendingStyle() const { return m_pendingStyle; }
 
 private:
     void shift(int position, int delta);

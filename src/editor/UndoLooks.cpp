@@ -48,8 +48,8 @@ void UndoLooks::beforeChange(int position, int length, int modificationType)
     const bool removing = modificationType & Base::SC_MOD_BEFOREDELETE;
     const bool recoloured =
         removing && position == m_recolourFrom && position + length == m_recolourTo;
-    // Ctrl+Z and Ctrl+Y recolour the selection as every key does, before they undo or redo:
-    // the history shows the text as it was, not in the colour of that key.
+    // A recolouring followed by undo or redo in one event: the history shows the text as
+    // it was, not in the colour just set.
     if (m_recolourFrom >= 0 &&
         (modificationType & (Base::SC_PERFORMED_UNDO | Base::SC_PERFORMED_REDO)))
         paint(m_recolourFrom, m_recolourTo - m_recolourFrom, m_beforeRecolouring.data(),

@@ -18,8 +18,8 @@
 //
 // Recolouring a selection is no history step of its own (see recolouring). When the same
 // event goes on to remove the recoloured text, as typing over a selection does, the looks
-// from before the recolouring are the ones kept; when it goes on to undo or redo (Ctrl+Z
-// and Ctrl+Y recolour the selection too, as every key does), the recolouring is taken back.
+// from before the recolouring are the ones kept; when it goes on to undo or redo, the
+// recolouring is taken back.
 class UndoLooks
 {
 public:

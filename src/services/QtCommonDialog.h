@@ -3,6 +3,9 @@
 
 #include "services/CommonDialog.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <memory>
 
 class QPrinter;
@@ -23,12 +26,15 @@ public:
     // "Description|pattern|Description|pattern" in Qt's "Description (pattern);;..." form.
     // A description that already shows its pattern in brackets is kept as it is.
     static QString qtFilter(const QString &filter);
+    // The patterns of each entry, "*.*" (every file) as "*".
+    static QList<QStringList> filterPatterns(const QString &filter);
 
 private:
     // Shows a file dialog as set up; the chosen path, or empty when cancelled.
     QString run(bool save);
 
     QWidget *m_parent;
-    // The printer of the last ShowPrinter, kept for hDC().
+    // The printer of every ShowPrinter, kept for the run; hDC() gives it out after a choice.
     std::unique_ptr<QPrinter> m_printer;
+    bool m_printerChosen = false;
 };

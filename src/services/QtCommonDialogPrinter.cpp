@@ -2,28 +2,62 @@
 // The printer half of the common dialog.
 #include "services/QtCommonDialog.h"
 
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 
+namespace {
+
+// Qt's own printer dialog (6.4) keeps offering "Pages from" when page ranges are switched
+// off, and its choice would be ignored: the page-range controls go once it is shown.
+class NoPageRange : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            for (const char *name : {"printRange", "from", "label_3", "to", "pagesRadioButton", "pagesLineEdit"}) {
+                if (auto *control = watched->findChild<QWidget *>(QLatin1String(name)))
+                    control->hide();
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int QtCommonDialog::ShowPrinter()
 {
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // One printer for the run, so the dialog offers again what was chosen last (the
+    // printer, or the file printed to).
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printerChosen = false;
     // The dialog reads the range from the printer when it opens.
     const bool selection = Flags & PrintSelection;
     m_printer->setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
 
     QPrintDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(DialogTitle);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(Flags & NoPageNums));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
-    if (dialog.exec() != QDialog::Accepted) {
-        m_printer.reset();
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    options.setFlag(QAbstractPrintDialog::PrintPageRange, !(Flags & NoPageNums));
+    options.setFlag(QAbstractPrintDialog::PrintSelection, selection);
+    options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOptions(options);
+    NoPageRange noPageRange;
+    if (Flags & NoPageNums)
+        dialog.installEventFilter(&noPageRange);
+    if (dialog.exec() != QDialog::Accepted)
         return CancelError ? CancelErrorNumber : 0;
-    }
+    m_printerChosen = true;
     return 0;
 }
 
 QPrinter *QtCommonDialog::hDC()
 {
-    return m_printer.get();
+    return m_printerChosen ? m_printer.get() : nullptr;
 }

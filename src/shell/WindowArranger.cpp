@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace {
 
@@ -60,6 +61,39 @@ void tile(QMdiArea &area, bool stacked)
     }
 }
 
+// Each window one title bar (and frame) below and right of the one before, all of one size: the area
+// less the offsets, so the last window reaches the bottom-right corner. When the offsets
+// would leave a window less than half the area, the row starts over at the corner.
+void cascade(QMdiArea &area)
+{
+    QList<QMdiSubWindow *> stack = windows(area, false);
+    if (stack.isEmpty())
+        return;
+    // The active window ends in front, the others in the order they were opened.
+    QMdiSubWindow *active = area.currentSubWindow();
+    if (stack.removeOne(active))
+        stack.append(active);
+    for (QMdiSubWindow *window : stack) {
+        if (window->isMaximized())
+            window->showNormal();
+    }
+    QRect space = area.viewport()->rect();
+    space.setBottom(space.bottom() - arrangeIcons(area));
+    QMdiSubWindow *first = stack.first();
+    const int step = std::max(1, first->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, first) +
+                                     first->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, first));
+    const int n = int(stack.size());
+    const int fit = 1 + std::min(space.width(), space.height()) / 2 / step;
+    const int perRow = std::max(1, std::min(n, fit));
+    const QSize size(std::max(first->minimumSizeHint().width(), space.width() - (perRow - 1) * step),
+                     std::max(first->minimumSizeHint().height(), space.height() - (perRow - 1) * step));
+    for (int i = 0; i < n; ++i) {
+        const int k = i % perRow;
+        stack[i]->setGeometry(QRect(space.topLeft() + QPoint(k * step, k * step), size));
+        stack[i]->raise();
+    }
+}
+
 } // namespace
 
 namespace WindowArranger {
@@ -68,7 +102,7 @@ void Arrange(QMdiArea &area, int code)
 {
     switch (code) {
     case Cascade:
-        area.cascadeSubWindows();
+        cascade(area);
         break;
     case TileHorizontal:
         tile(area, true);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/WindowListMenu.h"
 
+#include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,8 +43,18 @@ void WindowListMenu::rebuild()
         QPointer<QMdiSubWindow> target(window);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target)
-                m_area->setActiveSubWindow(target);
+                activate(target);
         });
         m_entries.append(entry);
     }
+}
+
+void WindowListMenu::activate(QMdiSubWindow *window)
+{
+    // As in a Windows frame: a minimized document comes back, ready for typing.
+    if (window->isMinimized())
+        window->showNormal();
+    m_area->setActiveSubWindow(window);
+    if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+        document->rtfText()->setFocus(Qt::OtherFocusReason);
 }

@@ -7,9 +7,11 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class QMdiSubWindow;
 
 // The numbered list of open documents at the end of the Window menu: one entry per child
-// window with its caption, the active one checked; choosing an entry activates its window.
+// window with its caption, the active one checked; choosing an entry activates its window,
+// restoring it when it is minimized.
 // The list is rebuilt each time the menu opens.
 class WindowListMenu : public QObject
 {
@@ -23,6 +25,9 @@ public:
 
 public slots:
     void rebuild();
+
+public:
+    void activate(QMdiSubWindow *window);
 
 private:
     QMenu *m_menu;

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 
@@ -70,6 +71,7 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     connectMenus();
     setUpFindCommands();
     setUpFileDrop();
+    addDocumentKeys();
 }
 
 frmMain::~frmMain()
@@ -106,6 +108,34 @@ void frmMain::connectMenus()
     };
     for (const auto &[action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
+}
+
+void frmMain::addDocumentKeys()
+{
+    const auto add = [this](QList<QKeySequence> keys, auto handler) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_F4)}, [this] {
+        if (QMdiSubWindow *window = m_mdiArea->currentSubWindow())
+            window->close();
+    });
+    add({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+        [this] { m_mdiArea->activateNextSubWindow(); });
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+        [this] { m_mdiArea->activatePreviousSubWindow(); });
+}
+
+void frmMain::leaveKeysToFrame(QMdiSubWindow *window)
+{
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions())
+            action->setShortcutContext(Qt::WidgetShortcut);
+    }
 }
 
 bool frmMain::Form_Load(const QString &colourTablePath)
@@ -158,6 +188,7 @@ frmDocument *frmMain::CreateDocumentWindow()
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
     placeNewWindow(window);
+    leaveKeysToFrame(window);
     window->show();
     m_mdiArea->setActiveSubWindow(window);
     return document;

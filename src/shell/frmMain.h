@@ -93,6 +93,12 @@ protected:
 
 private:
     void connectMenus();
+    // Ctrl+F4 closes the active document, Ctrl+F6 and Ctrl+Tab go to the next one, with
+    // Shift to the one before.
+    void addDocumentKeys();
+    // A document's own menu keeps showing its keys but leaves them to the frame: the same
+    // key on every document window would be ambiguous, and none would act.
+    static void leaveKeysToFrame(QMdiSubWindow *window);
     void showPlaceholder();
     void placeNewWindow(QMdiSubWindow *window);
     void setUpFindCommands();

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame's keys for its documents (Ctrl+F4, Ctrl+F6, Ctrl+Tab) and the Window list
+// bringing back a minimized document, driven by key presses on a shown frame.
+#include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
+#include "shell/MainMenus.h"
+#include "shell/WindowListMenu.h"
+#include "shell/frmMain.h"
+#include "Fakes.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+class ShellKeysTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Fakes m_fakes;
+    std::unique_ptr<frmMain> m_frame;
+
+    QList<QMdiSubWindow *> windows() const
+    {
+        return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    }
+    RichTextBox *editorOf(QMdiSubWindow *window) const
+    {
+        return qobject_cast<frmDocument *>(window->widget())->rtfText();
+    }
+    int activeIndex() const
+    {
+        return int(windows().indexOf(m_frame->mdiArea()->activeSubWindow()));
+    }
+
+    void open(int count)
+    {
+        m_frame = std::make_unique<frmMain>(m_fakes.factory());
+        m_frame->resize(800, 600);
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        for (int i = 0; i < count; ++i)
+            m_frame->CreateDocumentWindow();
+        editorOf(windows().last())->setFocus();
+    }
+
+private slots:
+    void cleanup() { m_frame.reset(); }
+
+    void ctrlF4ClosesTheActiveDocument()
+    {
+        open(3);
+        QMdiSubWindow *active = windows().at(2);
+        QTest::keyClicks(editorOf(active), "unsaved");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QCOMPARE(windows().size(), 2);
+        QVERIFY(!windows().contains(active));
+        QVERIFY(m_fakes.messages.texts.isEmpty());
+    }
+
+    void switchingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("order"); // active document after each press
+        const int ctrl = int(Qt::ControlModifier),
+                  ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << QList<int>{0, 1, 2};
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << QList<int>{0, 1, 2};
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << ctrlShift << QList<int>{1, 0, 2};
+        QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << ctrlShift << QList<int>{1, 0, 2};
+    }
+
+    void switchingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, order);
+        open(3);
+        QCOMPARE(activeIndex(), 2);
+        const QString before = editorOf(windows().at(2))->Text();
+        for (int expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(activeIndex(), expected);
+        }
+        // No tab went into a document on the way.
+        for (QMdiSubWindow *window : windows())
+            QCOMPARE(editorOf(window)->Text(), before);
+    }
+
+    // Choosing a minimized document from the Window menu (Alt+W, then its number) restores
+    // it, and what is typed next goes into it.
+    void windowListRestoresAMinimizedDocument()
+    {
+        open(2);
+        QMdiSubWindow *first = windows().at(0);
+        first->showMinimized();
+        m_frame->mdiArea()->setActiveSubWindow(windows().at(1));
+        editorOf(windows().at(1))->setFocus();
+        QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::AltModifier);
+        QMenu *menu = m_frame->menus().mnuWindow;
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_1);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(m_frame->mdiArea()->activeSubWindow(), first);
+        QTest::keyClicks(QApplication::focusWidget(), "typed");
+        QCOMPARE(editorOf(first)->Text(), QStringLiteral("typed"));
+        QCOMPARE(editorOf(windows().at(1))->Text(), QString());
+    }
+};
+
+QTEST_MAIN(ShellKeysTest)
+#include "tst_shell_keys.moc"
