@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-text colouring after a load, and the colour of each typed character.
+#include "ClassColours.h"
 #include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/ColourOf.h"
@@ -13,20 +14,15 @@
 
 namespace {
 
+using classcolours::classColour;
+using classcolours::colourKeysAsTyped;
+using classcolours::kOther;
+
 // A distinct colour per class, written the ways colors.stg allows.
-const QStringList kTable = {
-    "free text",   "&H000001&", "&H000002&", "&H000003&", "&H000004&", "&H000005&",
-    "&H000006&",   "&H000007&", "&H000008&", "&H000009&", "&H00000A&", "&H00000B&",
-    "&H00000C&",   "&H00000D&", "&H00000E&", "&H00000F&", "&HE0E0E0&  others",
-    "more text",   "&H302010&"};
-
-constexpr ColourValue kOther = 0xE0E0E0;
-
-ColourValue expectedColour(QChar c)
-{
-    const int index = QStringLiteral("/;():{}[]=+-%$!").indexOf(c);
-    return index < 0 ? kOther : ColourValue(index + 1);
-}
+const QStringList kTable = {"free text", "&H000001&",         "&H000002&", "&H000003&", "&H000004&",
+                            "&H000005&", "&H000006&",         "&H000007&", "&H000008&", "&H000009&",
+                            "&H00000A&", "&H00000B&",         "&H00000C&", "&H00000D&", "&H00000E&",
+                            "&H00000F&", "&HE0E0E0&  others", "more text", "&H302010&"};
 
 QString colourDump(const RichTextBox &editor)
 {
@@ -52,7 +48,7 @@ QString expectedDump(const QString &text)
 {
     QStringList parts;
     for (QChar c : text)
-        parts << QString::number(expectedColour(c), 16);
+        parts << QString::number(classColour(c), 16);
     return parts.join(' ');
 }
 
@@ -87,7 +83,8 @@ void TestCharacterColouring::classTable_data()
     QTest::addColumn<QString>("slot");
     const QString punctuation = "/;():{}[]=+-%$!";
     for (int i = 0; i < punctuation.size(); ++i)
-        QTest::addRow("%c", punctuation[i].toLatin1()) << int(punctuation[i].unicode()) << kTable[i + 1];
+        QTest::addRow("%c", punctuation[i].toLatin1())
+            << int(punctuation[i].unicode()) << kTable[i + 1];
     QTest::newRow("letter") << int('a') << kTable[16];
     QTest::newRow("CR") << 13 << kTable[16];
     QTest::newRow("Ctrl+A") << 1 << kTable[16];
@@ -179,7 +176,8 @@ void TestCharacterColouring::typedMatchesLoaded()
 {
     QFETCH(QChar, character);
     RichTextBox typed;
-    connect(&typed, &RichTextBox::KeyPress, &typed, [&](quint16 code) { colourTypedKey(typed, code); });
+    connect(&typed, &RichTextBox::KeyPress, &typed,
+            [&](quint16 code) { colourTypedKey(typed, code); });
     typed.show();
     typeText(&typed, QString("x") + character);
 
@@ -189,14 +187,14 @@ void TestCharacterColouring::typedMatchesLoaded()
 
     QCOMPARE(typed.Text(), loaded.Text());
     QCOMPARE(typed.colourAt(1), loaded.colourAt(1));
-    QCOMPARE(typed.colourAt(1), expectedColour(character));
+    QCOMPARE(typed.colourAt(1), classColour(character));
     QCOMPARE(typed.colourAt(0), kOther);
 }
 
 void TestCharacterColouring::typingOverSelection()
 {
     RichTextBox editor;
-    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) { colourTypedKey(editor, code); });
+    colourKeysAsTyped(editor);
     editor.show();
     editor.setPlainContent("abcdef");
     colourWholeText(editor);
@@ -204,7 +202,7 @@ void TestCharacterColouring::typingOverSelection()
     editor.setSelLength(3);
     QTest::keyClicks(&editor, "(");
     QCOMPARE(editor.Text(), QString("ab(f"));
-    QCOMPARE(editor.colourAt(2), expectedColour('('));
+    QCOMPARE(editor.colourAt(2), classColour('('));
     QCOMPARE(editor.colourAt(3), kOther);
 }
 
@@ -212,10 +210,7 @@ void TestCharacterColouring::enterGivesCrLfInOtherColour()
 {
     RichTextBox editor;
     QList<quint16> codes;
-    connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) {
-        codes << code;
-        colourTypedKey(editor, code);
-    });
+    colourKeysAsTyped(editor, &codes);
     editor.show();
     QTest::keyClicks(&editor, "(");
     QTest::keyClick(&editor, Qt::Key_Return);
@@ -224,7 +219,7 @@ void TestCharacterColouring::enterGivesCrLfInOtherColour()
     QCOMPARE(codes, (QList<quint16>{'(', 13, ')'}));
     QCOMPARE(editor.colourAt(1), kOther);
     QCOMPARE(editor.colourAt(2), kOther);
-    QCOMPARE(editor.colourAt(3), expectedColour(')'));
+    QCOMPARE(editor.colourAt(3), classColour(')'));
 }
 
 void TestCharacterColouring::onlyInsertingKeysReachTheHandler_data()
@@ -235,7 +230,8 @@ void TestCharacterColouring::onlyInsertingKeysReachTheHandler_data()
     QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QList<quint16>{9};
     QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << QList<quint16>{13};
     QTest::newRow("a") << int(Qt::Key_A) << 0 << QList<quint16>{'a'};
-    QTest::newRow("Shift+(") << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier) << QList<quint16>{'('};
+    QTest::newRow("Shift+(") << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier)
+                             << QList<quint16>{'('};
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << QList<quint16>{};
     QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QList<quint16>{};
     QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << QList<quint16>{};

@@ -2,6 +2,7 @@
 // After a plain load the colouring is applied as the text is shown, read or edited. Whatever
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
+#include "ClassColours.h"
 #include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
@@ -11,22 +12,14 @@
 
 namespace {
 
-const QStringList kTable = {"", "&H000001&", "&H000002&", "&H000003&", "&H000004&", "&H000005&",
-                            "&H000006&", "&H000007&", "&H000008&", "&H000009&", "&H00000A&",
-                            "&H00000B&", "&H00000C&", "&H00000D&", "&H00000E&", "&H00000F&",
-                            "&HE0E0E0&", "", "&H302010&"};
-
-ColourValue classColour(QChar c)
-{
-    const int index = QStringLiteral("/;():{}[]=+-%$!").indexOf(c);
-    return index < 0 ? 0xE0E0E0 : ColourValue(index + 1);
-}
+using namespace classcolours;
 
 QString script()
 {
     QString text;
     for (int line = 0; line < 300; ++line)
-        text += QStringLiteral("if (a[%1] == b) { c = d + e - f%; $g!; } // caf\u00e9 :\r\n").arg(line);
+        text +=
+            QStringLiteral("if (a[%1] == b) { c = d + e - f%; $g!; } // caf\u00e9 :\r\n").arg(line);
     return text;
 }
 
@@ -94,7 +87,9 @@ void TestDeferredColouring::editsBeforeTheColoursAreApplied()
     QStringList expected;
     for (int i = 0; i < edited.size(); ++i) {
         const bool isInserted = i >= position && i < position + inserted.size();
-        const QChar look = !isInserted ? edited.at(i) : position > 0 ? text.at(position - 1) : text.at(removed);
+        const QChar look = !isInserted    ? edited.at(i)
+                           : position > 0 ? text.at(position - 1)
+                                          : text.at(removed);
         expected << QString::number(classColour(look), 16);
     }
     QCOMPARE(editor.Text(), edited);
@@ -112,9 +107,11 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     colourWholeText(editor); // leaves the last character selected: the view is at the end
     editor.grab();           // draws it
     // What was drawn carries its colours in Scintilla itself, before anything reads them.
-    const long shownLine = editor.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                                editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
-    const long shownStart = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
+    const long shownLine =
+        editor.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                             editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const long shownStart =
+        editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
     const int shownSemicolon = int(editor.rawBytes().indexOf(';', shownStart));
     QVERIFY(shownSemicolon >= 0);
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);

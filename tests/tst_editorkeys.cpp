@@ -2,6 +2,7 @@
 // The editor's keys are a rich-text box's: the keys it binds, what a key with Ctrl, Alt or
 // Meta may do to the text, Tab over a selection, Insert for overtype, and characters
 // beyond 16 bits typed from the keyboard.
+#include "ClassColours.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/KeyBindings.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-// A distinct colour per class; "others" are 0xE0E0E0.
-const QStringList kTable = {"free text", "&H000001&", "&H000002&", "&H000003&", "&H000004&",
-                            "&H000005&", "&H000006&", "&H000007&", "&H000008&", "&H000009&",
-                            "&H00000A&", "&H00000B&", "&H00000C&", "&H00000D&", "&H00000E&",
-                            "&H00000F&", "&HE0E0E0&", "more text", "&H302010&"};
-constexpr ColourValue kOther = 0xE0E0E0;
+using namespace classcolours;
 constexpr ColourValue kSemicolon = 0x000002;
 
 const QString kText = QStringLiteral("one two;\r\nthree four;\r\nfive six");
@@ -231,8 +227,7 @@ private slots:
     {
         QFETCH(int, key);
         RichTextBox editor;
-        connect(&editor, &RichTextBox::KeyPress, &editor,
-                [&](quint16 code) { colourTypedKey(editor, code); });
+        colourKeysAsTyped(editor);
         editor.show();
         editor.setPlainContent(kText);
         colourWholeText(editor);
@@ -265,8 +260,7 @@ private slots:
     {
         QFETCH(QList<QKeyCombination>, keys);
         RichTextBox editor;
-        connect(&editor, &RichTextBox::KeyPress, &editor,
-                [&](quint16 code) { colourTypedKey(editor, code); });
+        colourKeysAsTyped(editor);
         editor.show();
         editor.setPlainContent(kText);
         colourWholeText(editor);
@@ -316,10 +310,7 @@ private slots:
         QFETCH(QString, expected);
         RichTextBox editor;
         QList<quint16> codes;
-        connect(&editor, &RichTextBox::KeyPress, &editor, [&](quint16 code) {
-            codes << code;
-            colourTypedKey(editor, code);
-        });
+        colourKeysAsTyped(editor, &codes);
         editor.show();
         editor.setPlainContent(start);
         colourWholeText(editor);

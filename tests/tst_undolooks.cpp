@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo bring text back as it looked: colour, font, size, bold, italic and
 // underline of every character, through real key presses on a shown editor.
+#include "ClassColours.h"
+#include "Fakes.h"
 #include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -23,18 +24,7 @@
 
 namespace {
 
-// A distinct colour per class, as colors.stg gives them.
-const QStringList kTable = {"free text", "&H000001&", "&H000002&", "&H000003&", "&H000004&",
-                            "&H000005&", "&H000006&", "&H000007&", "&H000008&", "&H000009&",
-                            "&H00000A&", "&H00000B&", "&H00000C&", "&H00000D&", "&H00000E&",
-                            "&H00000F&", "&HE0E0E0&", "more text", "&HFFFFFF&"};
-constexpr ColourValue kOther = 0xE0E0E0;
-
-ColourValue classColour(QChar c)
-{
-    const int index = QStringLiteral("/;():{}[]=+-%$!").indexOf(c);
-    return index < 0 ? kOther : ColourValue(index + 1);
-}
+using namespace classcolours;
 
 // Every punctuation class between two letters.
 const QString kLine = QStringLiteral("a/;():{}[]=+-%$!b");

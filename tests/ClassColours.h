@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A colour table with a distinct colour per class, for the tests that check what colour a
+// character gets: punctuation class N (1 to 15) has the colour N, every other character
+// kOther.
+#pragma once
+
+#include "colouring/CharacterColouring.h"
+#include "editor/RichTextBox.h"
+#include "richtext/ColourValue.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace classcolours {
+
+const QStringList kTable = {"free text", "&H000001&", "&H000002&", "&H000003&", "&H000004&",
+                            "&H000005&", "&H000006&", "&H000007&", "&H000008&", "&H000009&",
+                            "&H00000A&", "&H00000B&", "&H00000C&", "&H00000D&", "&H00000E&",
+                            "&H00000F&", "&HE0E0E0&", "more text", "&H302010&"};
+constexpr ColourValue kOther = 0xE0E0E0;
+
+inline ColourValue classColour(QChar c)
+{
+    const int index = QStringLiteral("/;():{}[]=+-%$!").indexOf(c);
+    return index < 0 ? kOther : ColourValue(index + 1);
+}
+
+// Colours what is typed into editor as a document window does; each key code is noted in
+// codes, when given.
+inline void colourKeysAsTyped(RichTextBox &editor, QList<quint16> *codes = nullptr)
+{
+    QObject::connect(&editor, &RichTextBox::KeyPress, &editor, [&editor, codes](quint16 code) {
+        if (codes)
+            *codes << code;
+        colourTypedKey(editor, code);
+    });
+}
+
+} // namespace classcolours
