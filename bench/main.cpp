@@ -6,7 +6,8 @@
 //   tintpad_bench            every size
 //   tintpad_bench --smoke    the smallest size, one run each (a crash check, never judged)
 //   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
-//   tintpad_bench --shown MB           a shown window: first screen, until idle, CPU, stalls
+//   tintpad_bench --shown MB [CASE]    a shown window: first screen, until idle, CPU, stalls;
+//                                      CASE (script, letters or bare) runs that one alone
 //   tintpad_bench --write-script MB PATH   writes a generated script, to profile with --peak PATH
 #include "BenchCases.h"
 #include "PeakMemory.h"
@@ -117,7 +118,7 @@ void shownRow(const QString &name, int mb, const ShownOpen &r)
     std::fflush(stdout);
 }
 
-int runShown(int mb)
+int runShown(int mb, const QString &only)
 {
     QTemporaryDir dir;
     const QByteArray script = generateScript(mb * kMegabyte);
@@ -140,9 +141,14 @@ int runShown(int mb)
             it = seen.insert(seen.end(), colourOfByte[size_t(b)]);
         styleOfByte[size_t(b)] = char(it - seen.begin());
     }
-    shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
-    shownRow(QStringLiteral("shown open: one letter, same lines"), mb, timeShownOpen(lettersPath));
-    shownRow(QStringLiteral("floor: bare QScintilla, styled at once"), mb, timeBareScintilla(scriptPath, styleOfByte));
+    auto wanted = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+    if (wanted("script"))
+        shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
+    if (wanted("letters"))
+        shownRow(QStringLiteral("shown open: one letter, same lines"), mb, timeShownOpen(lettersPath));
+    if (wanted("bare"))
+        shownRow(QStringLiteral("floor: bare QScintilla, styled at once"), mb,
+                 timeBareScintilla(scriptPath, styleOfByte));
     return 0;
 }
 
@@ -160,9 +166,9 @@ int main(int argc, char **argv)
         QFile file(args[3]);
         return file.open(QIODevice::WriteOnly) && file.write(generateScript(args[2].toInt() * kMegabyte)) >= 0 ? 0 : 1;
     }
-    if (args.size() == 3 && args[1] == QLatin1String("--shown")) {
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--shown")) {
         loadColourTable();
-        return runShown(args[2].toInt());
+        return runShown(args[2].toInt(), args.size() == 4 ? args[3] : QString());
     }
     const Options options = parseOptions(args);
     loadColourTable();

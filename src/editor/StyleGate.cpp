@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StyleGate.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <vector>
+
+StyleGate::StyleGate(const QsciScintillaBase &editor)
+    : m_editor(editor)
+{
+    QObject::connect(&editor, &QsciScintillaBase::SCN_PAINTED, &editor, [this] { painted(); });
+}
 
 int StyleGate::styleAt(int bytePos) const
 {
@@ -67,11 +75,27 @@ void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
     m_waiting = {{0, Waiting{length, -1}}};
     // Scintilla asks for styles from here whenever it draws.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0xff);
+    m_writeAfterPaint = true;
+}
+
+void StyleGate::painted()
+{
+    if (!m_writeAfterPaint)
+        return;
+    m_writeAfterPaint = false;
+    // Scintilla wraps the whole text in idle time, and a line still in style 0 is one long
+    // run that it measures afresh, while short runs of class styles come from its position
+    // cache: a 20 MB script waited 10.6 s for the wrap instead of 3.4 s. Written in slices
+    // instead, every slice before the screen repaints it, and each repaint has QScintilla's
+    // accessibility layer count the characters up to the caret (the end, after a load):
+    // 40 s at 20 MB. So the rest goes in one pass, just after the first screen.
+    QTimer::singleShot(0, &m_editor, [this] { settle(0, sci::length(m_editor)); });
 }
 
 void StyleGate::clear()
 {
     m_waiting.clear();
+    m_writeAfterPaint = false;
     m_pendingStyle = -1;
     m_writeInserted = nullptr;
 }
@@ -146,9 +170,9 @@ void StyleGate::styleNeeded(int position) const
     settleInserted();
     if (m_waiting.empty())
         return;
-    // Only the lines on screen: writing the styles of the lines Scintilla is about to wrap
-    // as well (everything it asks for) made the idle wrap of a shown 5 MB script take
-    // 10 s instead of 4.6 s, growing faster than the text (see the README).
+    // Only the lines on screen (the rest follows the first screen in one pass): a style
+    // written outside the area being drawn makes Scintilla abandon the paint and wrap
+    // again from the top line, and one written before the screen repaints it (see painted).
     using Base = QsciScintillaBase;
     const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
     const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);

@@ -17,10 +17,7 @@
 class StyleGate
 {
 public:
-    explicit StyleGate(const QsciScintillaBase &editor)
-        : m_editor(editor)
-    {
-    }
+    explicit StyleGate(const QsciScintillaBase &editor);
 
     int styleAt(int bytePos) const;
     void forEachStyledPiece(int from, int to,
@@ -29,7 +26,8 @@ public:
     // itself (printing, drawing).
     void settle(int from, int to) const;
 
-    // The whole text of length bytes waits, each byte for styleOfByte[its value].
+    // The whole text of length bytes waits, each byte for styleOfByte[its value]; once the
+    // editor has drawn its first screen, the rest is written in one pass.
     void deferAll(int length, const std::array<char, 256> &styleOfByte);
     void clear();
     // Keeps the waiting ranges on their bytes across an edit. Text about to be inserted
@@ -55,6 +53,7 @@ public:
 private:
     void shift(int position, int delta);
     void markStyled() const;
+    void painted();
 
     const QsciScintillaBase &m_editor;
     struct Waiting
@@ -67,4 +66,5 @@ private:
     mutable std::function<void()> m_writeInserted;
     int m_pendingStyle = -1;
     int m_pendingPos = -1;
+    bool m_writeAfterPaint = false;
 };
