@@ -121,8 +121,15 @@ public:
             document.LoadCs();
         while (watch->firstPaint == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The rest of that turn of the event loop and the next one: what runs just after
+        // the first screen, before the stall timer of runUntilIdle starts.
+        afterFirstScreen = now() - watch->firstPaint;
+        const double turn = now();
+        QCoreApplication::processEvents();
+        afterFirstScreen = std::max(afterFirstScreen, now() - turn);
         return watch->firstPaint - start;
     }
+    double afterFirstScreen = 0;
 
     frmDocument document;
     RichTextBox *editor = nullptr;
@@ -137,6 +144,7 @@ ShownOpen timeShownOpen(const QString &path, bool withoutAccessible)
         const double start = now(), cpuStart = cpuSeconds();
         r.firstScreen = shown.open(path, true);
         r.untilIdle = runUntilIdle(&r.longestStall) - start;
+        r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
         r.cpu = cpuSeconds() - cpuStart;
         shown.editor->setSelStart(shown.editor->textLength() / 2);
         double unused = 0;
@@ -215,10 +223,12 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
     std::vector<std::pair<QString, double>> times;
     times.emplace_back(QStringLiteral("Up"), timeMove(key(Qt::Key_Up, Qt::NoModifier)));
     times.emplace_back(QStringLiteral("Page Up"), timeMove(key(Qt::Key_PageUp, Qt::NoModifier)));
-    times.emplace_back(QStringLiteral("Ctrl+Home"), timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
+    times.emplace_back(QStringLiteral("Ctrl+Home"),
+                       timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
     times.emplace_back(QStringLiteral("Ctrl+End"), timeMove(key(Qt::Key_End, Qt::ControlModifier)));
     const bool maximized = shown.document.isMaximized();
-    times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"), timeMove([&] {
+    times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"),
+                       timeMove([&] {
                            if (maximized)
                                shown.document.showNormal();
                            else

@@ -11,7 +11,8 @@
 // LoadFile and LoadCs, then the event loop left to run. Measured: the first screen drawn
 // (coloured), the time until the process is idle (no CPU used for a while: no wrapping or
 // idle timer left), the CPU seconds in between, the longest stall of the event loop (a
-// 10 ms timer that records its own lateness), and, in a second open, keys typed while the
+// 10 ms timer that records its own lateness, and the first two turns of the loop after the
+// first screen), and, in a second open, keys typed while the
 // layout still runs; once idle, keys typed in the middle of the text, each until drawn.
 struct ShownOpen
 {

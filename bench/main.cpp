@@ -114,10 +114,11 @@ Options parseOptions(const QStringList &args)
 
 void shownRow(const QString &name, int mb, const ShownOpen &r)
 {
-    std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  key p99 own %8s, "
-                "until idle %8s  once idle, middle: median %8s, p99 %8s\n",
-                qPrintable(name), mb, qPrintable(seconds(r.firstScreen)), qPrintable(seconds(r.untilIdle)),
-                qPrintable(seconds(r.cpu)), qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
+    std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  "
+                "key p99 own %8s, until idle %8s  once idle, middle: median %8s, p99 %8s\n",
+                qPrintable(name), mb, qPrintable(seconds(r.firstScreen)),
+                qPrintable(seconds(r.untilIdle)), qPrintable(seconds(r.cpu)),
+                qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
                 qPrintable(seconds(r.keyUntilIdleP99)), qPrintable(seconds(r.middleKeyMedian)),
                 qPrintable(seconds(r.middleKeyP99)));
     std::fflush(stdout);
@@ -132,10 +133,12 @@ int runShownMoves(int mb, bool withoutAccessible)
         qFatal("cannot write %s", qPrintable(path));
     file.close();
     const ShownMoves r = timeShownMoves(path, 3, withoutAccessible);
-    std::printf("shown open, %d MB: first screen %s plain, %s coloured (%.2fx); until idle %s\n", mb,
-                qPrintable(seconds(r.plainFirstScreen)), qPrintable(seconds(r.colouredFirstScreen)),
+    std::printf("shown open, %d MB: first screen %s plain, %s coloured (%.2fx); until idle %s\n",
+                mb, qPrintable(seconds(r.plainFirstScreen)),
+                qPrintable(seconds(r.colouredFirstScreen)),
                 r.colouredFirstScreen / r.plainFirstScreen, qPrintable(seconds(r.untilIdle)));
-    for (const auto &[when, times] : {std::pair{"right after the first screen", r.during}, std::pair{"once idle", r.after}}) {
+    for (const auto &[when, times] :
+         {std::pair{"right after the first screen", r.during}, std::pair{"once idle", r.after}}) {
         std::printf("  event loop busy, %s:", when);
         for (const auto &[move, t] : times)
             std::printf("  %s %s", qPrintable(move), qPrintable(seconds(t)));
@@ -171,7 +174,8 @@ int runShown(int mb, const QString &only)
     if (wanted("script"))
         shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
     if (wanted("script-noa11y"))
-        shownRow(QStringLiteral("script, without QScintilla's accessible"), mb, timeShownOpen(scriptPath, true));
+        shownRow(QStringLiteral("script, without QScintilla's accessible"), mb,
+                 timeShownOpen(scriptPath, true));
     if (wanted("letters"))
         shownRow(QStringLiteral("shown open: one letter, same lines"), mb,
                  timeShownOpen(lettersPath));
@@ -197,7 +201,8 @@ int main(int argc, char **argv)
     }
     if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--shown-moves")) {
         loadColourTable();
-        return runShownMoves(args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("noa11y"));
+        return runShownMoves(args[2].toInt(),
+                             args.size() == 4 && args[3] == QLatin1String("noa11y"));
     }
     if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--shown")) {
         loadColourTable();

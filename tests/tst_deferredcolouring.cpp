@@ -50,6 +50,7 @@ private slots:
     void editsBeforeTheColoursAreApplied();
     void shownEditorColoursWhatItDraws();
     void shownEditorWritesTheRestAfterItsFirstScreen();
+    void caretMovedBeforeTheRestIsWrittenWritesItFirst();
 };
 
 void TestDeferredColouring::editsBeforeTheColoursAreApplied_data()
@@ -158,6 +159,29 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     for (int pos = 0; pos < length; ++pos)
         read << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     QCOMPARE(written, read);
+}
+
+void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
+{
+    // A caret moved into text not yet wrapped makes Scintilla lay out the rest at once;
+    // the colours must be in before that, or every line is measured as one long run.
+    RichTextBox editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
+    colourWholeText(editor);
+    editor.grab();
+    const long length = long(editor.rawBytes().size());
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
+    editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    const QString text = editor.Text();
+    QStringList expected;
+    for (QChar c : text)
+        expected << QString::number(classColour(c), 16);
+    QCOMPARE(dump(editor), expected.join(' '));
 }
 
 QTEST_MAIN(TestDeferredColouring)
