@@ -43,8 +43,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
     // kept in the position cache; its default 1024 entries are far fewer than the distinct
-    // tokens of a large script (the idle wrap of 5 MB took 1.6 s instead of 1.0 s). An entry
-    // holds at most about 180 bytes.
+    // tokens of a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s).
+    // An entry holds at most about 180 bytes.
     SendScintilla(SCI_SETPOSITIONCACHE, 65536);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
