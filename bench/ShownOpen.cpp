@@ -5,6 +5,7 @@
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,17 +27,22 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Notes the first paint of a widget.
-class PaintWatch : public QObject
+// Notes when an editor has first finished drawing (a paint that Scintilla abandons to
+// start over does not count).
+class PaintWatch
 {
 public:
-    double firstPaint = 0;
-    bool eventFilter(QObject *, QEvent *event) override
+    explicit PaintWatch(QsciScintillaBase &editor)
     {
-        if (event->type() == QEvent::Paint && firstPaint == 0)
-            firstPaint = now();
-        return false;
+        QObject::connect(&editor, &QsciScintillaBase::SCN_PAINTED, &m_context, [this] {
+            if (firstPaint == 0)
+                firstPaint = now();
+        });
     }
+    double firstPaint = 0;
+
+private:
+    QObject m_context;
 };
 
 // Runs the event loop until the process has used under 2% of a core for half a second;
@@ -70,9 +78,9 @@ double runUntilIdle(double *longestStall)
     return lastBusy;
 }
 
-void typeTen(QWidget *editor, std::vector<double> *own, std::vector<double> *untilIdle)
+void typeKeys(QWidget *editor, int count, std::vector<double> *own, std::vector<double> *untilIdle)
 {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double start = now();
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(editor, &press);
@@ -86,28 +94,70 @@ void typeTen(QWidget *editor, std::vector<double> *own, std::vector<double> *unt
 
 } // namespace
 
-ShownOpen timeShownOpen(const QString &path)
+// A shown document window of the program's size, drawn once.
+class ShownDocument
+{
+public:
+    explicit ShownDocument(bool withoutAccessible = false)
+    {
+        document.resize(1000, 700);
+        document.show();
+        QCoreApplication::processEvents();
+        editor = document.rtfText();
+        // Qt makes the accessible object when the window is shown; QScintilla's counts the
+        // characters up to the caret on every screen update. Dropped here to measure that.
+        if (withoutAccessible)
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(editor)));
+        watch = std::make_unique<PaintWatch>(*editor);
+    }
+    // Opens path, coloured or not; returns the time until the first screen is drawn.
+    double open(const QString &path, bool colour)
+    {
+        const double start = now();
+        if (!editor->LoadFile(path))
+            qFatal("cannot load %s", qPrintable(path));
+        if (colour)
+            document.LoadCs();
+        while (watch->firstPaint == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The rest of that turn of the event loop and the next one: what runs just after
+        // the first screen, before the stall timer of runUntilIdle starts.
+        afterFirstScreen = now() - watch->firstPaint;
+        const double turn = now();
+        QCoreApplication::processEvents();
+        afterFirstScreen = std::max(afterFirstScreen, now() - turn);
+        return watch->firstPaint - start;
+    }
+    double afterFirstScreen = 0;
+
+    frmDocument document;
+    RichTextBox *editor = nullptr;
+    std::unique_ptr<PaintWatch> watch;
+};
+
+ShownOpen timeShownOpen(const QString &path, bool withoutAccessible)
 {
     ShownOpen r;
-    frmDocument document;
-    document.resize(1000, 700);
-    document.show();
-    QCoreApplication::processEvents();
-    RichTextBox *editor = document.rtfText();
-    PaintWatch watch;
-    editor->viewport()->installEventFilter(&watch);
-    const double start = now(), cpuStart = cpuSeconds();
-    if (!editor->LoadFile(path))
-        qFatal("cannot load %s", qPrintable(path));
-    document.LoadCs();
-    while (watch.firstPaint == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    r.firstScreen = watch.firstPaint - start;
+    {
+        ShownDocument shown(withoutAccessible);
+        const double start = now(), cpuStart = cpuSeconds();
+        r.firstScreen = shown.open(path, true);
+        r.untilIdle = runUntilIdle(&r.longestStall) - start;
+        r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
+        r.cpu = cpuSeconds() - cpuStart;
+        shown.editor->setSelStart(shown.editor->textLength() / 2);
+        double unused = 0;
+        runUntilIdle(&unused);
+        std::vector<double> own, drawn;
+        typeKeys(shown.editor, 20, &own, &drawn);
+        r.middleKeyMedian = median(drawn), r.middleKeyP99 = percentile(drawn, 99);
+    }
+    ShownDocument shown(withoutAccessible);
+    shown.open(path, true);
     std::vector<double> own, idle;
-    typeTen(editor, &own, &idle);
+    typeKeys(shown.editor, 10, &own, &idle);
     r.keyOwnP99 = percentile(own, 99), r.keyUntilIdleP99 = percentile(idle, 99);
-    r.untilIdle = runUntilIdle(&r.longestStall) - start;
-    r.cpu = cpuSeconds() - cpuStart;
     return r;
 }
 
@@ -121,6 +171,7 @@ ShownOpen timeBareScintilla(const QString &path, const std::array<char, 256> &st
     editor.SendScintilla(B::SCI_SETLEXER, B::SCLEX_CONTAINER);
     editor.SendScintilla(B::SCI_SETWRAPMODE, B::SC_WRAP_WORD);
     editor.SendScintilla(B::SCI_SETLAYOUTCACHE, B::SC_CACHE_PAGE);
+    editor.SendScintilla(B::SCI_SETPOSITIONCACHE, 65536);
     for (int style = 0; style < 64; ++style) {
         editor.SendScintilla(B::SCI_STYLESETFONT, style, "Courier New");
         editor.SendScintilla(B::SCI_STYLESETSIZE, style, 10);
@@ -128,8 +179,7 @@ ShownOpen timeBareScintilla(const QString &path, const std::array<char, 256> &st
     }
     editor.show();
     QCoreApplication::processEvents();
-    PaintWatch watch;
-    editor.viewport()->installEventFilter(&watch);
+    PaintWatch watch(editor);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
@@ -146,5 +196,64 @@ ShownOpen timeBareScintilla(const QString &path, const std::array<char, 256> &st
     r.firstScreen = watch.firstPaint - start;
     r.untilIdle = runUntilIdle(&r.longestStall) - start;
     r.cpu = cpuSeconds() - cpuStart;
+    return r;
+}
+
+namespace {
+
+// The time one move keeps the event loop busy: sent, then every event it caused handled.
+double timeMove(const std::function<void()> &move)
+{
+    const double start = now();
+    move();
+    QCoreApplication::processEvents();
+    return now() - start;
+}
+
+std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
+{
+    auto key = [&](int k, Qt::KeyboardModifiers modifiers) {
+        return [&shown, k, modifiers] {
+            QKeyEvent press(QEvent::KeyPress, k, modifiers);
+            QApplication::sendEvent(shown.editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+            QApplication::sendEvent(shown.editor, &release);
+        };
+    };
+    std::vector<std::pair<QString, double>> times;
+    times.emplace_back(QStringLiteral("Up"), timeMove(key(Qt::Key_Up, Qt::NoModifier)));
+    times.emplace_back(QStringLiteral("Page Up"), timeMove(key(Qt::Key_PageUp, Qt::NoModifier)));
+    times.emplace_back(QStringLiteral("Ctrl+Home"),
+                       timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
+    times.emplace_back(QStringLiteral("Ctrl+End"), timeMove(key(Qt::Key_End, Qt::ControlModifier)));
+    const bool maximized = shown.document.isMaximized();
+    times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"),
+                       timeMove([&] {
+                           if (maximized)
+                               shown.document.showNormal();
+                           else
+                               shown.document.showMaximized();
+                       }));
+    return times;
+}
+
+} // namespace
+
+ShownMoves timeShownMoves(const QString &path, int runs, bool withoutAccessible)
+{
+    ShownMoves r;
+    std::vector<double> plain, coloured;
+    for (int i = 0; i < runs; ++i) {
+        plain.push_back(ShownDocument(withoutAccessible).open(path, false));
+        coloured.push_back(ShownDocument(withoutAccessible).open(path, true));
+    }
+    r.plainFirstScreen = median(plain), r.colouredFirstScreen = median(coloured);
+    ShownDocument shown(withoutAccessible);
+    const double start = now();
+    shown.open(path, true);
+    r.during = timeMoves(shown);
+    double unused = 0;
+    r.untilIdle = runUntilIdle(&unused) - start;
+    r.after = timeMoves(shown);
     return r;
 }

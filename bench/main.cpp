@@ -6,7 +6,12 @@
 //   tintpad_bench            every size
 //   tintpad_bench --smoke    the smallest size, one run each (a crash check, never judged)
 //   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
-//   tintpad_bench --shown MB           a shown window: first screen, until idle, CPU, stalls
+//   tintpad_bench --shown MB [CASE]    a shown window: first screen, until idle, CPU, stalls;
+//                                      CASE (script, script-noa11y, letters or bare) runs that
+//                                      one alone
+//   tintpad_bench --shown-moves MB [noa11y]   first screen with and without colours; the
+//                                      event loop's wait on Up, Page Up, Ctrl+Home, Ctrl+End,
+//                                      maximize; noa11y: QScintilla's accessible dropped
 //   tintpad_bench --write-script MB PATH   writes a generated script, to profile with --peak PATH
 #include "BenchCases.h"
 #include "PeakMemory.h"
@@ -109,15 +114,40 @@ Options parseOptions(const QStringList &args)
 
 void shownRow(const QString &name, int mb, const ShownOpen &r)
 {
-    std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  key p99 own %8s, "
-                "until idle %8s\n",
-                qPrintable(name), mb, qPrintable(seconds(r.firstScreen)), qPrintable(seconds(r.untilIdle)),
-                qPrintable(seconds(r.cpu)), qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
-                qPrintable(seconds(r.keyUntilIdleP99)));
+    std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  "
+                "key p99 own %8s, until idle %8s  once idle, middle: median %8s, p99 %8s\n",
+                qPrintable(name), mb, qPrintable(seconds(r.firstScreen)),
+                qPrintable(seconds(r.untilIdle)), qPrintable(seconds(r.cpu)),
+                qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
+                qPrintable(seconds(r.keyUntilIdleP99)), qPrintable(seconds(r.middleKeyMedian)),
+                qPrintable(seconds(r.middleKeyP99)));
     std::fflush(stdout);
 }
 
-int runShown(int mb)
+int runShownMoves(int mb, bool withoutAccessible)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generateScript(mb * kMegabyte)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    const ShownMoves r = timeShownMoves(path, 3, withoutAccessible);
+    std::printf("shown open, %d MB: first screen %s plain, %s coloured (%.2fx); until idle %s\n",
+                mb, qPrintable(seconds(r.plainFirstScreen)),
+                qPrintable(seconds(r.colouredFirstScreen)),
+                r.colouredFirstScreen / r.plainFirstScreen, qPrintable(seconds(r.untilIdle)));
+    for (const auto &[when, times] :
+         {std::pair{"right after the first screen", r.during}, std::pair{"once idle", r.after}}) {
+        std::printf("  event loop busy, %s:", when);
+        for (const auto &[move, t] : times)
+            std::printf("  %s %s", qPrintable(move), qPrintable(seconds(t)));
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int runShown(int mb, const QString &only)
 {
     QTemporaryDir dir;
     const QByteArray script = generateScript(mb * kMegabyte);
@@ -140,9 +170,18 @@ int runShown(int mb)
             it = seen.insert(seen.end(), colourOfByte[size_t(b)]);
         styleOfByte[size_t(b)] = char(it - seen.begin());
     }
-    shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
-    shownRow(QStringLiteral("shown open: one letter, same lines"), mb, timeShownOpen(lettersPath));
-    shownRow(QStringLiteral("floor: bare QScintilla, styled at once"), mb, timeBareScintilla(scriptPath, styleOfByte));
+    auto wanted = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+    if (wanted("script"))
+        shownRow(QStringLiteral("shown open: script"), mb, timeShownOpen(scriptPath));
+    if (wanted("script-noa11y"))
+        shownRow(QStringLiteral("script, without QScintilla's accessible"), mb,
+                 timeShownOpen(scriptPath, true));
+    if (wanted("letters"))
+        shownRow(QStringLiteral("shown open: one letter, same lines"), mb,
+                 timeShownOpen(lettersPath));
+    if (wanted("bare"))
+        shownRow(QStringLiteral("floor: bare QScintilla, styled at once"), mb,
+                 timeBareScintilla(scriptPath, styleOfByte));
     return 0;
 }
 
@@ -160,9 +199,14 @@ int main(int argc, char **argv)
         QFile file(args[3]);
         return file.open(QIODevice::WriteOnly) && file.write(generateScript(args[2].toInt() * kMegabyte)) >= 0 ? 0 : 1;
     }
-    if (args.size() == 3 && args[1] == QLatin1String("--shown")) {
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--shown-moves")) {
         loadColourTable();
-        return runShown(args[2].toInt());
+        return runShownMoves(args[2].toInt(),
+                             args.size() == 4 && args[3] == QLatin1String("noa11y"));
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--shown")) {
+        loadColourTable();
+        return runShown(args[2].toInt(), args.size() == 4 ? args[3] : QString());
     }
     const Options options = parseOptions(args);
     loadColourTable();

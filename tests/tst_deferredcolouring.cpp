@@ -42,6 +42,8 @@ private slots:
     void editsBeforeTheColoursAreApplied_data();
     void editsBeforeTheColoursAreApplied();
     void shownEditorColoursWhatItDraws();
+    void shownEditorWritesTheRestAfterItsFirstScreen();
+    void caretMovedBeforeTheRestIsWrittenWritesItFirst();
 };
 
 void TestDeferredColouring::editsBeforeTheColoursAreApplied_data()
@@ -116,6 +118,62 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     QVERIFY(shownSemicolon >= 0);
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
+    const QString text = editor.Text();
+    QStringList expected;
+    for (QChar c : text)
+        expected << QString::number(classColour(c), 16);
+    QCOMPARE(dump(editor), expected.join(' '));
+}
+
+void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
+{
+    // Scintilla lays out the whole text in idle time after a load; a line it reaches while
+    // its colours still wait is measured as one long run, many times slower.
+    RichTextBox editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
+    colourWholeText(editor);
+    // Edited before the first screen: the waiting colours must stay on their characters.
+    editor.setSelStart(10);
+    editor.setSelText(QStringLiteral("(;"));
+    editor.moveToEnd();
+    editor.grab();
+    const int length = int(editor.rawBytes().size());
+    QTRY_COMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
+    // Scintilla's own style bytes, read before anything pulls colours in through the editor.
+    QList<long> written;
+    for (int pos = 0; pos < length; ++pos)
+        written << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+    const QString text = editor.Text();
+    QStringList expected;
+    for (int i = 0; i < text.size(); ++i)
+        expected << QString::number(classColour(i >= 10 && i < 12 ? text.at(9) : text.at(i)), 16);
+    QCOMPARE(dump(editor), expected.join(' '));
+    QList<long> read;
+    for (int pos = 0; pos < length; ++pos)
+        read << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+    QCOMPARE(written, read);
+}
+
+void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
+{
+    // A caret moved into text not yet wrapped makes Scintilla lay out the rest at once;
+    // the colours must be in before that, or every line is measured as one long run.
+    RichTextBox editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QString error;
+    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
+    colourWholeText(editor);
+    editor.grab();
+    const long length = long(editor.rawBytes().size());
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
+    editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
     const QString text = editor.Text();
     QStringList expected;
     for (QChar c : text)

@@ -40,6 +40,11 @@ RichTextBox::RichTextBox(QWidget *parent)
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
+    // kept in the position cache; its default 1024 entries are far fewer than the distinct
+    // tokens of a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s).
+    // An entry holds at most about 180 bytes.
+    SendScintilla(SCI_SETPOSITIONCACHE, 65536);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla

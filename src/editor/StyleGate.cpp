@@ -1,8 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StyleGate.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <algorithm>
 #include <vector>
+
+StyleGate::StyleGate(const QsciScintillaBase &editor)
+    : m_editor(editor)
+{
+    editor.viewport()->installEventFilter(this);
+    connect(&editor, &QsciScintillaBase::SCN_PAINTED, this, &StyleGate::painted);
+}
+
+bool StyleGate::eventFilter(QObject *, QEvent *event)
+{
+    // Until SCN_PAINTED: Scintilla asks for styles while it draws, and must then get only
+    // those of the lines on screen (see styleNeeded).
+    if (event->type() == QEvent::Paint)
+        m_painting = true;
+    return false;
+}
 
 int StyleGate::styleAt(int bytePos) const
 {
@@ -67,11 +86,33 @@ void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
     m_waiting = {{0, Waiting{length, -1}}};
     // Scintilla asks for styles from here whenever it draws.
     m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0xff);
+    m_writeAll = WriteAll::AfterFirstScreen;
+}
+
+void StyleGate::painted()
+{
+    m_painting = false;
+    if (m_writeAll != WriteAll::AfterFirstScreen)
+        return;
+    m_writeAll = WriteAll::Queued;
+    // Scintilla wraps the whole text in idle time, and measures a line still in style 0 as
+    // one long run, afresh, while short runs of class styles come from its position cache.
+    // Written in slices instead, each slice before the screen would repaint it, and each
+    // repaint has QScintilla's accessibility layer count the characters up to the caret
+    // (the end, after a load). So the rest goes in one pass, just after the first screen.
+    QTimer::singleShot(0, this, [this] { writeAll(); });
+}
+
+void StyleGate::writeAll() const
+{
+    m_writeAll = WriteAll::No;
+    settle(0, sci::length(m_editor));
 }
 
 void StyleGate::clear()
 {
     m_waiting.clear();
+    m_writeAll = WriteAll::No;
     m_pendingStyle = -1;
     m_writeInserted = nullptr;
 }
@@ -146,9 +187,14 @@ void StyleGate::styleNeeded(int position) const
     settleInserted();
     if (m_waiting.empty())
         return;
-    // Only the lines on screen: writing the styles of the lines Scintilla is about to wrap
-    // as well (everything it asks for) made the idle wrap of a shown 5 MB script take
-    // 10 s instead of 4.6 s, growing faster than the text (see the README).
+    // Not drawing, after the first screen: Scintilla is about to lay text out, all of it
+    // when the caret moved into text not yet wrapped; what painted queued is due now.
+    if (m_writeAll == WriteAll::Queued && !m_painting) {
+        writeAll();
+        return;
+    }
+    // Only the lines on screen: a style written outside the area being drawn makes
+    // Scintilla abandon the paint and wrap again from the top line.
     using Base = QsciScintillaBase;
     const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
     const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);

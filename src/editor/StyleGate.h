@@ -11,16 +11,15 @@
 //
 // Deferred: after a plain load the colouring pass only notes which style each byte value
 // takes; the byte ranges still waiting have style 0 and are written when they are drawn,
-// read or edited. Pending: with an empty selection, the style of the text typed or
-// inserted next at one position. Every reader of styles goes through styleAt or
-// forEachStyledPiece, which write what is waiting in the range first.
-class StyleGate
+// read or edited, and all at once after the first screen. Pending: with an empty
+// selection, the style of the text typed or inserted next at one position. Every reader
+// of styles goes through styleAt or forEachStyledPiece, which write what is waiting in
+// the range first.
+class StyleGate : public QObject
 {
 public:
-    explicit StyleGate(const QsciScintillaBase &editor)
-        : m_editor(editor)
-    {
-    }
+    explicit StyleGate(const QsciScintillaBase &editor);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int styleAt(int bytePos) const;
     void forEachStyledPiece(int from, int to,
@@ -57,6 +56,8 @@ public:
 private:
     void shift(int position, int delta);
     void markStyled() const;
+    void painted();
+    void writeAll() const;
 
     const QsciScintillaBase &m_editor;
     struct Waiting
@@ -69,4 +70,7 @@ private:
     mutable std::function<void()> m_writeInserted;
     int m_pendingStyle = -1;
     int m_pendingPos = -1;
+    enum class WriteAll { No, AfterFirstScreen, Queued };
+    mutable WriteAll m_writeAll = WriteAll::No;
+    bool m_painting = false;
 };
