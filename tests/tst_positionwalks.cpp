@@ -25,7 +25,10 @@ private slots:
 
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
 
 // The start of the character that holds byte b.
 int characterStart(const QByteArray &bytes, int b)
@@ -42,9 +45,11 @@ void TestPositionWalks::positionsAgreeWithTheText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("edited");
     QTest::newRow("ascii lines") << "ab\r\ncd;\r\n\r\nx" << false;
-    QTest::newRow("multi-byte characters") << "caf\u00e9\r\n\u6f22\U0001F600x\r\n\u20ac\r\nend" << false;
+    QTest::newRow("multi-byte characters")
+        << "caf\u00e9\r\n\u6f22\U0001F600x\r\n\u20ac\r\nend" << false;
     QTest::newRow("one line") << "\u00e9\u00e9\u00e9" << false;
-    QTest::newRow("ascii line after a wide one") << "\U0001F600\U0001F600\r\nplain ascii\r\n" << false;
+    QTest::newRow("ascii line after a wide one") << "\U0001F600\U0001F600\r\nplain ascii\r\n"
+                                                 << false;
     QTest::newRow("after edits") << "one\r\ntwo\r\nthree" << true;
 }
 
@@ -78,15 +83,21 @@ void TestPositionWalks::positionsAgreeWithTheText()
         // interface a screen reader asks.
         const int offset = positions.characterOffset(b);
         QCOMPARE(accessible->textInterface()->text(0, offset), QString::fromUtf8(before));
+        // A screen reader cannot put the caret between a CR and its LF either.
+        const bool insideBreak = before.endsWith('\r') && bytes.mid(before.size(), 1) == "\n";
         accessible->textInterface()->setCursorPosition(offset);
-        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), int(before.size()));
+        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                 int(before.size()) + insideBreak);
+        QCOMPARE(accessible->textInterface()->cursorPosition(), offset + insideBreak);
     }
-    QCOMPARE(positions.characterOffset(int(bytes.size())), accessible->textInterface()->characterCount());
+    QCOMPARE(positions.characterOffset(int(bytes.size())),
+             accessible->textInterface()->characterCount());
     for (int p = 0; p <= int(text.size()); ++p) {
         if (p > 0 && text.at(p - 1).isHighSurrogate())
             continue;
         // No position falls between the CR and the LF of a line break: it moves past the pair.
-        const bool insideBreak = p > 0 && p < text.size() && text.at(p - 1) == u'\r' && text.at(p) == u'\n';
+        const bool insideBreak =
+            p > 0 && p < text.size() && text.at(p - 1) == u'\r' && text.at(p) == u'\n';
         editor.setSelStart(p);
         QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
                  int(text.left(insideBreak ? p + 1 : p).toUtf8().size()));
@@ -104,8 +115,11 @@ void TestPositionWalks::nothingNearTheEndWalksTheDocument()
 {
     QFETCH(bool, ascii);
     // About 2 MB of script lines: a walk from the start reads them all.
-    const QByteArray line = ascii ? QByteArray("x = foo(bar, 12) + baz[3]; // a comment here\r\n")
-                                  : QStringLiteral("x = f\u00f6\u00f6(b\u00e4r, 12) + \u20ac[3]; // \U0001F600 here\r\n").toUtf8();
+    const QByteArray line =
+        ascii
+            ? QByteArray("x = foo(bar, 12) + baz[3]; // a comment here\r\n")
+            : QStringLiteral("x = f\u00f6\u00f6(b\u00e4r, 12) + \u20ac[3]; // \U0001F600 here\r\n")
+                  .toUtf8();
     QByteArray bytes;
     while (bytes.size() < 2'000'000)
         bytes += line;

@@ -34,3 +34,16 @@ void AccessibleEdits::beforeDelete(int bytePos, int length) const
                                      QString::fromUtf8(buffer.constData(), length));
     QAccessible::updateAccessibility(&event);
 }
+
+void AccessibleEdits::updated()
+{
+    if (!QAccessible::isActive())
+        return;
+    const int offset = m_positions.characterOffset(
+        int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    if (offset == m_caretOffset)
+        return;
+    m_caretOffset = offset;
+    QAccessibleTextCursorEvent event(&m_editor, offset);
+    QAccessible::updateAccessibility(&event);
+}

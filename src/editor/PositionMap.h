@@ -11,7 +11,10 @@ class QsciScintillaBase;
 class PositionMap
 {
 public:
-    explicit PositionMap(const QsciScintillaBase &editor) : m_editor(editor) {}
+    explicit PositionMap(const QsciScintillaBase &editor)
+        : m_editor(editor)
+    {
+    }
 
     // Asks Scintilla to keep the index for the current document (each new one needs it).
     void attach() const;
@@ -27,6 +30,8 @@ public:
 
     // Whole characters before bytePos, the offsets of Qt's accessibility interface.
     int characterOffset(int bytePos) const;
+    // The byte where the character at that offset starts (the end for offsets past it).
+    int byteOfCharacterOffset(int offset) const;
 
 private:
     int unitsBefore(int bytePos, int units) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/RichTextBox.h"
 
+#include "editor/AccessibleRichTextBox.h"
 #include "editor/KeyBindings.h"
 #include "richtext/StyledText.h"
 #include "text/LineBreaks.h"
@@ -28,6 +29,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextBox::onModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
+    AccessibleRichTextBox::install();
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
             [this](int position) { m_gate.styleNeeded(position); });
 
