@@ -31,6 +31,28 @@ QString dump(const RichTextBox &editor)
     return parts.join(' ');
 }
 
+// What dump gives when every character of text is in its class colour.
+QString classDump(const QString &text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        parts << QString::number(classColour(c), 16);
+    return parts.join(' ');
+}
+
+// A shown editor holding script(), coloured as Open leaves it.
+bool openShown(RichTextBox &editor)
+{
+    editor.resize(600, 400);
+    editor.show();
+    QString error;
+    if (!QTest::qWaitForWindowExposed(&editor) ||
+        !testfiles::loadBytes(editor, script().toUtf8(), &error))
+        return false;
+    colourWholeText(editor);
+    return true;
+}
+
 } // namespace
 
 class TestDeferredColouring : public QObject
@@ -118,11 +140,7 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     QVERIFY(shownSemicolon >= 0);
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
-    const QString text = editor.Text();
-    QStringList expected;
-    for (QChar c : text)
-        expected << QString::number(classColour(c), 16);
-    QCOMPARE(dump(editor), expected.join(' '));
+    QCOMPARE(dump(editor), classDump(editor.Text()));
 }
 
 void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
@@ -130,12 +148,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     // Scintilla lays out the whole text in idle time after a load; a line it reaches while
     // its colours still wait is measured as one long run, many times slower.
     RichTextBox editor;
-    editor.resize(600, 400);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QString error;
-    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
-    colourWholeText(editor);
+    QVERIFY(openShown(editor));
     // Edited before the first screen: the waiting colours must stay on their characters.
     editor.setSelStart(10);
     editor.setSelText(QStringLiteral("(;"));
@@ -163,22 +176,13 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     // A caret moved into text not yet wrapped makes Scintilla lay out the rest at once;
     // the colours must be in before that, or every line is measured as one long run.
     RichTextBox editor;
-    editor.resize(600, 400);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QString error;
-    QVERIFY2(testfiles::loadBytes(editor, script().toUtf8(), &error), qPrintable(error));
-    colourWholeText(editor);
+    QVERIFY(openShown(editor));
     editor.grab();
     const long length = long(editor.rawBytes().size());
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
     editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
-    const QString text = editor.Text();
-    QStringList expected;
-    for (QChar c : text)
-        expected << QString::number(classColour(c), 16);
-    QCOMPARE(dump(editor), expected.join(' '));
+    QCOMPARE(dump(editor), classDump(editor.Text()));
 }
 
 QTEST_MAIN(TestDeferredColouring)
