@@ -9,8 +9,50 @@
 #include "richtext/StyledText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
+
+// Bytes of the document written as markup at a time, and characters of markup read and
+// inserted at a time: large enough that the calls per piece cost nothing, small enough
+// that a piece's copies do not count.
+constexpr int kCopyPiece = 1 << 20;
+constexpr qsizetype kPasteUnits = 1 << 20;
+
+// Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
+// character, and never inside a line break.
+int pieceEnd(const QsciScintillaBase &e, int a, int end)
+{
+    const int limit = std::min(end, a + kCopyPiece);
+    if (limit == end)
+        return end;
+    const auto at = [&](int pos) { return static_cast<unsigned char>(e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos)); };
+    int b = limit;
+    while (b > a && (at(b) & 0xC0) == 0x80)
+        --b;
+    if (b == a)
+        return limit; // not UTF-8: any end will do
+    if (at(b) == '\n' && at(b - 1) == '\r')
+        ++b;
+    return b;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 any = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
 
 // Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
 // move with the text.
@@ -48,11 +90,16 @@ StyledText withCrLf(const StyledText &content)
 
 StyledText RichTextBox::styledText(int from, int to) const
 {
-    StyledText out;
-    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end()); // a look per style number
     const int start = m_positions.toByte(from);
-    const int end = std::max(start, m_positions.toByte(to));
-    if (end == start)
+    StyledText out = styledBytes(start, std::max(start, m_positions.toByte(to)));
+    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end()); // a look per style number
+    return out;
+}
+
+StyledText RichTextBox::styledBytes(int start, int end) const
+{
+    StyledText out;
+    if (end <= start)
         return out;
     m_gate.settle(start, end);
     out.text = decode(sci::rangePointer(*this, start, end - start), end - start);
@@ -79,34 +126,49 @@ StyledText RichTextBox::styledText(int from, int to) const
     return out;
 }
 
-void RichTextBox::insertStyledText(const StyledText &original)
+void RichTextBox::insertStyledText(const StyledText &content)
+{
+    std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    QByteArray bytes;
+    std::vector<char> styles;
+    encodeStyled(content, styleOf, &bytes, &styles);
+    replaceSelectionStyled(bytes, styles);
+}
+
+void RichTextBox::encodeStyled(const StyledText &original, std::vector<int> &styleOf, QByteArray *bytes,
+                               std::vector<char> *styles)
 {
     const StyledText content = withCrLf(original);
-    const QByteArray bytes = encode(content.text);
+    *bytes = encode(content.text);
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
-    std::vector<char> styles(size_t(bytes.size()));
+    styles->resize(size_t(bytes->size()));
     // The styles of all the looks the spans use, handed out together so that, should the
     // styles run short, the looks are merged without losing a colour.
-    std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    styleOf.resize(size_t(content.formats.size()), -1);
     {
-        std::vector<bool> usedFormat(size_t(content.formats.size()), false);
+        std::vector<bool> wanted(size_t(content.formats.size()), false);
         for (const StyledSpan &s : content.spans)
-            usedFormat[size_t(s.format)] = true;
+            wanted[size_t(s.format)] = styleOf[size_t(s.format)] < 0;
         QList<CharFormat> looks;
-        for (size_t f = 0; f < usedFormat.size(); ++f)
-            if (usedFormat[f])
+        for (size_t f = 0; f < wanted.size(); ++f)
+            if (wanted[f])
                 looks.append(content.formats[qsizetype(f)]);
-        const std::vector<int> given = m_styles.stylesFor(looks);
-        for (size_t f = 0, k = 0; f < usedFormat.size(); ++f)
-            if (usedFormat[f])
-                styleOf[f] = given[k++];
+        if (!looks.isEmpty()) {
+            const std::vector<int> given = m_styles.stylesFor(looks);
+            for (size_t f = 0, k = 0; f < wanted.size(); ++f)
+                if (wanted[f])
+                    styleOf[f] = given[k++];
+        }
     }
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+    const qsizetype n = bytes->size();
+    const char *in = bytes->constData();
+    char *out = styles->data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(in[i]);
         if ((byte & 0xC0) != 0x80) {
             while (span < content.spans.size() && content.spans[span].start <= units) {
                 style = char(styleOf[size_t(content.spans[span].format)]);
@@ -114,16 +176,61 @@ void RichTextBox::insertStyledText(const StyledText &original)
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
-        styles[size_t(i)] = style;
+        out[i] = style;
     }
-    replaceSelectionStyled(bytes, styles);
 }
 
 QString RichTextBox::SelRTF() const
 {
-    const int start = SelStart();
-    const int end = start + SelLength();
-    return QString::fromLatin1(RtfWriter::write(styledText(start, end), formatAt(start)));
+    return QString::fromLatin1(SelRTFBytes());
+}
+
+QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
+{
+    const int from = SelStart();
+    const int start = m_positions.toByte(from);
+    const int end = std::max(start, m_positions.toByte(from + SelLength()));
+    // Two passes over the text, each counted by its bytes.
+    const qint64 total = 2 * qint64(end - start);
+    const quint64 changes = m_changes;
+    const auto tell = [&](qint64 done) {
+        if (progress)
+            progress(done, total);
+        return m_changes == changes;
+    };
+
+    // The tables name the looks in the order the text first uses them.
+    std::vector<int> used;
+    std::array<bool, StyleTable::kStyleCount> seen{};
+    for (int a = start; a < end; a += kCopyPiece) {
+        const int b = std::min(end, a + kCopyPiece);
+        m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i) {
+                const int style = piece.style(i);
+                if (!seen[size_t(style)] && (piece.byte(i) & 0xC0) != 0x80) {
+                    seen[size_t(style)] = true;
+                    used.push_back(style);
+                }
+            }
+        });
+        if (!tell(b - start))
+            return QByteArray();
+    }
+
+    const QList<CharFormat> formats(m_styles.formats().begin(), m_styles.formats().end());
+    RtfWriter writer(formats, used, formatAt(from), qsizetype(end - start) * 3);
+    for (int a = start; a < end;) {
+        const int b = pieceEnd(*this, a, end);
+        const StyledText piece = styledBytes(a, b);
+        for (size_t i = 0; i < piece.spans.size(); ++i) {
+            const qsizetype at = piece.spans[i].start;
+            writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at), piece.spans[i].format);
+        }
+        a = b;
+        if (!tell(total / 2 + (a - start)))
+            return QByteArray();
+    }
+    return writer.finish();
 }
 
 void RichTextBox::setSelRTF(const QString &markup)
@@ -136,6 +243,45 @@ void RichTextBox::setSelRTF(const QString &markup)
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
     insertStyledText(RtfReader::read(QStringView(markup), base));
+}
+
+void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
+{
+    // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
+    // as they are, not through a code page), go the way of characters.
+    if (!RtfReader::isRtf(QByteArrayView(text)) || !isAscii(text)) {
+        setSelRTF(QString::fromUtf8(text));
+        return;
+    }
+    if (SendScintilla(SCI_GETREADONLY))
+        return;
+    CharFormat base = formatAt(SelStart());
+    base.colour = SelColor();
+
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    int at = int(SendScintilla(SCI_GETTARGETSTART));
+    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    std::vector<int> styleOf;
+    QByteArray bytes;
+    std::vector<char> styles;
+    RtfReader::read(QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
+        encodeStyled(piece, styleOf, &bytes, &styles);
+        SendScintilla(SCI_SETTARGETSTART, at);
+        SendScintilla(SCI_SETTARGETEND, at);
+        m_bulk = true;
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        m_bulk = false;
+        sci::setStyles(*this, at, styles.data(), int(styles.size()));
+        at += int(bytes.size());
+        const quint64 changes = m_changes;
+        if (progress)
+            progress(consumed, text.size());
+        return m_changes == changes;
+    });
+    SendScintilla(SCI_ENDUNDOACTION);
+    m_gate.clearPending();
+    sci::setSelection(*this, at, at);
 }
 
 bool RichTextBox::loadRtf(const QByteArray &bytes)

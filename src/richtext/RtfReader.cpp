@@ -284,9 +284,18 @@ public:
         m_fontNames.append(base.font);
     }
 
+    // Hands out the text read so far whenever it holds pieceUnits characters or more.
+    void handOutPieces(const RtfReader::TakePiece &take, qsizetype pieceUnits)
+    {
+        m_take = &take;
+        m_pieceUnits = std::max<qsizetype>(1, pieceUnits);
+    }
+
     StyledText run()
     {
         while (m_pos < m_size && !m_done) {
+            if (m_take && m_out.text.size() >= m_pieceUnits)
+                handOut(false);
             switch (unit(m_pos)) {
             case '{':
                 ++m_pos;
@@ -310,10 +319,44 @@ public:
             }
         }
         endCharacter();
+        if (m_take && !m_stopped)
+            handOut(true);
         return std::move(m_out);
     }
 
 private:
+    // Gives the text read so far to m_take and starts the next piece with the looks known.
+    // A last CR or high surrogate waits for what may follow it, so that no piece ends
+    // inside a line break or a character.
+    void handOut(bool last)
+    {
+        QString &text = m_out.text;
+        qsizetype cut = text.size();
+        if (!last && cut > 0 && (text[cut - 1] == u'\r' || text[cut - 1].isHighSurrogate()))
+            --cut;
+        // Spans from the cut on go: an empty last one, or the one the waiting unit begins.
+        int carriedFormat = -1;
+        while (!m_out.spans.empty() && m_out.spans.back().start >= cut) {
+            if (m_out.spans.back().start < text.size())
+                carriedFormat = m_out.spans.back().format;
+            m_out.spans.pop_back();
+        }
+        if (carriedFormat < 0)
+            carriedFormat = m_out.spans.empty() ? m_format : m_out.spans.back().format;
+        const bool carries = cut < text.size();
+        const QChar carried = carries ? text[cut] : QChar();
+        text.truncate(cut);
+        if (!(*m_take)(m_out, m_pos))
+            m_done = m_stopped = true;
+        // The string keeps its buffer for the next piece.
+        text.resize(0);
+        m_out.spans.clear();
+        if (carries) {
+            text.append(carried);
+            m_out.spans.push_back(StyledSpan{0, carriedFormat});
+        }
+    }
+
     char16_t unit(qsizetype i) const
     {
         if constexpr (sizeof(Char) == 1)
@@ -921,6 +964,9 @@ private:
     bool m_colourDefined = false;
 
     StyledText m_out;
+    const RtfReader::TakePiece *m_take = nullptr;
+    qsizetype m_pieceUnits = 0;
+    bool m_stopped = false; // m_take asked for no more
     QHash<quint64, int> m_formatOfKey;
     int m_format = 0;
     bool m_dirty = true;
@@ -932,6 +978,13 @@ private:
 StyledText RtfReader::read(QByteArrayView rtf, const CharFormat &base)
 {
     return Parser<char>(rtf.data(), rtf.size(), base).run();
+}
+
+void RtfReader::read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits, const TakePiece &take)
+{
+    Parser<char> parser(rtf.data(), rtf.size(), base);
+    parser.handOutPieces(take, pieceUnits);
+    parser.run();
 }
 
 StyledText RtfReader::read(QStringView rtf, const CharFormat &base)
