@@ -61,6 +61,7 @@ struct KeyCost
 {
     double own = 0;          // until the key's press event returned
     double longestStall = 0; // the longest gap between ticks of a 1 ms timer
+    double stallEndedAt = 0; // seconds after the press
     double busyCursorAt = -1, progressAt = -1; // seconds after the press, -1 if never seen
     qint64 peakGrowth = 0;   // bytes: VmHWM during the key less VmRSS before it
 };
@@ -81,7 +82,8 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const double t = now();
         if (start > 0) {
-            cost.longestStall = std::max(cost.longestStall, t - last);
+            if (t - last > cost.longestStall)
+                cost.longestStall = t - last, cost.stallEndedAt = t - start;
             if (cost.busyCursorAt < 0 && QGuiApplication::overrideCursor())
                 cost.busyCursorAt = t - start;
             if (cost.progressAt < 0)
@@ -119,8 +121,9 @@ QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(double(byte
 
 void report(const char *what, int mb, const KeyCost &c)
 {
-    std::printf("%-12s %4d MB  own %9s  longest stall %9s  busy cursor at %8s  progress at %8s  peak growth %7s\n",
-                what, mb, qPrintable(seconds(c.own)), qPrintable(seconds(c.longestStall)),
+    std::printf("%-12s %4d MB  own %9s  longest stall %9s (ending at %8s)  busy cursor at %8s  progress at %8s  "
+                "peak growth %7s\n",
+                what, mb, qPrintable(seconds(c.own)), qPrintable(seconds(c.longestStall)), qPrintable(seconds(c.stallEndedAt)),
                 qPrintable(seconds(c.busyCursorAt)), qPrintable(seconds(c.progressAt)),
                 qPrintable(c.peakGrowth < 0 ? QStringLiteral("?") : megabytes(c.peakGrowth)));
     std::fflush(stdout);

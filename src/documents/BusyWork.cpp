@@ -26,7 +26,12 @@ BusyWork::BusyWork(QWidget *window, const QString &label)
 BusyWork::~BusyWork()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    delete m_dialog;
+    if (m_dialog) {
+        const bool wasActive = QApplication::activeWindow() == m_dialog;
+        delete m_dialog;
+        if (wasActive && m_window)
+            m_window->activateWindow();
+    }
     QApplication::restoreOverrideCursor();
     for (const QPointer<QWidget> &window : m_closeLater)
         if (window)
@@ -64,6 +69,8 @@ void BusyWork::report(qint64 done, qint64 total)
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
+        // The frame keeps the keyboard: its shortcuts work only while it is active.
+        m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
         m_dialog->show();
     }
     if (m_dialog && total > 0)

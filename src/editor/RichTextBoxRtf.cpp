@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,9 @@ namespace {
 // that a piece's copies do not count.
 constexpr int kCopyPiece = 1 << 20;
 constexpr qsizetype kPasteUnits = 1 << 20;
+// Bytes inserted into the editor at a time: each insertion is one action that undo takes
+// back on its own, at a cost of its own.
+constexpr qsizetype kInsertBytes = 4 << 20;
 
 // Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
 // character, and never inside a line break.
@@ -258,28 +262,55 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
 
-    SendScintilla(SCI_BEGINUNDOACTION);
+    struct UndoStep
+    {
+        RichTextBox &box;
+        explicit UndoStep(RichTextBox &b)
+            : box(b)
+        {
+            box.SendScintilla(SCI_BEGINUNDOACTION);
+        }
+        ~UndoStep() { box.SendScintilla(SCI_ENDUNDOACTION); }
+    } step(*this);
     SendScintilla(SCI_TARGETFROMSELECTION);
     int at = int(SendScintilla(SCI_GETTARGETSTART));
     SendScintilla(SCI_REPLACETARGET, 0UL, "");
+
     std::vector<int> styleOf;
-    QByteArray bytes;
-    std::vector<char> styles;
-    RtfReader::read(QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
-        encodeStyled(piece, styleOf, &bytes, &styles);
+    QByteArray bytes, batch;
+    std::vector<char> styles, batchStyles;
+    bool sized = false;
+    const auto insertBatch = [&] {
         SendScintilla(SCI_SETTARGETSTART, at);
         SendScintilla(SCI_SETTARGETEND, at);
         m_bulk = true;
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(batch.size()), batch.constData());
         m_bulk = false;
-        sci::setStyles(*this, at, styles.data(), int(styles.size()));
-        at += int(bytes.size());
+        sci::setStyles(*this, at, batchStyles.data(), int(batchStyles.size()));
+        at += int(batch.size());
+        batch.resize(0);
+        batchStyles.clear();
+    };
+    RtfReader::read(QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
+        encodeStyled(piece, styleOf, &bytes, &styles);
+        if (!sized && consumed > 0) {
+            // Room for the whole text at once, judged by the first piece: Scintilla's own
+            // growth would copy the document again and again, old and new copy held together.
+            sized = true;
+            const double expected = double(bytes.size()) / double(consumed) * double(text.size()) * 1.03;
+            SendScintilla(SCI_ALLOCATE, long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) + (1 << 20));
+        }
+        batch.append(bytes);
+        batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
+        if (batch.size() >= kInsertBytes)
+            insertBatch();
         const quint64 changes = m_changes;
         if (progress)
             progress(consumed, text.size());
         return m_changes == changes;
     });
-    SendScintilla(SCI_ENDUNDOACTION);
+    if (!batch.isEmpty())
+        insertBatch();
     m_gate.clearPending();
     sci::setSelection(*this, at, at);
 }
