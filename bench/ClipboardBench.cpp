@@ -45,7 +45,8 @@ qint64 statusValue(const char *key)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
         if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
     return -1;
 }
 
@@ -59,11 +60,11 @@ bool resetPeak()
 // What one key cost, seen from the event loop.
 struct KeyCost
 {
-    double own = 0;          // until the key's press event returned
-    double longestStall = 0; // the longest gap between ticks of a 1 ms timer
-    double stallEndedAt = 0; // seconds after the press
+    double own = 0;                            // until the key's press event returned
+    double longestStall = 0;                   // the longest gap between ticks of a 1 ms timer
+    double stallEndedAt = 0;                   // seconds after the press
     double busyCursorAt = -1, progressAt = -1; // seconds after the press, -1 if never seen
-    qint64 peakGrowth = 0;   // bytes: VmHWM during the key less VmRSS before it
+    qint64 peakGrowth = 0;                     // bytes: VmHWM during the key less VmRSS before it
 };
 
 // Sends a key to widget from inside the event loop and watches the loop until the key is
@@ -104,7 +105,8 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ticks.stop();
     const qint64 peak = statusValue("VmHWM:");
-    cost.peakGrowth = reset && rssBefore >= 0 && peak >= 0 ? std::max<qint64>(0, peak - rssBefore) : -1;
+    cost.peakGrowth =
+        reset && rssBefore >= 0 && peak >= 0 ? std::max<qint64>(0, peak - rssBefore) : -1;
     return cost;
 }
 
@@ -117,14 +119,19 @@ QString seconds(double s)
     return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
 }
 
-QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', 0); }
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', 0);
+}
 
 void report(const char *what, int mb, const KeyCost &c)
 {
-    std::printf("%-12s %4d MB  own %9s  longest stall %9s (ending at %8s)  busy cursor at %8s  progress at %8s  "
+    std::printf("%-12s %4d MB  own %9s  longest stall %9s (ending at %8s)  busy cursor at %8s  "
+                "progress at %8s  "
                 "peak growth %7s\n",
-                what, mb, qPrintable(seconds(c.own)), qPrintable(seconds(c.longestStall)), qPrintable(seconds(c.stallEndedAt)),
-                qPrintable(seconds(c.busyCursorAt)), qPrintable(seconds(c.progressAt)),
+                what, mb, qPrintable(seconds(c.own)), qPrintable(seconds(c.longestStall)),
+                qPrintable(seconds(c.stallEndedAt)), qPrintable(seconds(c.busyCursorAt)),
+                qPrintable(seconds(c.progressAt)),
                 qPrintable(c.peakGrowth < 0 ? QStringLiteral("?") : megabytes(c.peakGrowth)));
     std::fflush(stdout);
 }
@@ -132,8 +139,10 @@ void report(const char *what, int mb, const KeyCost &c)
 QByteArray documentHash(RichTextBox &editor)
 {
     const auto length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const char *bytes = reinterpret_cast<const char *>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QCryptographicHash::hash(QByteArrayView(bytes, qsizetype(length)), QCryptographicHash::Sha1);
+    const char *bytes = reinterpret_cast<const char *>(
+        editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QCryptographicHash::hash(QByteArrayView(bytes, qsizetype(length)),
+                                    QCryptographicHash::Sha1);
 }
 
 // Another program reads the clipboard's text; seconds until it has all of it, and the
@@ -141,9 +150,10 @@ QByteArray documentHash(RichTextBox &editor)
 void readFromAnotherProgram(int mb, const char *target, qint64 expected)
 {
     QProcess reader;
-    reader.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("xclip -o -selection clipboard -t %1 | wc -c").arg(QLatin1String(target))});
+    reader.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("xclip -o -selection clipboard -t %1 | wc -c").arg(QLatin1String(target))});
     const double start = now();
     double last = start, stall = 0;
     while (reader.state() != QProcess::NotRunning) {
@@ -155,9 +165,10 @@ void readFromAnotherProgram(int mb, const char *target, qint64 expected)
             break;
     }
     const qint64 got = reader.readAllStandardOutput().trimmed().toLongLong();
-    std::printf("%-12s %4d MB  xclip -t %s has all %lld bytes after %s (expected %lld); longest stall %s\n", "X11 read",
-                mb, target, static_cast<long long>(got), qPrintable(seconds(now() - start)),
-                static_cast<long long>(expected), qPrintable(seconds(stall)));
+    std::printf(
+        "%-12s %4d MB  xclip -t %s has all %lld bytes after %s (expected %lld); longest stall %s\n",
+        "X11 read", mb, target, static_cast<long long>(got), qPrintable(seconds(now() - start)),
+        static_cast<long long>(expected), qPrintable(seconds(stall)));
     std::fflush(stdout);
 }
 
@@ -176,7 +187,8 @@ int runChild(const QString &path, int mb)
     if (!editor->LoadFile(path, &reason))
         return 1;
     document->LoadCs();
-    std::printf("%-12s %4d MB  LoadFile + LoadCs %s; VmRSS %s\n", "open", mb, qPrintable(seconds(now() - openStart)),
+    std::printf("%-12s %4d MB  LoadFile + LoadCs %s; VmRSS %s\n", "open", mb,
+                qPrintable(seconds(now() - openStart)),
                 qPrintable(megabytes(statusValue("VmRSS:"))));
     QTest::qWait(1000);
     const QByteArray before = documentHash(*editor);
@@ -184,9 +196,10 @@ int runChild(const QString &path, int mb)
 
     report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
     report("Copy", mb, press(editor, Qt::Key_C, Qt::ControlModifier));
-    const qint64 markup = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size();
-    std::printf("%-12s %4d MB  %lld bytes of markup on the clipboard (%.2fx the file)\n", "markup", mb,
-                static_cast<long long>(markup), double(markup) / double(QFile(path).size()));
+    const qint64 markup =
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size();
+    std::printf("%-12s %4d MB  %lld bytes of markup on the clipboard (%.2fx the file)\n", "markup",
+                mb, static_cast<long long>(markup), double(markup) / double(QFile(path).size()));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         readFromAnotherProgram(mb, "UTF8_STRING", markup);
         readFromAnotherProgram(mb, "text/rtf", markup);
@@ -198,10 +211,13 @@ int runChild(const QString &path, int mb)
     // The colours: the pasted text's markup is the copied markup again.
     editor->setSelStart(0);
     editor->setSelLength(editor->textLength());
-    const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    const QByteArray copied =
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
     const bool sameLooks = editor->SelRTF().toLatin1() == copied;
-    std::printf("%-12s %4d MB  cut emptied the document: %s; pasted text byte-exact: %s; colours exact: %s\n",
-                "check", mb, emptied ? "yes" : "NO", sameText ? "yes" : "NO", sameLooks ? "yes" : "NO");
+    std::printf("%-12s %4d MB  cut emptied the document: %s; pasted text byte-exact: %s; colours "
+                "exact: %s\n",
+                "check", mb, emptied ? "yes" : "NO", sameText ? "yes" : "NO",
+                sameLooks ? "yes" : "NO");
     report("Undo paste", mb, press(editor, Qt::Key_Z, Qt::ControlModifier));
     return 0;
 }
@@ -233,7 +249,8 @@ int runOneLine(int mb)
     QByteArray lines = generateScript(mb * kMegabyte);
     QByteArray oneLine = lines;
     oneLine.replace("\r\n", "  ");
-    for (const auto &[name, bytes] : {std::pair{"short lines", lines}, std::pair{"one line", oneLine}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{"short lines", lines}, std::pair{"one line", oneLine}}) {
         const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".cs"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -253,9 +270,10 @@ int runOneLine(int mb)
         const double shown = now() - start;
         double own = 0, untilIdle = 0;
         typeAtEnd(editor, &own, &untilIdle);
-        std::printf("%-12s %4d MB  open %9s  first events handled %9s  key at the end: own %9s, until idle %9s\n",
-                    name, mb, qPrintable(seconds(open)), qPrintable(seconds(shown)), qPrintable(seconds(own)),
-                    qPrintable(seconds(untilIdle)));
+        std::printf("%-12s %4d MB  open %9s  first events handled %9s  key at the end: own %9s, "
+                    "until idle %9s\n",
+                    name, mb, qPrintable(seconds(open)), qPrintable(seconds(shown)),
+                    qPrintable(seconds(own)), qPrintable(seconds(untilIdle)));
         std::fflush(stdout);
     }
     return 0;
@@ -291,8 +309,10 @@ int main(int argc, char **argv)
         }
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), path, QString::number(mb)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), path, QString::number(mb)});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
             std::fprintf(stderr, "the child for %d MB failed\n", mb);
             return 1;
         }

@@ -75,5 +75,6 @@ void BusyWork::report(qint64 done, qint64 total)
     }
     if (m_dialog && total > 0)
         m_dialog->setValue(int(std::clamp<qint64>(done * kSteps / total, 0, kSteps)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
 }

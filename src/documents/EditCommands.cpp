@@ -17,7 +17,10 @@ RichTextBox *activeEditor(DocumentHost &host)
     return document ? document->rtfText() : nullptr;
 }
 
-QString label(const char *text) { return QCoreApplication::translate("EditCommands", text); }
+QString label(const char *text)
+{
+    return QCoreApplication::translate("EditCommands", text);
+}
 
 // The markup of the selection on the clipboard; false when the text changed while the
 // copy let other events in, and nothing was put there.

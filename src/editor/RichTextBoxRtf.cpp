@@ -31,7 +31,9 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
     const int limit = std::min(end, a + kCopyPiece);
     if (limit == end)
         return end;
-    const auto at = [&](int pos) { return static_cast<unsigned char>(e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos)); };
+    const auto at = [&](int pos) {
+        return static_cast<unsigned char>(e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos));
+    };
     int b = limit;
     while (b > a && (at(b) & 0xC0) == 0x80)
         --b;
@@ -96,7 +98,8 @@ StyledText RichTextBox::styledText(int from, int to) const
 {
     const int start = m_positions.toByte(from);
     StyledText out = styledBytes(start, std::max(start, m_positions.toByte(to)));
-    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end()); // a look per style number
+    out.formats = QList<CharFormat>(m_styles.formats().begin(),
+                                    m_styles.formats().end()); // a look per style number
     return out;
 }
 
@@ -139,8 +142,8 @@ void RichTextBox::insertStyledText(const StyledText &content)
     replaceSelectionStyled(bytes, styles);
 }
 
-void RichTextBox::encodeStyled(const StyledText &original, std::vector<int> &styleOf, QByteArray *bytes,
-                               std::vector<char> *styles)
+void RichTextBox::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
+                               QByteArray *bytes, std::vector<char> *styles)
 {
     const StyledText content = withCrLf(original);
     *bytes = encode(content.text);
@@ -228,7 +231,8 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
         const StyledText piece = styledBytes(a, b);
         for (size_t i = 0; i < piece.spans.size(); ++i) {
             const qsizetype at = piece.spans[i].start;
-            writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at), piece.spans[i].format);
+            writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
+                          piece.spans[i].format);
         }
         a = b;
         if (!tell(total / 2 + (a - start)))
@@ -284,32 +288,40 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
         SendScintilla(SCI_SETTARGETSTART, at);
         SendScintilla(SCI_SETTARGETEND, at);
         m_bulk = true;
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(batch.size()), batch.constData());
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(batch.size()),
+                      batch.constData());
         m_bulk = false;
         sci::setStyles(*this, at, batchStyles.data(), int(batchStyles.size()));
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();
     };
-    RtfReader::read(QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
-        encodeStyled(piece, styleOf, &bytes, &styles);
-        if (!sized && consumed > 0) {
-            // Room for the whole text at once, judged by the first piece: Scintilla's own
-            // growth would copy the document again and again, old and new copy held together.
-            sized = true;
-            const double expected = double(bytes.size()) / double(consumed) * double(text.size()) * 1.03;
-            SendScintilla(SCI_ALLOCATE, long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) + (1 << 20));
-        }
-        batch.append(bytes);
-        batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
-        if (batch.size() >= kInsertBytes)
-            insertBatch();
-        const quint64 changes = m_changes;
-        if (progress)
-            progress(consumed, text.size());
-        return m_changes == changes;
-    });
-    if (!batch.isEmpty())
+    bool changed = false;
+    RtfReader::read(
+        QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
+            encodeStyled(piece, styleOf, &bytes, &styles);
+            if (!sized && consumed > 0) {
+                // Room for the whole text at once, judged by the first piece: Scintilla's own
+                // growth would copy the document again and again, old and new copy held together.
+                sized = true;
+                const double expected =
+                    double(bytes.size()) / double(consumed) * double(text.size()) * 1.03;
+                SendScintilla(SCI_ALLOCATE,
+                              long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
+                                  (1 << 20));
+            }
+            batch.append(bytes);
+            batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
+            if (batch.size() >= kInsertBytes)
+                insertBatch();
+            const quint64 changes = m_changes;
+            if (progress)
+                progress(consumed, text.size());
+            changed = m_changes != changes;
+            return !changed;
+        });
+    // After a change from outside, the place the text was going to is not known.
+    if (!changed && !batch.isEmpty())
         insertBatch();
     m_gate.clearPending();
     sci::setSelection(*this, at, at);

@@ -251,13 +251,16 @@ const std::unordered_map<std::string_view, WordInfo> &words()
 const WordInfo *frequentWord(const char *name, int length)
 {
     static const auto &table = words();
-    static const WordInfo *const cf = &table.at("cf"), *const par = &table.at("par"), *const tab = &table.at("tab"),
-                                 *const f = &table.at("f"), *const fs = &table.at("fs"), *const u = &table.at("u");
+    static const WordInfo *const cf = &table.at("cf"), *const par = &table.at("par"),
+                                 *const tab = &table.at("tab"), *const f = &table.at("f"),
+                                 *const fs = &table.at("fs"), *const u = &table.at("u");
     switch (length) {
     case 1:
         return name[0] == 'f' ? f : name[0] == 'u' ? u : nullptr;
     case 2:
-        return name[0] == 'c' && name[1] == 'f' ? cf : name[0] == 'f' && name[1] == 's' ? fs : nullptr;
+        return name[0] == 'c' && name[1] == 'f'   ? cf
+               : name[0] == 'f' && name[1] == 's' ? fs
+                                                  : nullptr;
     case 3:
         if (name[0] == 'p' && name[1] == 'a' && name[2] == 'r')
             return par;
@@ -630,8 +633,9 @@ private:
         // remembered by the state that made them, until a table entry changes.
         const int font = s.font >= 0 ? s.font : m_defaultFont;
         const LookState state{s.colour, font, s.halfPoints, s.bold, s.italic, s.underline};
-        CachedLook &cached = m_lookCache[(unsigned(s.colour) * 31u + unsigned(font) * 7u + unsigned(s.halfPoints)) %
-                                         m_lookCache.size()];
+        CachedLook &cached =
+            m_lookCache[(unsigned(s.colour) * 31u + unsigned(font) * 7u + unsigned(s.halfPoints)) %
+                        m_lookCache.size()];
         if (cached.number >= 0 && cached.state == state)
             return cached.number;
         cached.state = state;
@@ -1041,7 +1045,8 @@ StyledText RtfReader::read(QByteArrayView rtf, const CharFormat &base)
     return Parser<char>(rtf.data(), rtf.size(), base).run();
 }
 
-void RtfReader::read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits, const TakePiece &take)
+void RtfReader::read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits,
+                     const TakePiece &take)
 {
     Parser<char> parser(rtf.data(), rtf.size(), base);
     parser.handOutPieces(take, pieceUnits);

@@ -34,7 +34,8 @@ public:
     // of rtf are read; reading stops when it returns false. A CR LF or a surrogate pair is
     // never split between two pieces.
     using TakePiece = std::function<bool(const StyledText &piece, qsizetype consumed)>;
-    static void read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits, const TakePiece &take);
+    static void read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits,
+                     const TakePiece &take);
 
     // True when the text starts as an RTF document does, with "{\rtf".
     static bool isRtf(QByteArrayView data);

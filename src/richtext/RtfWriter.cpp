@@ -20,7 +20,8 @@ char *putNumber(char *p, long long n)
     char digits[24];
     int len = 0;
     const bool negative = n < 0;
-    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    unsigned long long u =
+        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     do {
         digits[len++] = char('0' + u % 10);
         u /= 10;
@@ -96,7 +97,8 @@ QByteArray RtfWriter::write(const FormatRuns &runs, const CharFormat &emptyForma
 QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFormat)
 {
     const qsizetype textSize = content.text.size();
-    RtfWriter writer(content.formats, firstUses(content), emptyFormat, textSize + textSize / 2 + 64);
+    RtfWriter writer(content.formats, firstUses(content), emptyFormat,
+                     textSize + textSize / 2 + 64);
     for (size_t i = 0; i < content.spans.size(); ++i) {
         const StyledSpan &span = content.spans[i];
         const qsizetype end = content.spanEnd(i);
@@ -106,8 +108,8 @@ QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFo
     return writer.finish();
 }
 
-RtfWriter::RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used, const CharFormat &emptyFormat,
-                     qsizetype sizeHint)
+RtfWriter::RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used,
+                     const CharFormat &emptyFormat, qsizetype sizeHint)
     : m_formats(formats)
     , m_fontOf(size_t(formats.size()), -1)
     , m_colourOf(size_t(formats.size()), -1)
@@ -139,7 +141,8 @@ RtfWriter::RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &u
         fonts.append(emptyFormat.font);
 
     QByteArray &out = m_out;
-    out.reserve(std::max<qsizetype>(sizeHint, 0) + 256 + 24 * qsizetype(colours.size() + fonts.size()));
+    out.reserve(std::max<qsizetype>(sizeHint, 0) + 256 +
+                24 * qsizetype(colours.size() + fonts.size()));
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         out.append("{\\f");

@@ -21,13 +21,14 @@ class RtfWriter
 {
 public:
     // emptyFormat names the font of a document with no text, so its \deff0 is in the table.
-    static QByteArray write(const StyledText &content, const CharFormat &emptyFormat = CharFormat());
+    static QByteArray write(const StyledText &content,
+                            const CharFormat &emptyFormat = CharFormat());
     static QByteArray write(const FormatRuns &runs, const CharFormat &emptyFormat = CharFormat());
 
     // formats[i] is look i; used lists the looks the text will use, each once, in the order
     // it first uses them. sizeHint is the expected size of the markup, for one allocation.
-    RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used, const CharFormat &emptyFormat,
-              qsizetype sizeHint = 0);
+    RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used,
+              const CharFormat &emptyFormat, qsizetype sizeHint = 0);
     // Text in look format, which must be among used; a CR LF pair must not be split
     // between two calls.
     void append(QStringView text, int format);
