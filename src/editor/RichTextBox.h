@@ -157,9 +157,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void onModified(int position, int modificationType, const char *text, int length,
-                    int linesAdded, int line, int foldNow, int foldPrev, int token,
-                    int annotationLines);
+    void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
+                    int line, int foldNow, int foldPrev, int token, int annotationLines);
     // The look of the character before bytePos, or the plain look at the start.
     const CharFormat &formatBefore(int bytePos) const;
     QByteArray encode(const QString &text) const;
