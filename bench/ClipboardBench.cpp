@@ -8,7 +8,8 @@
 // child process of its own. Under X11 (QT_QPA_PLATFORM=xcb, e.g. in Xvfb) another program
 // (xclip) also reads the copied text, timed until it has every byte.
 //
-//   tintpad_bench_clipboard                 10 and 100 MB
+//   tintpad_bench_clipboard                 10 and 100 MB (a child for Copy, Cut and Paste, one
+//                                           for a Cut with nothing copied before it)
 //   tintpad_bench_clipboard --sizes 1,10
 //   tintpad_bench_clipboard --one-line MB   one line of MB vs short lines: open, a key at the end
 #include "BenchCases.h"
@@ -219,6 +220,36 @@ int runChild(const QString &path, int mb)
                 "check", mb, emptied ? "yes" : "NO", sameText ? "yes" : "NO",
                 sameLooks ? "yes" : "NO");
     report("Undo paste", mb, press(editor, Qt::Key_Z, Qt::ControlModifier));
+    // Paste once more, into a new document: the text, its styles and its undo all new.
+    frmDocument *second = frame.CreateDocumentWindow();
+    QTest::qWait(200);
+    report("Paste (new)", mb, press(second->rtfText(), Qt::Key_V, Qt::ControlModifier));
+    std::printf("%-12s %4d MB  the new document holds the text: %s\n", "check", mb,
+                second->rtfText()->textLength() == length &&
+                        documentHash(*second->rtfText()) == before
+                    ? "yes"
+                    : "NO");
+    return 0;
+}
+
+// Cut straight after opening, with nothing on the clipboard before it.
+int runCutChild(const QString &path, int mb)
+{
+    loadColourTable();
+    frmMain frame(qtShellServices);
+    frame.resize(1000, 700);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 1;
+    frmDocument *document = frame.CreateDocumentWindow();
+    RichTextBox *editor = document->rtfText();
+    if (!editor->LoadFile(path))
+        return 1;
+    document->LoadCs();
+    QTest::qWait(1000);
+    report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
+    report("Cut (first)", mb, press(editor, Qt::Key_X, Qt::ControlModifier));
+    report("Undo cut", mb, press(editor, Qt::Key_Z, Qt::ControlModifier));
     return 0;
 }
 
@@ -289,6 +320,8 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--child"))
         return runChild(args[2], args[3].toInt());
+    if (args.size() == 4 && args[1] == QLatin1String("--cut-child"))
+        return runCutChild(args[2], args[3].toInt());
     if (args.size() == 3 && args[1] == QLatin1String("--one-line"))
         return runOneLine(std::max(1, args[2].toInt()));
     std::vector<int> sizes{10, 100};
@@ -307,14 +340,16 @@ int main(int argc, char **argv)
             if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
                 return 1;
         }
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), path, QString::number(mb)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() != 0) {
-            std::fprintf(stderr, "the child for %d MB failed\n", mb);
-            return 1;
+        for (const char *mode : {"--child", "--cut-child"}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QLatin1String(mode), path, QString::number(mb)});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() != 0) {
+                std::fprintf(stderr, "the child %s for %d MB failed\n", mode, mb);
+                return 1;
+            }
         }
         QFile::remove(path);
     }
