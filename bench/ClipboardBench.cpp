@@ -181,6 +181,10 @@ int runChild(const QString &path, int mb)
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
         return 1;
+    // The keys are the frame's shortcuts, which work only while it is the active window.
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame))
+        std::printf("the frame did not become active\n");
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     QString reason;
@@ -241,6 +245,10 @@ int runCutChild(const QString &path, int mb)
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
         return 1;
+    // The keys are the frame's shortcuts, which work only while it is the active window.
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame))
+        std::printf("the frame did not become active\n");
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     if (!editor->LoadFile(path))
