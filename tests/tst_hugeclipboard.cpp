@@ -136,7 +136,7 @@ void TestHugeClipboard::copyAndPasteInPieces()
     selectAll(source);
     ProgressLog copying;
     const QByteArray markup = source.SelRTFBytes(copying.progress());
-    copying.check(4);
+    copying.check(2);
     QVERIFY(markup.startsWith("{\\rtf1"));
     QCOMPARE(QString::fromLatin1(markup), source.SelRTF());
 

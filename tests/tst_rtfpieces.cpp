@@ -133,9 +133,8 @@ void TestRtfPieces::writingInStretchesIsWritingAtOnce()
     styled.formats = {look(0x0000ff), look(0x00ff00, true), look(0x0000ff, true)};
     styled.spans = {{0, 0}, {4, 1}, {9, 2}, {20, 0}};
     const QByteArray expected = RtfWriter::write(styled);
-    std::vector<int> used{0, 1, 2};
     for (const qsizetype step : {1, 2, 3, 7}) {
-        RtfWriter writer(styled.formats, used, CharFormat(), 16);
+        RtfWriter writer(styled.formats, CharFormat(), 16);
         for (size_t i = 0; i < styled.spans.size(); ++i) {
             const qsizetype end = styled.spanEnd(i);
             for (qsizetype at = styled.spans[i].start; at < end;) {

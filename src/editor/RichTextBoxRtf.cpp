@@ -197,35 +197,10 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
     const int from = SelStart();
     const int start = m_positions.toByte(from);
     const int end = std::max(start, m_positions.toByte(from + SelLength()));
-    // Two passes over the text, each counted by its bytes.
-    const qint64 total = 2 * qint64(end - start);
+    const qint64 total = end - start;
     const quint64 changes = m_changes;
-    const auto tell = [&](qint64 done) {
-        if (progress)
-            progress(done, total);
-        return m_changes == changes;
-    };
-
-    // The tables name the looks in the order the text first uses them.
-    std::vector<int> used;
-    std::array<bool, StyleTable::kStyleCount> seen{};
-    for (int a = start; a < end; a += kCopyPiece) {
-        const int b = std::min(end, a + kCopyPiece);
-        m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
-            for (int i = 0; i < piece.n; ++i) {
-                const int style = piece.style(i);
-                if (!seen[size_t(style)] && (piece.byte(i) & 0xC0) != 0x80) {
-                    seen[size_t(style)] = true;
-                    used.push_back(style);
-                }
-            }
-        });
-        if (!tell(b - start))
-            return QByteArray();
-    }
-
     const QList<CharFormat> formats(m_styles.formats().begin(), m_styles.formats().end());
-    RtfWriter writer(formats, used, formatAt(from), qsizetype(end - start) * 3);
+    RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
     for (int a = start; a < end;) {
         const int b = pieceEnd(*this, a, end);
         const StyledText piece = styledBytes(a, b);
@@ -235,7 +210,9 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
                           piece.spans[i].format);
         }
         a = b;
-        if (!tell(total / 2 + (a - start)))
+        if (progress)
+            progress(a - start, total);
+        if (m_changes != changes)
             return QByteArray();
     }
     return writer.finish();

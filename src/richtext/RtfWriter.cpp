@@ -3,8 +3,6 @@
 
 #include "richtext/RtfCodePage.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <utility>
 
@@ -72,21 +70,6 @@ void appendFontName(QByteArray &out, const QString &name)
     }
 }
 
-// The looks of the text in the order it first uses them.
-std::vector<int> firstUses(const StyledText &content)
-{
-    std::vector<int> used;
-    std::vector<bool> seen(size_t(content.formats.size()), false);
-    for (size_t i = 0; i < content.spans.size(); ++i) {
-        const int format = content.spans[i].format;
-        if (content.spanEnd(i) > content.spans[i].start && !seen[size_t(format)]) {
-            seen[size_t(format)] = true;
-            used.push_back(format);
-        }
-    }
-    return used;
-}
-
 } // namespace
 
 QByteArray RtfWriter::write(const FormatRuns &runs, const CharFormat &emptyFormat)
@@ -97,8 +80,7 @@ QByteArray RtfWriter::write(const FormatRuns &runs, const CharFormat &emptyForma
 QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFormat)
 {
     const qsizetype textSize = content.text.size();
-    RtfWriter writer(content.formats, firstUses(content), emptyFormat,
-                     textSize + textSize / 2 + 64);
+    RtfWriter writer(content.formats, emptyFormat, textSize + textSize / 2 + 64);
     for (size_t i = 0; i < content.spans.size(); ++i) {
         const StyledSpan &span = content.spans[i];
         const qsizetype end = content.spanEnd(i);
@@ -108,41 +90,19 @@ QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFo
     return writer.finish();
 }
 
-RtfWriter::RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used,
-                     const CharFormat &emptyFormat, qsizetype sizeHint)
-    : m_formats(formats)
-    , m_fontOf(size_t(formats.size()), -1)
-    , m_colourOf(size_t(formats.size()), -1)
-{
-    QHash<QString, int> fontIndex;
-    QStringList fonts;
-    QHash<ColourValue, int> colourIndex;
-    std::vector<ColourValue> colours;
-    for (const int format : used) {
-        if (m_fontOf[size_t(format)] >= 0)
-            continue;
-        const CharFormat &f = m_formats[format];
-        auto font = fontIndex.constFind(f.font);
-        if (font == fontIndex.constEnd()) {
-            fonts.append(f.font);
-            font = fontIndex.insert(f.font, int(fonts.size()) - 1);
-        }
-        m_fontOf[size_t(format)] = font.value();
-        const ColourValue c = f.colour & 0xffffff;
-        auto colour = colourIndex.constFind(c);
-        if (colour == colourIndex.constEnd()) {
-            colours.push_back(c);
-            // Entry 0 is the reader's default colour, so ours start at 1.
-            colour = colourIndex.insert(c, int(colours.size()));
-        }
-        m_colourOf[size_t(format)] = colour.value();
-    }
-    if (fonts.isEmpty())
-        fonts.append(emptyFormat.font);
+namespace {
 
-    QByteArray &out = m_out;
-    out.reserve(std::max<qsizetype>(sizeHint, 0) + 256 +
-                24 * qsizetype(colours.size() + fonts.size()));
+// The most a font table entry and a colour table entry can take, and the rest of the tables.
+qsizetype fontEntryRoom(const QString &name)
+{
+    return 32 + 12 * name.size();
+}
+constexpr qsizetype kColourEntryRoom = 40;
+constexpr qsizetype kTablesFrame = 128;
+
+QByteArray tables(const QStringList &fonts, const std::vector<ColourValue> &colours)
+{
+    QByteArray out;
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         out.append("{\\f");
@@ -162,7 +122,41 @@ RtfWriter::RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &u
         out.append(';');
     }
     out.append("}\r\n\\pard\\plain");
-    m_size = out.size();
+    return out;
+}
+
+} // namespace
+
+RtfWriter::RtfWriter(const QList<CharFormat> &formats, const CharFormat &emptyFormat,
+                     qsizetype sizeHint)
+    : m_formats(formats)
+    , m_emptyFormat(emptyFormat)
+    , m_fontOf(size_t(formats.size()), -1)
+    , m_colourOf(size_t(formats.size()), -1)
+{
+    m_tableRoom = kTablesFrame + fontEntryRoom(emptyFormat.font);
+    for (const CharFormat &f : formats)
+        m_tableRoom += fontEntryRoom(f.font) + kColourEntryRoom;
+    m_out.reserve(m_tableRoom + std::max<qsizetype>(sizeHint, 0));
+    m_out.resize(m_tableRoom);
+    m_size = m_tableRoom;
+}
+
+void RtfWriter::tableEntries(int format)
+{
+    const CharFormat &f = m_formats[format];
+    qsizetype font = m_fonts.indexOf(f.font);
+    if (font < 0) {
+        m_fonts.append(f.font);
+        font = m_fonts.size() - 1;
+    }
+    m_fontOf[size_t(format)] = int(font);
+    const ColourValue c = f.colour & 0xffffff;
+    auto colour = std::find(m_colours.begin(), m_colours.end(), c);
+    if (colour == m_colours.end())
+        colour = m_colours.insert(m_colours.end(), c);
+    // Entry 0 is the reader's default colour, so ours start at 1.
+    m_colourOf[size_t(format)] = int(colour - m_colours.begin()) + 1;
 }
 
 char *RtfWriter::room(qsizetype n)
@@ -190,6 +184,8 @@ void RtfWriter::append(QStringView s, int format)
     const qsizetype n = s.size();
     if (n == 0)
         return;
+    if (m_fontOf[size_t(format)] < 0)
+        tableEntries(format);
     const CharFormat &f = m_formats[format];
     const bool first = m_previous < 0;
     const CharFormat &was = first ? f : m_formats[m_previous];
@@ -264,11 +260,20 @@ void RtfWriter::append(QStringView s, int format)
 
 QByteArray RtfWriter::finish()
 {
+    if (m_fonts.isEmpty())
+        m_fonts.append(m_emptyFormat.font);
+    // The tables go last into the room left before the text; what is left over goes by
+    // moving the start of the array, not the text.
+    const QByteArray head = tables(m_fonts, m_colours);
+    const qsizetype spare = m_tableRoom - head.size();
+    std::copy_n(head.constData(), head.size(), m_out.data() + spare);
     m_out.resize(m_size);
     m_out.append('}');
-    m_out.squeeze();
-    m_size = 0;
+    m_out.remove(0, spare);
+    m_size = m_tableRoom = 0;
     m_previous = -1;
     m_delimit = false;
+    m_fonts.clear();
+    m_colours.clear();
     return std::exchange(m_out, QByteArray());
 }

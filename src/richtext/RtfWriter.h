@@ -5,6 +5,7 @@
 #include "richtext/StyledText.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -15,8 +16,8 @@
 // as \uN with a Windows-1252 fallback, and each line break (CR LF) as \par.
 //
 // A huge text can be written a stretch at a time, straight into the one buffer that is
-// handed out at the end: the tables come first, so the looks the text uses are named up
-// front, in the order the text first uses them.
+// handed out at the end: room for the tables is left before the text, and they are written
+// into it last, naming the looks in the order the text first used them.
 class RtfWriter
 {
 public:
@@ -25,12 +26,11 @@ public:
                             const CharFormat &emptyFormat = CharFormat());
     static QByteArray write(const FormatRuns &runs, const CharFormat &emptyFormat = CharFormat());
 
-    // formats[i] is look i; used lists the looks the text will use, each once, in the order
-    // it first uses them. sizeHint is the expected size of the markup, for one allocation.
-    RtfWriter(const QList<CharFormat> &formats, const std::vector<int> &used,
-              const CharFormat &emptyFormat, qsizetype sizeHint = 0);
-    // Text in look format, which must be among used; a CR LF pair must not be split
-    // between two calls.
+    // formats[i] is look i, any of which the text may use. sizeHint is the expected size of
+    // the markup, for one allocation.
+    RtfWriter(const QList<CharFormat> &formats, const CharFormat &emptyFormat,
+              qsizetype sizeHint = 0);
+    // Text in look format; a CR LF pair must not be split between two calls.
     void append(QStringView text, int format);
     // The whole markup; the writer is empty afterwards.
     QByteArray finish();
@@ -41,8 +41,15 @@ private:
     // Room for n more bytes; returns where they go.
     char *room(qsizetype n);
 
+    // The table entries of a look, given when the text first uses it.
+    void tableEntries(int format);
+
     QList<CharFormat> m_formats;
-    std::vector<int> m_fontOf, m_colourOf; // table entries by look, -1 for looks not used
+    CharFormat m_emptyFormat;
+    std::vector<int> m_fontOf, m_colourOf; // table entries by look, -1 for looks not used yet
+    QStringList m_fonts;
+    std::vector<ColourValue> m_colours;
+    qsizetype m_tableRoom = 0; // bytes left before the text for the tables
     QByteArray m_out;
     qsizetype m_size = 0; // bytes of m_out written; the rest is room
     int m_previous = -1;
