@@ -8,6 +8,7 @@
 #include "documents/EditCommands.h"
 #include "editor/RichTextBox.h"
 #include "services/QtClipboard.h"
+#include "text/LineBreaks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -122,6 +123,7 @@ private slots:
     void copyAndPasteInPieces();
     void pasteInPiecesIsOneStepToUndo();
     void changesWhileProgressIsToldStopTheWork();
+    void plainTextInPieces();
     void commandsGiveThePointerBack_data();
     void commandsGiveThePointerBack();
     void windowClosedDuringTheWorkClosesAfterIt();
@@ -207,6 +209,34 @@ void TestHugeClipboard::changesWhileProgressIsToldStopTheWork()
     QVERIFY(got.startsWith(QLatin1Char('y')));
     QVERIFY(got.size() < text.size());
     QVERIFY(text.startsWith(got.mid(1)));
+}
+
+void TestHugeClipboard::plainTextInPieces()
+{
+    // Plain text from another program, larger than a piece, with line breaks of every kind,
+    // a CR LF where two pieces meet (4 MiB) and a CR at the very end.
+    QByteArray text = QByteArray("plain words; (more) ").repeated((5 << 20) / 20);
+    text[1000] = '\r';
+    text[2000] = '\n';
+    text[(4 << 20) - 1] = '\r';
+    text[4 << 20] = '\n';
+    text[(4 << 20) + 100] = '\r';
+    text.append('\r');
+    RichTextBox target;
+    target.setPlainContent(QStringLiteral("ab"));
+    target.setSelStart(1);
+    target.setSelColor(0x00ff00);
+    ProgressLog pasting;
+    target.setSelRTFBytes(text, pasting.progress());
+    pasting.check(2);
+    const QString expected = toCrLf(QString::fromLatin1(text));
+    QCOMPARE(target.Text(), QLatin1Char('a') + expected + QLatin1Char('b'));
+    QCOMPARE(target.SelStart(), 1 + int(expected.size()));
+    // All of it in the colour at the insertion point, the pieces after the first as well.
+    for (const int at : {1, int(expected.size()) / 2, (4 << 20) + 10, int(expected.size())})
+        QCOMPARE(target.colourAt(at), ColourValue(0x00ff00));
+    target.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    QCOMPARE(target.Text(), QStringLiteral("ab"));
 }
 
 void TestHugeClipboard::commandsGiveThePointerBack_data()

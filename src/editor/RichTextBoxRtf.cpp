@@ -7,6 +7,7 @@
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
+#include "text/LineBreaks.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,23 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
         ++b;
     return b;
 }
+
+// Everything between its making and its end is one step to undo.
+class UndoStep
+{
+public:
+    explicit UndoStep(QsciScintillaBase &e)
+        : m_editor(e)
+    {
+        m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    }
+    ~UndoStep() { m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    QsciScintillaBase &m_editor;
+};
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -234,7 +252,15 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
 {
     // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
     // as they are, not through a code page), go the way of characters.
-    if (!RtfReader::isRtf(QByteArrayView(text)) || !isAscii(text)) {
+    const bool ascii = isAscii(text);
+    if (!RtfReader::isRtf(QByteArrayView(text))) {
+        if (ascii && text.size() > kInsertBytes)
+            insertPlainInPieces(text, progress);
+        else
+            setSelText(QString::fromUtf8(text));
+        return;
+    }
+    if (!ascii) {
         setSelRTF(QString::fromUtf8(text));
         return;
     }
@@ -243,16 +269,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
 
-    struct UndoStep
-    {
-        RichTextBox &box;
-        explicit UndoStep(RichTextBox &b)
-            : box(b)
-        {
-            box.SendScintilla(SCI_BEGINUNDOACTION);
-        }
-        ~UndoStep() { box.SendScintilla(SCI_ENDUNDOACTION); }
-    } step(*this);
+    const UndoStep step(*this);
     SendScintilla(SCI_TARGETFROMSELECTION);
     int at = int(SendScintilla(SCI_GETTARGETSTART));
     SendScintilla(SCI_REPLACETARGET, 0UL, "");
@@ -301,6 +318,46 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     if (!changed && !batch.isEmpty())
         insertBatch();
     m_gate.clearPending();
+    sci::setSelection(*this, at, at);
+}
+
+void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &progress)
+{
+    if (SendScintilla(SCI_GETREADONLY))
+        return;
+    const UndoStep step(*this);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    int at = int(SendScintilla(SCI_GETTARGETSTART));
+    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    // Each piece goes in as typed text does, in the look at the insertion point, which the
+    // next piece then finds before it.
+    CrLfNormaliser lineBreaks;
+    QByteArray piece;
+    const qsizetype total = text.size();
+    for (qsizetype done = 0; done < total;) {
+        const qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);
+        piece.resize(0);
+        lineBreaks.feed(text.constData() + done, n, piece);
+        done += n;
+        if (done == total)
+            lineBreaks.finish(piece);
+        if (done == n) {
+            const double expected = double(piece.size()) / double(n) * double(total) * 1.01;
+            SendScintilla(SCI_ALLOCATE,
+                          long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
+                              (1 << 20));
+        }
+        SendScintilla(SCI_SETTARGETSTART, at);
+        SendScintilla(SCI_SETTARGETEND, at);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(piece.size()),
+                      piece.constData());
+        at += int(piece.size());
+        const quint64 changes = m_changes;
+        if (progress)
+            progress(done, total);
+        if (m_changes != changes)
+            break;
+    }
     sci::setSelection(*this, at, at);
 }
 
