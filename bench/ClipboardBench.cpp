@@ -258,6 +258,23 @@ int runCutChild(const QString &path, int mb)
     report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
     report("Cut (first)", mb, press(editor, Qt::Key_X, Qt::ControlModifier));
     report("Undo cut", mb, press(editor, Qt::Key_Z, Qt::ControlModifier));
+    // Plain text from another program: the script's own bytes as text.
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), file.readAll());
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    frmDocument *plain = frame.CreateDocumentWindow();
+    QTest::qWait(200);
+    report("Paste plain", mb, press(plain->rtfText(), Qt::Key_V, Qt::ControlModifier));
+    std::printf("%-12s %4d MB  the plain text arrived whole: %s\n", "check", mb,
+                plain->rtfText()->textLength() == editor->textLength() &&
+                        documentHash(*plain->rtfText()) == documentHash(*editor)
+                    ? "yes"
+                    : "NO");
     return 0;
 }
 
