@@ -124,6 +124,8 @@ private slots:
     void pasteInPiecesIsOneStepToUndo();
     void changesWhileProgressIsToldStopTheWork();
     void plainTextInPieces();
+    void hugeTextNotPlainUtf8_data();
+    void hugeTextNotPlainUtf8();
     void commandsGiveThePointerBack_data();
     void commandsGiveThePointerBack();
     void windowClosedDuringTheWorkClosesAfterIt();
@@ -214,13 +216,18 @@ void TestHugeClipboard::changesWhileProgressIsToldStopTheWork()
 void TestHugeClipboard::plainTextInPieces()
 {
     // Plain text from another program, larger than a piece, with line breaks of every kind,
-    // a CR LF where two pieces meet (4 MiB) and a CR at the very end.
-    QByteArray text = QByteArray("plain words; (more) ").repeated((5 << 20) / 20);
+    // a CR LF where the first two pieces meet (4 MiB), a character of three bytes where the
+    // next two meet, and a CR at the very end.
+    QByteArray text = QByteArray("plain words; (more) ").repeated((9 << 20) / 20);
     text[1000] = '\r';
     text[2000] = '\n';
     text[(4 << 20) - 1] = '\r';
     text[4 << 20] = '\n';
     text[(4 << 20) + 100] = '\r';
+    // A character of three bytes across the edge of the second piece, one of four before it.
+    text.replace((8 << 20) - 1, 3, "\xe2\x82\xac");
+    text.replace((4 << 20) + 300, 4, "\xf0\x9f\x98\x80");
+    QCOMPARE(text.size(), qsizetype((9 << 20) / 20 * 20));
     text.append('\r');
     RichTextBox target;
     target.setPlainContent(QStringLiteral("ab"));
@@ -229,7 +236,7 @@ void TestHugeClipboard::plainTextInPieces()
     ProgressLog pasting;
     target.setSelRTFBytes(text, pasting.progress());
     pasting.check(2);
-    const QString expected = toCrLf(QString::fromLatin1(text));
+    const QString expected = toCrLf(QString::fromUtf8(text));
     QCOMPARE(target.Text(), QLatin1Char('a') + expected + QLatin1Char('b'));
     QCOMPARE(target.SelStart(), 1 + int(expected.size()));
     // All of it in the colour at the insertion point, the pieces after the first as well.
@@ -237,6 +244,36 @@ void TestHugeClipboard::plainTextInPieces()
         QCOMPARE(target.colourAt(at), ColourValue(0x00ff00));
     target.SendScintilla(QsciScintillaBase::SCI_UNDO);
     QCOMPARE(target.Text(), QStringLiteral("ab"));
+}
+
+void TestHugeClipboard::hugeTextNotPlainUtf8_data()
+{
+    QTest::addColumn<QByteArray>("odd");
+    QTest::newRow("lone continuation byte") << QByteArray("\x80");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf");
+    QTest::newRow("overlong of three bytes") << QByteArray("\xe0\x80\xaf");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80");
+    QTest::newRow("cut short") << QByteArray("\xe2\x82");
+    QTest::newRow("noncharacter") << QByteArray("\xef\xbf\xbf");
+    QTest::newRow("byte order mark first") << QByteArray();
+}
+
+void TestHugeClipboard::hugeTextNotPlainUtf8()
+{
+    // Text too large for one piece that is not UTF-8 as it should be arrives as the
+    // characters Qt reads from it, however it is inserted.
+    QFETCH(QByteArray, odd);
+    QByteArray text = QByteArray("words;\r\n").repeated((5 << 20) / 8);
+    if (odd.isEmpty())
+        text.prepend("\xef\xbb\xbf");
+    else
+        text.insert(3 << 20, odd);
+    RichTextBox pasted, typed;
+    pasted.setSelRTFBytes(text);
+    typed.setSelText(QString::fromUtf8(text));
+    QCOMPARE(pasted.textLength(), typed.textLength());
+    QVERIFY(pasted.Text() == typed.Text());
 }
 
 void TestHugeClipboard::commandsGiveThePointerBack_data()

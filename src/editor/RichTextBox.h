@@ -186,7 +186,7 @@ private:
     // out together.
     void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
                       std::vector<char> *styles);
-    // Replaces the selection with plain ASCII text, a piece at a time, one step to undo.
+    // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
     void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     // Replaces the selection with bytes in the given styles, one per byte, and puts the
     // insertion point after them.
