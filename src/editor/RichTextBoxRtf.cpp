@@ -370,6 +370,8 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
     CrLfNormaliser lineBreaks;
     QByteArray piece;
     const qsizetype total = text.size();
+    if (progress)
+        progress(0, total);
     const char *bytes = text.constData();
     for (qsizetype done = 0; done < total;) {
         qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);

@@ -56,12 +56,13 @@ void QtClipboard::SetText(const QString &text)
 
 QByteArray QtClipboard::GetTextUtf8()
 {
-    // Plain text that is ASCII reads the same whatever decodes it; anything else goes the
-    // way QClipboard::text() reads it (byte order marks, other text types).
+    // Plain text in UTF-8 without a byte order mark is what QClipboard::text() reads it as;
+    // anything else goes its way (byte order marks, other text types, bytes not UTF-8).
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (data && data->hasFormat(kPlainText)) {
         QByteArray bytes = data->data(kPlainText);
-        if (isAscii(bytes))
+        if (isAscii(bytes) ||
+            (QByteArrayView(bytes).isValidUtf8() && !bytes.startsWith("\xef\xbb\xbf")))
             return bytes;
     }
     return GetText().toUtf8();
