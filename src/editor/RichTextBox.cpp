@@ -304,6 +304,7 @@ void RichTextBox::setBackColor(ColourValue colour)
 void RichTextBox::onModified(int position, int modificationType, const char *text, int length, int,
                              int, int, int, int, int)
 {
+    ++m_changes;
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & SC_MOD_BEFOREDELETE) {

@@ -9,6 +9,7 @@
 #include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
+#include "richtext/Progress.h"
 #include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -84,6 +85,15 @@ public:
     // Rich-text markup of the selection, and inserting markup (or plain text).
     QString SelRTF() const;
     void setSelRTF(const QString &markup);
+    // The same for huge selections. The markup as bytes (it is ASCII), written a piece of
+    // the document at a time straight into the one buffer returned, progress told between
+    // pieces; null if the text changed while progress was told.
+    QByteArray SelRTFBytes(const Progress &progress = {}) const;
+    // Markup or plain text given as UTF-8, inserted as setSelRTF does; markup that is ASCII
+    // (as SelRTFBytes writes it) is read and inserted a piece at a time, progress told
+    // between pieces, all of it one step to undo. Should the text change while progress is
+    // told, the pieces still to come are left out.
+    void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
 
     ColourValue BackColor() const { return m_styles.background(); }
     void setBackColor(ColourValue colour);
@@ -169,6 +179,15 @@ private:
     // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
     StyledText styledText(int from, int to) const;
     void insertStyledText(const StyledText &content);
+    // The text and spans of the bytes [start, end), without the looks.
+    StyledText styledBytes(int start, int end) const;
+    // The bytes of content, and a style for each: styleOf holds the style of each look
+    // (format number), -1 for looks without one yet; those that content uses are handed
+    // out together.
+    void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
+                      std::vector<char> *styles);
+    // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
+    void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     // Replaces the selection with bytes in the given styles, one per byte, and puts the
     // insertion point after them.
     void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
@@ -190,4 +209,7 @@ private:
     LineBreakGuard m_lineBreaks{*this};
     // The looks of text that undo and redo bring back.
     UndoLooks m_undoLooks;
+    // Counts changes to the text, so that work which lets other events in between its
+    // pieces sees whether they changed it.
+    quint64 m_changes = 0;
 };

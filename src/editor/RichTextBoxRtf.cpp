@@ -7,10 +7,112 @@
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
+#include "text/LineBreaks.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
 
 namespace {
+
+// Bytes of the document written as markup at a time, and characters of markup read and
+// inserted at a time: large enough that the calls per piece cost nothing, small enough
+// that a piece's copies do not count.
+constexpr int kCopyPiece = 1 << 20;
+constexpr qsizetype kPasteUnits = 1 << 20;
+// Bytes inserted into the editor at a time: each insertion is one action that undo takes
+// back on its own, at a cost of its own.
+constexpr qsizetype kInsertBytes = 4 << 20;
+
+// Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
+// character, and never inside a line break.
+int pieceEnd(const QsciScintillaBase &e, int a, int end)
+{
+    const int limit = std::min(end, a + kCopyPiece);
+    if (limit == end)
+        return end;
+    const auto at = [&](int pos) {
+        return static_cast<unsigned char>(e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos));
+    };
+    int b = limit;
+    while (b > a && (at(b) & 0xC0) == 0x80)
+        --b;
+    if (b == a)
+        return limit; // not UTF-8: any end will do
+    if (at(b) == '\n' && at(b - 1) == '\r')
+        ++b;
+    return b;
+}
+
+// UTF-8 that decoding and encoding again gives back byte for byte: no ill-formed or
+// overlong sequence, no surrogate, nothing beyond U+10FFFF, no noncharacter, and no byte
+// order mark at the start.
+bool isPlainUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const int more = b >= 0xC2 && b <= 0xDF   ? 1
+                         : b >= 0xE0 && b <= 0xEF ? 2
+                         : b >= 0xF0 && b <= 0xF4 ? 3
+                                                  : -1;
+        if (more < 0 || i + more >= n)
+            return false;
+        char32_t c = b & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        const bool overlong = (more == 2 && c < 0x800) || (more == 3 && c < 0x10000);
+        const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+        if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF || nonCharacter)
+            return false;
+        i += 1 + more;
+    }
+    return true;
+}
+
+// Everything between its making and its end is one step to undo.
+class UndoStep
+{
+public:
+    explicit UndoStep(QsciScintillaBase &e)
+        : m_editor(e)
+    {
+        m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    }
+    ~UndoStep() { m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    QsciScintillaBase &m_editor;
+};
+
+bool isAscii(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 any = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
 
 // Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
 // move with the text.
@@ -48,11 +150,17 @@ StyledText withCrLf(const StyledText &content)
 
 StyledText RichTextBox::styledText(int from, int to) const
 {
-    StyledText out;
-    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end()); // a look per style number
     const int start = m_positions.toByte(from);
-    const int end = std::max(start, m_positions.toByte(to));
-    if (end == start)
+    StyledText out = styledBytes(start, std::max(start, m_positions.toByte(to)));
+    out.formats = QList<CharFormat>(m_styles.formats().begin(),
+                                    m_styles.formats().end()); // a look per style number
+    return out;
+}
+
+StyledText RichTextBox::styledBytes(int start, int end) const
+{
+    StyledText out;
+    if (end <= start)
         return out;
     m_gate.settle(start, end);
     out.text = decode(sci::rangePointer(*this, start, end - start), end - start);
@@ -79,34 +187,49 @@ StyledText RichTextBox::styledText(int from, int to) const
     return out;
 }
 
-void RichTextBox::insertStyledText(const StyledText &original)
+void RichTextBox::insertStyledText(const StyledText &content)
+{
+    std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    QByteArray bytes;
+    std::vector<char> styles;
+    encodeStyled(content, styleOf, &bytes, &styles);
+    replaceSelectionStyled(bytes, styles);
+}
+
+void RichTextBox::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
+                               QByteArray *bytes, std::vector<char> *styles)
 {
     const StyledText content = withCrLf(original);
-    const QByteArray bytes = encode(content.text);
+    *bytes = encode(content.text);
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
-    std::vector<char> styles(size_t(bytes.size()));
+    styles->resize(size_t(bytes->size()));
     // The styles of all the looks the spans use, handed out together so that, should the
     // styles run short, the looks are merged without losing a colour.
-    std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    styleOf.resize(size_t(content.formats.size()), -1);
     {
-        std::vector<bool> usedFormat(size_t(content.formats.size()), false);
+        std::vector<bool> wanted(size_t(content.formats.size()), false);
         for (const StyledSpan &s : content.spans)
-            usedFormat[size_t(s.format)] = true;
+            wanted[size_t(s.format)] = styleOf[size_t(s.format)] < 0;
         QList<CharFormat> looks;
-        for (size_t f = 0; f < usedFormat.size(); ++f)
-            if (usedFormat[f])
+        for (size_t f = 0; f < wanted.size(); ++f)
+            if (wanted[f])
                 looks.append(content.formats[qsizetype(f)]);
-        const std::vector<int> given = m_styles.stylesFor(looks);
-        for (size_t f = 0, k = 0; f < usedFormat.size(); ++f)
-            if (usedFormat[f])
-                styleOf[f] = given[k++];
+        if (!looks.isEmpty()) {
+            const std::vector<int> given = m_styles.stylesFor(looks);
+            for (size_t f = 0, k = 0; f < wanted.size(); ++f)
+                if (wanted[f])
+                    styleOf[f] = given[k++];
+        }
     }
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+    const qsizetype n = bytes->size();
+    const char *in = bytes->constData();
+    char *out = styles->data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(in[i]);
         if ((byte & 0xC0) != 0x80) {
             while (span < content.spans.size() && content.spans[span].start <= units) {
                 style = char(styleOf[size_t(content.spans[span].format)]);
@@ -114,16 +237,39 @@ void RichTextBox::insertStyledText(const StyledText &original)
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
-        styles[size_t(i)] = style;
+        out[i] = style;
     }
-    replaceSelectionStyled(bytes, styles);
 }
 
 QString RichTextBox::SelRTF() const
 {
-    const int start = SelStart();
-    const int end = start + SelLength();
-    return QString::fromLatin1(RtfWriter::write(styledText(start, end), formatAt(start)));
+    return QString::fromLatin1(SelRTFBytes());
+}
+
+QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
+{
+    const int from = SelStart();
+    const int start = m_positions.toByte(from);
+    const int end = std::max(start, m_positions.toByte(from + SelLength()));
+    const qint64 total = end - start;
+    const quint64 changes = m_changes;
+    const QList<CharFormat> formats(m_styles.formats().begin(), m_styles.formats().end());
+    RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
+    for (int a = start; a < end;) {
+        const int b = pieceEnd(*this, a, end);
+        const StyledText piece = styledBytes(a, b);
+        for (size_t i = 0; i < piece.spans.size(); ++i) {
+            const qsizetype at = piece.spans[i].start;
+            writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
+                          piece.spans[i].format);
+        }
+        a = b;
+        if (progress)
+            progress(a - start, total);
+        if (m_changes != changes)
+            return QByteArray();
+    }
+    return writer.finish();
 }
 
 void RichTextBox::setSelRTF(const QString &markup)
@@ -136,6 +282,124 @@ void RichTextBox::setSelRTF(const QString &markup)
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
     insertStyledText(RtfReader::read(QStringView(markup), base));
+}
+
+void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
+{
+    // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
+    // as they are, not through a code page), go the way of characters.
+    const bool ascii = isAscii(text);
+    if (!RtfReader::isRtf(QByteArrayView(text))) {
+        if (text.size() > kInsertBytes && (ascii || isPlainUtf8(text)))
+            insertPlainInPieces(text, progress);
+        else
+            setSelText(QString::fromUtf8(text));
+        return;
+    }
+    if (!ascii) {
+        setSelRTF(QString::fromUtf8(text));
+        return;
+    }
+    if (SendScintilla(SCI_GETREADONLY))
+        return;
+    CharFormat base = formatAt(SelStart());
+    base.colour = SelColor();
+
+    const UndoStep step(*this);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    int at = int(SendScintilla(SCI_GETTARGETSTART));
+    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+
+    std::vector<int> styleOf;
+    QByteArray bytes, batch;
+    std::vector<char> styles, batchStyles;
+    bool sized = false;
+    const auto insertBatch = [&] {
+        SendScintilla(SCI_SETTARGETSTART, at);
+        SendScintilla(SCI_SETTARGETEND, at);
+        m_bulk = true;
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(batch.size()),
+                      batch.constData());
+        m_bulk = false;
+        sci::setStyles(*this, at, batchStyles.data(), int(batchStyles.size()));
+        at += int(batch.size());
+        batch.resize(0);
+        batchStyles.clear();
+    };
+    bool changed = false;
+    RtfReader::read(
+        QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
+            encodeStyled(piece, styleOf, &bytes, &styles);
+            if (!sized && consumed > 0) {
+                // Room for the whole text at once, judged by the first piece: Scintilla's own
+                // growth would copy the document again and again, old and new copy held together.
+                sized = true;
+                const double expected =
+                    double(bytes.size()) / double(consumed) * double(text.size()) * 1.03;
+                SendScintilla(SCI_ALLOCATE,
+                              long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
+                                  (1 << 20));
+            }
+            batch.append(bytes);
+            batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
+            if (batch.size() >= kInsertBytes)
+                insertBatch();
+            const quint64 changes = m_changes;
+            if (progress)
+                progress(consumed, text.size());
+            changed = m_changes != changes;
+            return !changed;
+        });
+    // After a change from outside, the place the text was going to is not known.
+    if (!changed && !batch.isEmpty())
+        insertBatch();
+    m_gate.clearPending();
+    sci::setSelection(*this, at, at);
+}
+
+void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &progress)
+{
+    if (SendScintilla(SCI_GETREADONLY))
+        return;
+    const UndoStep step(*this);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    int at = int(SendScintilla(SCI_GETTARGETSTART));
+    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    // Each piece goes in as typed text does, in the look at the insertion point, which the
+    // next piece then finds before it.
+    CrLfNormaliser lineBreaks;
+    QByteArray piece;
+    const qsizetype total = text.size();
+    if (progress)
+        progress(0, total);
+    const char *bytes = text.constData();
+    for (qsizetype done = 0; done < total;) {
+        qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);
+        while (done + n < total && (static_cast<unsigned char>(bytes[done + n]) & 0xC0) == 0x80)
+            --n;
+        piece.resize(0);
+        lineBreaks.feed(bytes + done, n, piece);
+        done += n;
+        if (done == total)
+            lineBreaks.finish(piece);
+        if (done == n) {
+            const double expected = double(piece.size()) / double(n) * double(total) * 1.01;
+            SendScintilla(SCI_ALLOCATE,
+                          long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
+                              (1 << 20));
+        }
+        SendScintilla(SCI_SETTARGETSTART, at);
+        SendScintilla(SCI_SETTARGETEND, at);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(piece.size()),
+                      piece.constData());
+        at += int(piece.size());
+        const quint64 changes = m_changes;
+        if (progress)
+            progress(done, total);
+        if (m_changes != changes)
+            break;
+    }
+    sci::setSelection(*this, at, at);
 }
 
 bool RichTextBox::loadRtf(const QByteArray &bytes)

@@ -10,7 +10,9 @@ namespace {
 using Base = QsciScintillaBase;
 
 // Room made ahead for small removals (Backspace), so a stack is not copied for each; a
-// large removal takes exactly its room, and a stack never holds more than this spare.
+// large removal onto an empty stack takes exactly its room. Large removals one after the
+// other (undo of a paste made in pieces) grow a stack to twice its size at most, so it is
+// not copied whole for each: a stack never holds more spare than this or its own size.
 constexpr std::size_t kSlack = 64 * 1024;
 
 bool isLeadByte(char byte)
@@ -22,12 +24,13 @@ void makeRoom(std::vector<char> &stack, std::size_t extra)
 {
     const std::size_t needed = stack.size() + extra;
     if (stack.capacity() < needed)
-        stack.reserve(extra < kSlack ? needed + std::min(needed, kSlack) : needed);
+        stack.reserve(extra < kSlack ? needed + std::min(needed, kSlack)
+                                     : std::max(needed, 2 * stack.capacity()));
 }
 
 void trim(std::vector<char> &stack)
 {
-    if (stack.capacity() > stack.size() + kSlack)
+    if (stack.capacity() > 2 * stack.size() + kSlack)
         stack.shrink_to_fit();
 }
 

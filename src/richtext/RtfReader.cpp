@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -246,6 +247,29 @@ const std::unordered_map<std::string_view, WordInfo> &words()
     return table;
 }
 
+// The words a coloured script's markup is made of, found without hashing their names.
+const WordInfo *frequentWord(const char *name, int length)
+{
+    static const auto &table = words();
+    static const WordInfo *const cf = &table.at("cf"), *const par = &table.at("par"),
+                                 *const tab = &table.at("tab"), *const f = &table.at("f"),
+                                 *const fs = &table.at("fs"), *const u = &table.at("u");
+    switch (length) {
+    case 1:
+        return name[0] == 'f' ? f : name[0] == 'u' ? u : nullptr;
+    case 2:
+        return name[0] == 'c' && name[1] == 'f'   ? cf
+               : name[0] == 'f' && name[1] == 's' ? fs
+                                                  : nullptr;
+    case 3:
+        if (name[0] == 'p' && name[1] == 'a' && name[2] == 'r')
+            return par;
+        return name[0] == 't' && name[1] == 'a' && name[2] == 'b' ? tab : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 bool isLetter(char16_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -284,9 +308,18 @@ public:
         m_fontNames.append(base.font);
     }
 
+    // Hands out the text read so far whenever it holds pieceUnits characters or more.
+    void handOutPieces(const RtfReader::TakePiece &take, qsizetype pieceUnits)
+    {
+        m_take = &take;
+        m_pieceUnits = std::max<qsizetype>(1, pieceUnits);
+    }
+
     StyledText run()
     {
         while (m_pos < m_size && !m_done) {
+            if (m_take && m_out.text.size() >= m_pieceUnits)
+                handOut(false);
             switch (unit(m_pos)) {
             case '{':
                 ++m_pos;
@@ -310,10 +343,44 @@ public:
             }
         }
         endCharacter();
+        if (m_take && !m_stopped)
+            handOut(true);
         return std::move(m_out);
     }
 
 private:
+    // Gives the text read so far to m_take and starts the next piece with the looks known.
+    // A last CR or high surrogate waits for what may follow it, so that no piece ends
+    // inside a line break or a character.
+    void handOut(bool last)
+    {
+        QString &text = m_out.text;
+        qsizetype cut = text.size();
+        if (!last && cut > 0 && (text[cut - 1] == u'\r' || text[cut - 1].isHighSurrogate()))
+            --cut;
+        // Spans from the cut on go: an empty last one, or the one the waiting unit begins.
+        int carriedFormat = -1;
+        while (!m_out.spans.empty() && m_out.spans.back().start >= cut) {
+            if (m_out.spans.back().start < text.size())
+                carriedFormat = m_out.spans.back().format;
+            m_out.spans.pop_back();
+        }
+        if (carriedFormat < 0)
+            carriedFormat = m_out.spans.empty() ? m_format : m_out.spans.back().format;
+        const bool carries = cut < text.size();
+        const QChar carried = carries ? text[cut] : QChar();
+        text.truncate(cut);
+        if (!(*m_take)(m_out, m_pos))
+            m_done = m_stopped = true;
+        // The string keeps its buffer for the next piece.
+        text.resize(0);
+        m_out.spans.clear();
+        if (carries) {
+            text.append(carried);
+            m_out.spans.push_back(StyledSpan{0, carriedFormat});
+        }
+    }
+
     char16_t unit(qsizetype i) const
     {
         if constexpr (sizeof(Char) == 1)
@@ -562,6 +629,28 @@ private:
     // The number of the look a state gives, added to the document's looks when new.
     int formatNumber(const State &s)
     {
+        // A script's markup switches among a few looks all the time: the last looks are
+        // remembered by the state that made them, until a table entry changes.
+        const int font = s.font >= 0 ? s.font : m_defaultFont;
+        const LookState state{s.colour, font, s.halfPoints, s.bold, s.italic, s.underline};
+        CachedLook &cached =
+            m_lookCache[(unsigned(s.colour) * 31u + unsigned(font) * 7u + unsigned(s.halfPoints)) %
+                        m_lookCache.size()];
+        if (cached.number >= 0 && cached.state == state)
+            return cached.number;
+        cached.state = state;
+        cached.number = lookNumber(s);
+        return cached.number;
+    }
+
+    void forgetLooks()
+    {
+        for (CachedLook &c : m_lookCache)
+            c.number = -1;
+    }
+
+    int lookNumber(const State &s)
+    {
         // Entry 0 is a colour of its own unless it is empty, the usual "auto".
         const qsizetype c = s.colour;
         const ColourValue colour = c >= 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined
@@ -612,6 +701,7 @@ private:
             m_fontNames.append(name);
             m_fontOfNumber.insert(m_fontEntry, int(m_fontNames.size()) - 1);
             m_dirty = true;
+            forgetLooks();
         }
     }
 
@@ -625,6 +715,7 @@ private:
     {
         if (qsizetype(m_colours.size()) < kMaxColours)
             m_colours.push_back(ColourEntry{rgbColour(m_red, m_green, m_blue), m_colourDefined});
+        forgetLooks();
         m_red = m_green = m_blue = 0;
         m_colourDefined = false;
         m_dirty = true;
@@ -731,16 +822,20 @@ private:
         endCharacter();
         const bool starred = m_starred;
         m_starred = m_groupStart = false;
-        const auto &table = words();
-        const auto it = table.find(std::string_view(name, size_t(length)));
-        if (it == table.end()) {
-            if (starred)
-                skipGroup();
-            else if (!skipping())
-                consumedByUc();
-            return;
+        const WordInfo *known = frequentWord(name, length);
+        if (!known) {
+            const auto &table = words();
+            const auto it = table.find(std::string_view(name, size_t(length)));
+            if (it == table.end()) {
+                if (starred)
+                    skipGroup();
+                else if (!skipping())
+                    consumedByUc();
+                return;
+            }
+            known = &it->second;
         }
-        const WordInfo info = it->second;
+        const WordInfo info = *known;
         if (info.word == Word::Bin) {
             // The data is skipped by its count, clamped to what is left.
             const qsizetype count = hasParam && param > 0 ? qsizetype(param) : 0;
@@ -920,7 +1015,23 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourDefined = false;
 
+    struct LookState
+    {
+        int colour, font, halfPoints;
+        bool bold, italic, underline;
+        friend bool operator==(const LookState &, const LookState &) = default;
+    };
+    struct CachedLook
+    {
+        LookState state{};
+        int number = -1;
+    };
+    std::array<CachedLook, 64> m_lookCache{};
+
     StyledText m_out;
+    const RtfReader::TakePiece *m_take = nullptr;
+    qsizetype m_pieceUnits = 0;
+    bool m_stopped = false; // m_take asked for no more
     QHash<quint64, int> m_formatOfKey;
     int m_format = 0;
     bool m_dirty = true;
@@ -932,6 +1043,14 @@ private:
 StyledText RtfReader::read(QByteArrayView rtf, const CharFormat &base)
 {
     return Parser<char>(rtf.data(), rtf.size(), base).run();
+}
+
+void RtfReader::read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits,
+                     const TakePiece &take)
+{
+    Parser<char> parser(rtf.data(), rtf.size(), base);
+    parser.handOutPieces(take, pieceUnits);
+    parser.run();
 }
 
 StyledText RtfReader::read(QStringView rtf, const CharFormat &base)

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <functional>
+
 // Reads rich-text (RTF) markup into runs of formatted text: the text of the document with
 // its colours, fonts, sizes, bold, italic and underline, in the code page of the document or
 // of the current font. Table cells come out tab-separated, a row to a line; pictures,
@@ -25,6 +27,15 @@ public:
     // Markup already decoded to characters (from the clipboard): characters beyond ASCII
     // outside escapes are taken as they are rather than through the code page.
     static StyledText read(QStringView rtf, const CharFormat &base);
+
+    // Reads a huge document a piece at a time: whenever pieceUnits characters or more have
+    // been read, and once at the end, take gets them (piece.text and piece.spans; its formats
+    // are all the looks found so far, numbered as one read numbers them) and how many bytes
+    // of rtf are read; reading stops when it returns false. A CR LF or a surrogate pair is
+    // never split between two pieces.
+    using TakePiece = std::function<bool(const StyledText &piece, qsizetype consumed)>;
+    static void read(QByteArrayView rtf, const CharFormat &base, qsizetype pieceUnits,
+                     const TakePiece &take);
 
     // True when the text starts as an RTF document does, with "{\rtf".
     static bool isRtf(QByteArrayView data);

@@ -3,104 +3,56 @@
 
 #include "richtext/RtfCodePage.h"
 
-#include <QHash>
-
-#include <vector>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-void appendNumber(QByteArray &out, long long n)
+// The most bytes one UTF-16 unit can take: \u-32768\'xx, and a space ending a control word.
+constexpr qsizetype kMostPerUnit = 16;
+// Text is written in blocks of this many units, each with room made for it at once.
+constexpr qsizetype kBlock = 1 << 16;
+
+char *putNumber(char *p, long long n)
 {
     char digits[24];
     int len = 0;
     const bool negative = n < 0;
-    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    unsigned long long u =
+        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     do {
         digits[len++] = char('0' + u % 10);
         u /= 10;
     } while (u != 0);
     if (negative)
-        out.append('-');
+        *p++ = '-';
     while (len > 0)
-        out.append(digits[--len]);
+        *p++ = digits[--len];
+    return p;
+}
+
+char *putHex(char *p, unsigned char byte)
+{
+    static const char hex[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = '\'';
+    *p++ = hex[byte >> 4];
+    *p++ = hex[byte & 15];
+    return p;
+}
+
+void appendNumber(QByteArray &out, long long n)
+{
+    char digits[24];
+    out.append(digits, putNumber(digits, n) - digits);
 }
 
 void appendHex(QByteArray &out, unsigned char byte)
 {
-    static const char hex[] = "0123456789abcdef";
-    out.append("\\'", 2);
-    out.append(hex[byte >> 4]);
-    out.append(hex[byte & 15]);
+    char four[4];
+    putHex(four, byte);
+    out.append(four, 4);
 }
-
-class Body
-{
-public:
-    explicit Body(qsizetype reserve) { m_out.reserve(reserve); }
-
-    // A control word; the space that ends it is written only if text follows.
-    void word(const char *name, long long param, bool withParam = true)
-    {
-        m_out.append('\\');
-        m_out.append(name);
-        if (withParam)
-            appendNumber(m_out, param);
-        m_delimit = true;
-    }
-
-    // \b for on, \b0 for off.
-    void toggle(const char *name, bool on) { word(name, 0, !on); }
-
-    void text(QStringView s)
-    {
-        const qsizetype n = s.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '{' && c != '}') {
-                if (m_delimit) {
-                    m_out.append(' ');
-                    m_delimit = false;
-                }
-                m_out.append(char(c));
-            } else if (c == '\r' && i + 1 < n && s[i + 1] == u'\n') {
-                m_out.append("\\par\r\n", 6);
-                m_delimit = false;
-                ++i;
-            } else if (c == '\t') {
-                word("tab", 0, false);
-            } else if (c == '\\' || c == '{' || c == '}') {
-                m_out.append('\\');
-                m_out.append(char(c));
-                m_delimit = false;
-            } else if (c < 0x20) {
-                // Other controls (a lone CR or LF among them) keep their code; as bytes
-                // readers drop them, so they go as characters.
-                m_out.append("\\u", 2);
-                appendNumber(m_out, c);
-                m_out.append('?');
-                m_delimit = false;
-            } else if (c < 0x80) {
-                appendHex(m_out, static_cast<unsigned char>(c));
-                m_delimit = false;
-            } else {
-                m_out.append("\\u", 2);
-                appendNumber(m_out, c > 32767 ? int(c) - 65536 : int(c));
-                const unsigned char fallback = RtfCodePage::encode1252(c);
-                if (fallback)
-                    appendHex(m_out, fallback);
-                else
-                    m_out.append('?');
-                m_delimit = false;
-            }
-        }
-    }
-
-    QByteArray &bytes() { return m_out; }
-
-private:
-    QByteArray m_out;
-    bool m_delimit = false;
-};
 
 void appendFontName(QByteArray &out, const QString &name)
 {
@@ -127,64 +79,30 @@ QByteArray RtfWriter::write(const FormatRuns &runs, const CharFormat &emptyForma
 
 QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFormat)
 {
-    QHash<QString, int> fontIndex;
-    QStringList fonts;
-    QHash<ColourValue, int> colourIndex;
-    std::vector<ColourValue> colours;
-    // Table entries of each look, found when the look is first used.
-    std::vector<int> fontOf(size_t(content.formats.size()), -1), colourOf(size_t(content.formats.size()), -1);
-    auto tableEntries = [&](int format) {
-        if (fontOf[size_t(format)] >= 0)
-            return;
-        const CharFormat &f = content.formats[format];
-        auto font = fontIndex.constFind(f.font);
-        if (font == fontIndex.constEnd()) {
-            fonts.append(f.font);
-            font = fontIndex.insert(f.font, int(fonts.size()) - 1);
-        }
-        fontOf[size_t(format)] = font.value();
-        const ColourValue c = f.colour & 0xffffff;
-        auto colour = colourIndex.constFind(c);
-        if (colour == colourIndex.constEnd()) {
-            colours.push_back(c);
-            // Entry 0 is the reader's default colour, so ours start at 1.
-            colour = colourIndex.insert(c, int(colours.size()));
-        }
-        colourOf[size_t(format)] = colour.value();
-    };
-
     const qsizetype textSize = content.text.size();
-    Body body(textSize + textSize / 2 + 64);
-    int previous = -1;
+    RtfWriter writer(content.formats, emptyFormat, textSize + textSize / 2 + 64);
     for (size_t i = 0; i < content.spans.size(); ++i) {
         const StyledSpan &span = content.spans[i];
         const qsizetype end = content.spanEnd(i);
-        if (end <= span.start)
-            continue;
-        tableEntries(span.format);
-        const CharFormat &f = content.formats[span.format];
-        const bool first = previous < 0;
-        const CharFormat &was = first ? f : content.formats[previous];
-        if (first || fontOf[size_t(span.format)] != fontOf[size_t(previous)])
-            body.word("f", fontOf[size_t(span.format)]);
-        if (first || f.pointSize != was.pointSize)
-            body.word("fs", 2LL * f.pointSize);
-        if (first || colourOf[size_t(span.format)] != colourOf[size_t(previous)])
-            body.word("cf", colourOf[size_t(span.format)]);
-        if (first ? f.bold : f.bold != was.bold)
-            body.toggle("b", f.bold);
-        if (first ? f.italic : f.italic != was.italic)
-            body.toggle("i", f.italic);
-        if (first ? f.underline : f.underline != was.underline)
-            body.word(f.underline ? "ul" : "ulnone", 0, false);
-        body.text(QStringView(content.text).mid(span.start, end - span.start));
-        previous = span.format;
+        if (end > span.start)
+            writer.append(QStringView(content.text).mid(span.start, end - span.start), span.format);
     }
-    if (fonts.isEmpty())
-        fonts.append(emptyFormat.font);
+    return writer.finish();
+}
 
+namespace {
+
+// The most a font table entry and a colour table entry can take, and the rest of the tables.
+qsizetype fontEntryRoom(const QString &name)
+{
+    return 32 + 12 * name.size();
+}
+constexpr qsizetype kColourEntryRoom = 40;
+constexpr qsizetype kTablesFrame = 128;
+
+QByteArray tables(const QStringList &fonts, const std::vector<ColourValue> &colours)
+{
     QByteArray out;
-    out.reserve(body.bytes().size() + 256 + 24 * qsizetype(colours.size() + fonts.size()));
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         out.append("{\\f");
@@ -204,7 +122,158 @@ QByteArray RtfWriter::write(const StyledText &content, const CharFormat &emptyFo
         out.append(';');
     }
     out.append("}\r\n\\pard\\plain");
-    out.append(body.bytes());
-    out.append("}");
     return out;
+}
+
+} // namespace
+
+RtfWriter::RtfWriter(const QList<CharFormat> &formats, const CharFormat &emptyFormat,
+                     qsizetype sizeHint)
+    : m_formats(formats)
+    , m_emptyFormat(emptyFormat)
+    , m_fontOf(size_t(formats.size()), -1)
+    , m_colourOf(size_t(formats.size()), -1)
+{
+    m_tableRoom = kTablesFrame + fontEntryRoom(emptyFormat.font);
+    for (const CharFormat &f : formats)
+        m_tableRoom += fontEntryRoom(f.font) + kColourEntryRoom;
+    m_out.reserve(m_tableRoom + std::max<qsizetype>(sizeHint, 0));
+    m_out.resize(m_tableRoom);
+    m_size = m_tableRoom;
+}
+
+void RtfWriter::tableEntries(int format)
+{
+    const CharFormat &f = m_formats[format];
+    qsizetype font = m_fonts.indexOf(f.font);
+    if (font < 0) {
+        m_fonts.append(f.font);
+        font = m_fonts.size() - 1;
+    }
+    m_fontOf[size_t(format)] = int(font);
+    const ColourValue c = f.colour & 0xffffff;
+    auto colour = std::find(m_colours.begin(), m_colours.end(), c);
+    if (colour == m_colours.end())
+        colour = m_colours.insert(m_colours.end(), c);
+    // Entry 0 is the reader's default colour, so ours start at 1.
+    m_colourOf[size_t(format)] = int(colour - m_colours.begin()) + 1;
+}
+
+char *RtfWriter::room(qsizetype n)
+{
+    if (m_size + n > m_out.size())
+        m_out.resize(std::max(m_size + n, m_out.size() + m_out.size() / 2));
+    return m_out.data() + m_size;
+}
+
+// A control word; the space that ends it is written only if text follows.
+void RtfWriter::word(const char *name, long long param, bool withParam)
+{
+    char *p = room(48);
+    *p++ = '\\';
+    while (*name)
+        *p++ = *name++;
+    if (withParam)
+        p = putNumber(p, param);
+    m_size = p - m_out.data();
+    m_delimit = true;
+}
+
+void RtfWriter::append(QStringView s, int format)
+{
+    const qsizetype n = s.size();
+    if (n == 0)
+        return;
+    if (m_fontOf[size_t(format)] < 0)
+        tableEntries(format);
+    const CharFormat &f = m_formats[format];
+    const bool first = m_previous < 0;
+    const CharFormat &was = first ? f : m_formats[m_previous];
+    const size_t now = size_t(format), before = size_t(first ? format : m_previous);
+    if (first || m_fontOf[now] != m_fontOf[before])
+        word("f", m_fontOf[now]);
+    if (first || f.pointSize != was.pointSize)
+        word("fs", 2LL * f.pointSize);
+    if (first || m_colourOf[now] != m_colourOf[before])
+        word("cf", m_colourOf[now]);
+    if (first ? f.bold : f.bold != was.bold)
+        toggle("b", f.bold);
+    if (first ? f.italic : f.italic != was.italic)
+        toggle("i", f.italic);
+    if (first ? f.underline : f.underline != was.underline)
+        word(f.underline ? "ul" : "ulnone", 0, false);
+    m_previous = format;
+
+    bool delimit = m_delimit;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype blockEnd = std::min(n, i + kBlock);
+        char *p = room((blockEnd - i + 1) * kMostPerUnit);
+        for (; i < blockEnd; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '{' && c != '}') {
+                if (delimit) {
+                    *p++ = ' ';
+                    delimit = false;
+                }
+                *p++ = char(c);
+            } else if (c == '\r' && i + 1 < n && s[i + 1] == u'\n') {
+                std::copy_n("\\par\r\n", 6, p);
+                p += 6;
+                delimit = false;
+                ++i;
+            } else if (c == '\t') {
+                std::copy_n("\\tab", 4, p);
+                p += 4;
+                delimit = true;
+            } else if (c == '\\' || c == '{' || c == '}') {
+                *p++ = '\\';
+                *p++ = char(c);
+                delimit = false;
+            } else if (c < 0x20) {
+                // Other controls (a lone CR or LF among them) keep their code; as bytes
+                // readers drop them, so they go as characters.
+                *p++ = '\\';
+                *p++ = 'u';
+                p = putNumber(p, c);
+                *p++ = '?';
+                delimit = false;
+            } else if (c < 0x80) {
+                p = putHex(p, static_cast<unsigned char>(c));
+                delimit = false;
+            } else {
+                *p++ = '\\';
+                *p++ = 'u';
+                p = putNumber(p, c > 32767 ? int(c) - 65536 : int(c));
+                const unsigned char fallback = RtfCodePage::encode1252(c);
+                if (fallback)
+                    p = putHex(p, fallback);
+                else
+                    *p++ = '?';
+                delimit = false;
+            }
+        }
+        m_size = p - m_out.data();
+    }
+    m_delimit = delimit;
+}
+
+QByteArray RtfWriter::finish()
+{
+    if (m_fonts.isEmpty())
+        m_fonts.append(m_emptyFormat.font);
+    // The tables go last into the room left before the text; what is left over goes by
+    // moving the start of the array, not the text.
+    const QByteArray head = tables(m_fonts, m_colours);
+    const qsizetype spare = m_tableRoom - head.size();
+    std::copy_n(head.constData(), head.size(), m_out.data() + spare);
+    m_out.resize(m_size);
+    m_out.append('}');
+    m_out.remove(0, spare);
+    m_size = m_tableRoom = 0;
+    m_previous = -1;
+    m_delimit = false;
+    m_fonts.clear();
+    m_colours.clear();
+    return std::exchange(m_out, QByteArray());
 }

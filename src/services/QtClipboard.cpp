@@ -5,6 +5,41 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cstring>
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+
+bool isAscii(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 any = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// Word processors read RTF only under these types; plain-text programs still get the
+// markup as text.
+void offerAsRtf(QMimeData &data, const QByteArray &bytes)
+{
+    if (bytes.startsWith("{\\rtf")) {
+        data.setData(QStringLiteral("text/rtf"), bytes);
+        data.setData(QStringLiteral("text/richtext"), bytes);
+        data.setData(QStringLiteral("application/rtf"), bytes);
+    }
+}
+
+} // namespace
+
 QString QtClipboard::GetText()
 {
     return QGuiApplication::clipboard()->text();
@@ -14,13 +49,29 @@ void QtClipboard::SetText(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
-    // Word processors read RTF only under these types; plain-text programs still get the
-    // markup as text.
-    if (text.startsWith(QLatin1String("{\\rtf"))) {
-        const QByteArray bytes = text.toUtf8();
-        data->setData(QStringLiteral("text/rtf"), bytes);
-        data->setData(QStringLiteral("text/richtext"), bytes);
-        data->setData(QStringLiteral("application/rtf"), bytes);
+    if (text.startsWith(QLatin1String("{\\rtf")))
+        offerAsRtf(*data, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray QtClipboard::GetTextUtf8()
+{
+    // Plain text in UTF-8 without a byte order mark is what QClipboard::text() reads it as;
+    // anything else goes its way (byte order marks, other text types, bytes not UTF-8).
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(kPlainText)) {
+        QByteArray bytes = data->data(kPlainText);
+        if (isAscii(bytes) ||
+            (QByteArrayView(bytes).isValidUtf8() && !bytes.startsWith("\xef\xbb\xbf")))
+            return bytes;
     }
+    return GetText().toUtf8();
+}
+
+void QtClipboard::SetTextUtf8(const QByteArray &text)
+{
+    auto *data = new QMimeData;
+    data->setData(kPlainText, text);
+    offerAsRtf(*data, text);
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -9,4 +9,7 @@ class QtClipboard : public Clipboard
 public:
     QString GetText() override;
     void SetText(const QString &text) override;
+    QByteArray GetTextUtf8() override;
+    // Every type offered shares the one array, so a huge text is held once.
+    void SetTextUtf8(const QByteArray &text) override;
 };

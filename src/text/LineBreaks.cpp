@@ -54,7 +54,22 @@ QString toCrLf(const QString &text)
 {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // One pass, copying the stretches between line breaks whole: QString::replace of one
+    // character by two moves the rest of the text again and again (half a minute for a
+    // pasted 100 MB).
+    const QChar *data = text.constData();
+    const qsizetype length = text.size();
+    QString out;
+    out.reserve(length + length / 16 + 2);
+    for (qsizetype i = 0; i < length;) {
+        qsizetype j = i;
+        while (j < length && data[j] != u'\r' && data[j] != u'\n')
+            ++j;
+        out.append(data + i, j - i);
+        if (j == length)
+            break;
+        out.append(QLatin1String("\r\n"));
+        i = data[j] == u'\r' && j + 1 < length && data[j + 1] == u'\n' ? j + 2 : j + 1;
+    }
+    return out;
 }
