@@ -97,16 +97,27 @@ void StyleGate::painted()
     m_writeAll = WriteAll::Queued;
     // Scintilla wraps the whole text in idle time, and measures a line still in style 0 as
     // one long run, afresh, while short runs of class styles come from its position cache.
-    // Written in slices instead, each slice before the screen would repaint it, and each
-    // repaint has QScintilla's accessibility layer count the characters up to the caret
-    // (the end, after a load). So the rest goes in one pass, just after the first screen.
-    QTimer::singleShot(0, this, [this] { writeAll(); });
+    // So the rest is written just after the first screen, from the top, ahead of the wrap
+    // (which goes from the top too).
+    QTimer::singleShot(0, this, [this] { writeSlice(); });
 }
 
-void StyleGate::writeAll() const
+void StyleGate::writeSlice() const
 {
-    m_writeAll = WriteAll::No;
-    settle(0, sci::length(m_editor));
+    // About 4 ms of writing, one slice a turn of the event loop: one pass held the window
+    // 0.4 s per 100 MB. (Each slice before the lines on screen also repaints them.)
+    constexpr int kSlice = 1 << 20;
+    if (m_writeAll != WriteAll::Queued)
+        return;
+    if (!m_waiting.empty()) {
+        const int from = m_waiting.begin()->first;
+        settle(from, from + kSlice);
+    }
+    if (m_waiting.empty()) {
+        m_writeAll = WriteAll::No;
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { writeSlice(); });
 }
 
 void StyleGate::clear()
@@ -187,10 +198,10 @@ void StyleGate::styleNeeded(int position) const
     settleInserted();
     if (m_waiting.empty())
         return;
-    // Not drawing, after the first screen: Scintilla is about to lay text out, all of it
-    // when the caret moved into text not yet wrapped; what painted queued is due now.
+    // Not drawing, after the first screen: Scintilla is about to lay text out up to
+    // position (all the rest when the caret moved into text not yet wrapped).
     if (m_writeAll == WriteAll::Queued && !m_painting) {
-        writeAll();
+        settle(m_waiting.begin()->first, position);
         return;
     }
     // Only the lines on screen: a style written outside the area being drawn makes

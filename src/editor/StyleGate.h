@@ -57,7 +57,7 @@ private:
     void shift(int position, int delta);
     void markStyled() const;
     void painted();
-    void writeAll() const;
+    void writeSlice() const;
 
     const QsciScintillaBase &m_editor;
     struct Waiting
