@@ -31,13 +31,25 @@ double timeLoad(const QString &path, bool colour)
     return now() - start;
 }
 
-namespace {
-
 void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
+
+RichTextBox *openShown(frmDocument &document, const QString &path)
+{
+    document.resize(1000, 700);
+    document.show();
+    RichTextBox *editor = document.rtfText();
+    if (!editor->LoadFile(path))
+        qFatal("cannot load %s", qPrintable(path));
+    document.LoadCs();
+    editor->setFocus();
+    return editor;
+}
+
+namespace {
 
 // One of each class, blanks, a tab and a line break, cycled.
 const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
@@ -65,13 +77,7 @@ void typeKeys(RichTextBox *editor, int count, std::vector<double> *own, std::vec
 KeyTimes timeTyping(const QString &path, int keysPerPlace)
 {
     frmDocument document;
-    document.resize(1000, 700);
-    document.show();
-    RichTextBox *editor = document.rtfText();
-    if (!editor->LoadFile(path))
-        qFatal("cannot load %s", qPrintable(path));
-    document.LoadCs();
-    editor->setFocus();
+    RichTextBox *editor = openShown(document, path);
     settle();
 
     KeyTimes result;

@@ -5,8 +5,18 @@
 
 #include <vector>
 
+class frmDocument;
+class RichTextBox;
+
 // Fills the colour slots from the shipped colors.stg, as start-up does.
 void loadColourTable();
+
+// Lets the events that are waiting run.
+void settle();
+
+// Shows document at 1000x700, opens path in it as File > Open does (LoadFile, LoadCs) and
+// gives its editor the focus.
+RichTextBox *openShown(frmDocument &document, const QString &path);
 
 // One timed LoadFile into a fresh, hidden document window: without colouring (the floor),
 // or followed by LoadCs (the program's open path). Seconds.

@@ -25,12 +25,6 @@ namespace {
 
 constexpr qsizetype kMegabyte = 1000 * 1000;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Seconds until the key's press event returns, then until everything it caused is done.
 double press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -62,15 +56,9 @@ struct Run
 Run runOnce(const QString &path, bool written)
 {
     frmDocument document;
-    document.resize(1000, 700);
-    document.show();
-    RichTextBox *editor = document.rtfText();
-    if (!editor->LoadFile(path))
-        qFatal("cannot load %s", qPrintable(path));
-    document.LoadCs();
+    RichTextBox *editor = openShown(document, path);
     if (written)
         document.LoadCs();
-    editor->setFocus();
     settle();
     const FormatRuns head = editor->runs(0, 200);
     const FormatRuns tail = editor->runs(editor->textLength() - 200, editor->textLength());
