@@ -54,13 +54,16 @@ namespace {
 // One of each class, blanks, a tab and a line break, cycled.
 const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
 
-void typeKeys(RichTextBox *editor, int count, std::vector<double> *own, std::vector<double> *untilIdle)
+void typeKeys(RichTextBox *editor, int count, std::vector<double> *own,
+              std::vector<double> *untilIdle)
 {
     own->reserve(size_t(count));
     untilIdle->reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const QChar c = kKeys.at(i % kKeys.size());
-        const int key = c == QLatin1Char('\r') ? Qt::Key_Return : c == QLatin1Char('\t') ? Qt::Key_Tab : 0;
+        const int key = c == QLatin1Char('\r')   ? Qt::Key_Return
+                        : c == QLatin1Char('\t') ? Qt::Key_Tab
+                                                 : 0;
         const double start = now();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(editor, &press);

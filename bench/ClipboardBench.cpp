@@ -173,18 +173,25 @@ void readFromAnotherProgram(int mb, const char *target, qint64 expected)
     std::fflush(stdout);
 }
 
+// Shows frame and makes it active: the keys are its shortcuts, which work only then.
+bool showActive(frmMain &frame)
+{
+    frame.resize(1000, 700);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return false;
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame))
+        std::printf("the frame did not become active\n");
+    return true;
+}
+
 int runChild(const QString &path, int mb)
 {
     loadColourTable();
     frmMain frame(qtShellServices);
-    frame.resize(1000, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showActive(frame))
         return 1;
-    // The keys are the frame's shortcuts, which work only while it is the active window.
-    frame.activateWindow();
-    if (!QTest::qWaitForWindowActive(&frame))
-        std::printf("the frame did not become active\n");
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     QString reason;
@@ -241,14 +248,8 @@ int runCutChild(const QString &path, int mb)
 {
     loadColourTable();
     frmMain frame(qtShellServices);
-    frame.resize(1000, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showActive(frame))
         return 1;
-    // The keys are the frame's shortcuts, which work only while it is the active window.
-    frame.activateWindow();
-    if (!QTest::qWaitForWindowActive(&frame))
-        std::printf("the frame did not become active\n");
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     if (!editor->LoadFile(path))

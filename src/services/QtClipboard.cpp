@@ -5,27 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <cstring>
-
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
-
-bool isAscii(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    quint64 any = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        any |= word;
-    }
-    for (; i < n; ++i)
-        any |= static_cast<unsigned char>(p[i]);
-    return (any & 0x8080808080808080ULL) == 0;
-}
 
 // Word processors read RTF only under these types; plain-text programs still get the
 // markup as text.
@@ -61,8 +43,7 @@ QByteArray QtClipboard::GetTextUtf8()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (data && data->hasFormat(kPlainText)) {
         QByteArray bytes = data->data(kPlainText);
-        if (isAscii(bytes) ||
-            (QByteArrayView(bytes).isValidUtf8() && !bytes.startsWith("\xef\xbb\xbf")))
+        if (bytes.isValidUtf8() && !bytes.startsWith("\xef\xbb\xbf"))
             return bytes;
     }
     return GetText().toUtf8();
