@@ -45,40 +45,11 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
     return b;
 }
 
-// UTF-8 that decoding and encoding again gives back byte for byte: no ill-formed or
-// overlong sequence, no surrogate, nothing beyond U+10FFFF, no noncharacter, and no byte
-// order mark at the start.
+// UTF-8 that decoding and encoding again gives back byte for byte, so its bytes can go
+// into the document as they are: well formed, and no byte order mark at the start.
 bool isPlainUtf8(const QByteArray &bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return false;
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        const int more = b >= 0xC2 && b <= 0xDF   ? 1
-                         : b >= 0xE0 && b <= 0xEF ? 2
-                         : b >= 0xF0 && b <= 0xF4 ? 3
-                                                  : -1;
-        if (more < 0 || i + more >= n)
-            return false;
-        char32_t c = b & (0x3F >> more);
-        for (int k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        const bool overlong = (more == 2 && c < 0x800) || (more == 3 && c < 0x10000);
-        const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
-        if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF || nonCharacter)
-            return false;
-        i += 1 + more;
-    }
-    return true;
+    return !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8();
 }
 
 // Everything between its making and its end is one step to undo.
@@ -290,7 +261,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     // as they are, not through a code page), go the way of characters.
     const bool ascii = isAscii(text);
     if (!RtfReader::isRtf(QByteArrayView(text))) {
-        if (text.size() > kInsertBytes && (ascii || isPlainUtf8(text)))
+        if (text.size() > kInsertBytes && isPlainUtf8(text))
             insertPlainInPieces(text, progress);
         else
             setSelText(QString::fromUtf8(text));
