@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -286,11 +285,8 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     std::vector<char> styles, batchStyles;
     bool sized = false;
     const auto insertBatch = [&] {
-        SendScintilla(SCI_SETTARGETSTART, at);
-        SendScintilla(SCI_SETTARGETEND, at);
         m_bulk = true;
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(batch.size()),
-                      batch.constData());
+        sci::insertAt(*this, at, batch.constData(), int(batch.size()));
         m_bulk = false;
         sci::setStyles(*this, at, batchStyles.data(), int(batchStyles.size()));
         at += int(batch.size());
@@ -298,29 +294,25 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
         batchStyles.clear();
     };
     bool changed = false;
-    RtfReader::read(
-        QByteArrayView(text), base, kPasteUnits, [&](const StyledText &piece, qsizetype consumed) {
-            encodeStyled(piece, styleOf, &bytes, &styles);
-            if (!sized && consumed > 0) {
-                // Room for the whole text at once, judged by the first piece: Scintilla's own
-                // growth would copy the document again and again, old and new copy held together.
-                sized = true;
-                const double expected =
-                    double(bytes.size()) / double(consumed) * double(text.size()) * 1.03;
-                SendScintilla(SCI_ALLOCATE,
-                              long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
-                                  (1 << 20));
-            }
-            batch.append(bytes);
-            batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
-            if (batch.size() >= kInsertBytes)
-                insertBatch();
-            const quint64 changes = m_changes;
-            if (progress)
-                progress(consumed, text.size());
-            changed = m_changes != changes;
-            return !changed;
-        });
+    RtfReader::read(QByteArrayView(text), base, kPasteUnits,
+                    [&](const StyledText &piece, qsizetype consumed) {
+                        encodeStyled(piece, styleOf, &bytes, &styles);
+                        if (!sized && consumed > 0) {
+                            // Room for the whole text at once, judged by the first piece.
+                            sized = true;
+                            sci::makeRoomFor(*this, double(bytes.size()) / double(consumed) *
+                                                        double(text.size()) * 1.03);
+                        }
+                        batch.append(bytes);
+                        batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
+                        if (batch.size() >= kInsertBytes)
+                            insertBatch();
+                        const quint64 changes = m_changes;
+                        if (progress)
+                            progress(consumed, text.size());
+                        changed = m_changes != changes;
+                        return !changed;
+                    });
     // After a change from outside, the place the text was going to is not known.
     if (!changed && !batch.isEmpty())
         insertBatch();
@@ -353,16 +345,9 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
         done += n;
         if (done == total)
             lineBreaks.finish(piece);
-        if (done == n) {
-            const double expected = double(piece.size()) / double(n) * double(total) * 1.01;
-            SendScintilla(SCI_ALLOCATE,
-                          long(std::min(double(INT_MAX / 2), sci::length(*this) + expected)) +
-                              (1 << 20));
-        }
-        SendScintilla(SCI_SETTARGETSTART, at);
-        SendScintilla(SCI_SETTARGETEND, at);
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(piece.size()),
-                      piece.constData());
+        if (done == n)
+            sci::makeRoomFor(*this, double(piece.size()) / double(n) * double(total) * 1.01);
+        sci::insertAt(*this, at, piece.constData(), int(piece.size()));
         at += int(piece.size());
         const quint64 changes = m_changes;
         if (progress)

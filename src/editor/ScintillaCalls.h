@@ -3,6 +3,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 // Named wrappers around the raw Scintilla messages the editor's parts send. Positions
@@ -13,7 +15,10 @@ namespace sci {
 // document in memory.
 constexpr int kPiece = 1 << 22;
 
-inline int length(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
+inline int length(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
 
 // Bytes of text the editor has read or asked Scintilla to step over, in all: what a test
 // watches so that no position lookup walks the document again.
@@ -23,15 +28,20 @@ long long &steppedBytes();
 inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
 {
     steppedBytes() += n > 0 ? n : 0;
-    return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+    return reinterpret_cast<const char *>(
+        e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
 }
 // The same, for the one read of each byte that writes its waiting style (not a lookup).
 inline const char *rangeToStyle(const QsciScintillaBase &e, int pos, int n)
 {
-    return reinterpret_cast<const char *>(e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+    return reinterpret_cast<const char *>(
+        e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
 }
 
-inline int lineCount(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)); }
+inline int lineCount(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+}
 inline int lineFromByte(const QsciScintillaBase &e, int pos)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
@@ -48,14 +58,18 @@ inline int charactersBeforeLine(const QsciScintillaBase &e, int line, int units)
 }
 inline int lineFromCharacter(const QsciScintillaBase &e, int position, int units)
 {
-    return int(e.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, position, long(units)));
+    return int(
+        e.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, position, long(units)));
 }
 
 inline int selectionStart(const QsciScintillaBase &e)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
 }
-inline int selectionEnd(const QsciScintillaBase &e) { return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)); }
+inline int selectionEnd(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+}
 // Whether pos stands between the CR and the LF of a line break.
 inline bool insideCrLf(const QsciScintillaBase &e, int pos)
 {
@@ -84,6 +98,20 @@ inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
 inline int styleAt(const QsciScintillaBase &e, int pos)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xff;
+}
+// Inserts n bytes at pos through the target, leaving the selection alone.
+inline void insertAt(const QsciScintillaBase &e, int pos, const char *bytes, int n)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, pos);
+    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, pos);
+    e.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+}
+// Room for about `more` bytes beyond the text, asked for at once: Scintilla's own growth
+// would copy the document again and again, old and new copy held together.
+inline void makeRoomFor(const QsciScintillaBase &e, double more)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
+                    long(std::min(double(INT_MAX / 2), length(e) + more)) + (1 << 20));
 }
 // Gives [pos, pos + n) the styles, one per byte.
 inline void setStyles(const QsciScintillaBase &e, int pos, const char *styles, int n)
