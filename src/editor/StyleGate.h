@@ -11,7 +11,7 @@
 //
 // Deferred: after a plain load the colouring pass only notes which style each byte value
 // takes; the byte ranges still waiting have style 0 and are written when they are drawn,
-// read or edited, and all at once after the first screen. Pending: with an empty
+// read or edited, and the rest a slice at a time after the first screen. Pending: with an empty
 // selection, the style of the text typed or inserted next at one position. Every reader
 // of styles goes through styleAt or forEachStyledPiece, which write what is waiting in
 // the range first.
