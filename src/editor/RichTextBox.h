@@ -23,6 +23,8 @@
 
 class QIODevice;
 class QPrinter;
+class QsciDocument;
+class TextLoader;
 struct StyledText;
 
 // The document editor: a rich-text box over Scintilla, the face the rest of the program
@@ -66,6 +68,9 @@ public:
     static QString unstorableMessage(TextEncoding encoding, char32_t character);
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
     bool isNotText() const { return m_notText; }
+    // The loaded file is not text, and saving would write some of its line breaks
+    // differently: a plain Save changes it.
+    bool saveChangesNotText() const { return m_notText && m_lineBreaksChange; }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -169,9 +174,11 @@ private:
     void updateWrapMargin();
     // The document-level settings every document needs (the first and each loaded one).
     void prepareDocument();
-    // Streams source into a new document, shown only once all of it is in: on a read
-    // error the old content stays.
-    bool loadPlain(QIODevice &source, QString *error);
+    // A plain load (FileLoad) streams the file into a new document; its end puts the old
+    // document back when previous is given (a failed or cancelled load).
+    friend class FileLoad;
+    QsciDocument beginPlainLoad(long *eventMask);
+    void endPlainLoad(const QsciDocument *previous, long eventMask, const TextLoader &loader);
     bool loadRtf(const QByteArray &bytes);
     // After the whole content was replaced: nothing to undo, the caret at the start.
     void finishLoad();
@@ -206,6 +213,7 @@ private:
     AccessibleEdits m_accessible;
     TextEncoding m_encoding;
     bool m_notText = false;
+    bool m_lineBreaksChange = false;
     LineBreakGuard m_lineBreaks{*this};
     // The looks of text that undo and redo bring back.
     UndoLooks m_undoLooks;

@@ -366,6 +366,7 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     // What was read is characters, so the document is saved as UTF-8 from now on.
     m_encoding = TextEncoding::Utf8;
     m_notText = false;
+    m_lineBreaksChange = false;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     m_gate.clear();

@@ -130,6 +130,17 @@ inline void fillStyle(const QsciScintillaBase &e, int pos, int n, int style)
     e.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, n, style);
 }
 
+// Loading: the text emptied, room for about `room` bytes, bytes appended at the end.
+inline void clearAll(const QsciScintillaBase &e) { e.SendScintilla(QsciScintillaBase::SCI_CLEARALL); }
+inline void allocate(const QsciScintillaBase &e, qint64 room)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(std::min<qint64>(room, INT_MAX - 1)));
+}
+inline void append(const QsciScintillaBase &e, const char *bytes, qsizetype n)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(n), bytes);
+}
+
 // A piece of text with its styles, as Scintilla hands them out: byte, style, byte, ...
 struct StyledPiece
 {
