@@ -72,7 +72,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     }
     document->setWindowTitle(name);
     document->LoadCs();
-    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
+    document->setStatusNote(document->rtfText()->saveChangesNotText() ? FileCommands::NotTextNote : QString());
 }
 
 } // namespace
@@ -108,6 +108,13 @@ void Save(DocumentHost &host)
         // The caption stays "Document n", so the next Save asks again.
         target = askForFile(host, QStringLiteral("Save"), false);
         if (target.isEmpty())
+            return;
+    } else if (document->statusNote() == FileCommands::NotTextNote) {
+        // Writing back a file that is not text changes its line breaks: only when asked.
+        const QString question = QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
+                                                "as CR LF, which changes the file and may damage it.\nSave it anyway?")
+                                     .arg(target);
+        if (!host.messageBox().ask(question))
             return;
     }
     saveTo(host, *document, target);
