@@ -3,6 +3,7 @@
 
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
+#include "richtext/RtfReader.h"
 #include "text/TextFileIo.h"
 #include "text/TextLoader.h"
 #include "text/TextSink.h"
@@ -98,7 +99,7 @@ FileLoad::FileLoad(RichTextBox &editor, const QString &path)
         w.state = Failed;
         return;
     }
-    w.rtf = w.file.peek(5) == "{\\rtf";
+    w.rtf = RtfReader::isRtf(QByteArrayView(w.file.peek(5)));
 }
 
 FileLoad::~FileLoad()
