@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 // Enough of the head to tell UTF-16 without a mark.
@@ -44,6 +46,9 @@ void TextLoader::begin()
     else if (const std::optional<TextEncoding> unmarked =
                  TextEncoding::fromUnmarkedUtf16(head, m_size))
         first = *unmarked;
+    // A small file needs no slice of full size.
+    if (!m_source.isSequential())
+        m_slice = std::max<qint64>(1, std::min(m_slice, m_size - m_source.pos() + 1));
     m_chunk.resize(m_slice);
     startPass(first);
 }
