@@ -4,6 +4,7 @@
 // puts the whole text at the path or fails with a reason, and then every file that was
 // there is as it was and nothing half-written is left behind.
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // readable file at all. Each loads with its bytes kept (only line breaks become CR LF)
 // and saves back the same, or is refused at once with a reason and the editor unchanged.
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QCryptographicHash>
