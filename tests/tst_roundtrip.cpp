@@ -196,7 +196,7 @@ void TestRoundTrip::openTypeSave()
         RichTextBox again;
         QString error;
         QVERIFY2(again.LoadFile(target, &error), qPrintable(error));
-        QCOMPARE(again.rawBytes(), expected);
+        QCOMPARE(testfiles::savedBytes(again), expected);
     }
 }
 

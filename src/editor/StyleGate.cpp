@@ -58,7 +58,7 @@ void StyleGate::settle(int from, int to) const
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
             const auto *text =
-                reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
+                reinterpret_cast<const unsigned char *>(sci::rawRange(m_editor, pos, n));
             for (int i = 0; i < n; ++i)
                 out[size_t(i)] = m_styleOfByte[text[i]];
             sci::setStyles(m_editor, pos, out.data(), n);

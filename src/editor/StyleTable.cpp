@@ -3,11 +3,11 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QSet>
 #include <QTimer>
 
 #include <climits>
 #include <cstdlib>
-#include <set>
 
 namespace {
 
@@ -15,17 +15,6 @@ namespace {
 bool isUsableStyle(int style)
 {
     return style < 32 || style > 39;
-}
-
-QString formatKey(const CharFormat &f)
-{
-    return QStringLiteral("%1|%2|%3|%4%5%6")
-        .arg(f.colour)
-        .arg(f.font)
-        .arg(f.pointSize)
-        .arg(int(f.bold))
-        .arg(int(f.italic))
-        .arg(int(f.underline));
 }
 
 // The look with what a merge level lets go of made equal: 1 the size, 2 the font as well,
@@ -63,7 +52,7 @@ StyleTable::StyleTable(QsciScintillaBase &editor)
     m_editor.SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
     m_allocated[0] = true;
     m_formats[0] = plain;
-    m_styleOfKey.insert(formatKey(plain), 0);
+    m_styleOfKey.insert(plain, 0);
     define(0, plain);
 }
 
@@ -106,7 +95,7 @@ int StyleTable::allocate(const CharFormat &format)
         if (isUsableStyle(style) && !m_allocated[size_t(style)]) {
             m_allocated[size_t(style)] = true;
             m_formats[size_t(style)] = format;
-            m_styleOfKey.insert(formatKey(format), style);
+            m_styleOfKey.insert(format, style);
             define(style, format);
             return style;
         }
@@ -125,7 +114,7 @@ void StyleTable::reclaim()
     for (int style = 1; style < kStyleCount; ++style) {
         if (m_allocated[size_t(style)] && !used[size_t(style)] && !m_handedOut[size_t(style)]) {
             m_allocated[size_t(style)] = false;
-            m_styleOfKey.remove(formatKey(m_formats[size_t(style)]));
+            m_styleOfKey.remove(m_formats[size_t(style)]);
         }
     }
     // A reclaim frees a style at most once per event; the timer that ends it must run.
@@ -160,7 +149,7 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
     // The looks that have no style yet, once each.
     QList<CharFormat> missing;
     for (qsizetype i = 0; i < formats.size(); ++i) {
-        if (auto it = m_styleOfKey.constFind(formatKey(formats[i])); it != m_styleOfKey.constEnd())
+        if (auto it = m_styleOfKey.constFind(formats[i]); it != m_styleOfKey.constEnd())
             styles[size_t(i)] = it.value();
         else if (!missing.contains(formats[i]))
             missing.append(formats[i]);
@@ -170,10 +159,10 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
     // The finest merge level at which the looks still without a style fit in what is free.
     int level = 0;
     for (; level < kLevels - 1; ++level) {
-        std::set<QString> needed;
+        QSet<CharFormat> needed;
         for (const CharFormat &f : missing) {
             if (level == 0 || closest(f, level) < 0)
-                needed.insert(formatKey(coarse(f, level)));
+                needed.insert(coarse(f, level));
         }
         if (int(needed.size()) <= freeCount())
             break;
