@@ -3,8 +3,8 @@
 // that fills up part way, a symbolic link, a file someone else replaced. A save either
 // puts the whole text at the path or fails with a reason, and then every file that was
 // there is as it was and nothing half-written is left behind.
-#include "editor/RichTextBox.h"
 #include "TestFiles.h"
+#include "editor/RichTextBox.h"
 #include "tst_badinputs_support.h"
 
 #include <QDir>

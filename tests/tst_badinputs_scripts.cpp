@@ -2,8 +2,8 @@
 // Scripts that are not what the editor expects: empty, binary, not UTF-8, huge, or not a
 // readable file at all. Each loads with its bytes kept (only line breaks become CR LF)
 // and saves back the same, or is refused at once with a reason and the editor unchanged.
-#include "editor/RichTextBox.h"
 #include "TestFiles.h"
+#include "editor/RichTextBox.h"
 #include "tst_badinputs_support.h"
 
 #include <QCryptographicHash>
@@ -223,7 +223,8 @@ void TestBadInputsScripts::twoHundredMegabytes()
     QFile::remove(path("huge.cs"));
     QVERIFY2(loaded, qPrintable(error));
     QCOMPARE(editor.textLength(), int(kChunk * kChunks));
-    QCOMPARE(QCryptographicHash::hash(testfiles::savedBytes(editor), QCryptographicHash::Sha256), written.result());
+    QCOMPARE(QCryptographicHash::hash(testfiles::savedBytes(editor), QCryptographicHash::Sha256),
+             written.result());
 }
 
 QTEST_MAIN(TestBadInputsScripts)

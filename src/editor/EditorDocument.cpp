@@ -87,7 +87,8 @@ bool EditorDocument::fileBytes(QByteArray *bytes, QString *error) const
     out.reserve(out.size() + 2 * text.size());
     char32_t unstorable = 0;
     if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
-        *error = unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
+        *error =
+            unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
         return false;
     }
     *bytes = std::move(out);
@@ -472,7 +473,8 @@ void EditorDocument::replaceSelection(const StyledText &content)
 void EditorDocument::replaceSelection(const QString &text)
 {
     const QByteArray bytes = toCrLf(text).toUtf8();
-    const int end = sci::replaceSelection(m_editor, bytes.constData(), bytes.size()) + int(bytes.size());
+    const int end =
+        sci::replaceSelection(m_editor, bytes.constData(), bytes.size()) + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }
 

@@ -119,8 +119,9 @@ public:
 
 private:
     void prepare();
-    void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
-                    int line, int foldNow, int foldPrev, int token, int annotationLines);
+    void onModified(int position, int modificationType, const char *text, int length,
+                    int linesAdded, int line, int foldNow, int foldPrev, int token,
+                    int annotationLines);
     // After a plain load every byte has style 0 until something styles or edits the text.
     bool stylesAllDefault() const;
 

@@ -89,7 +89,8 @@ void RichTextBox::setSelLength(int length)
 {
     const int start = SelStart();
     const PositionMap &positions = m_document.positions();
-    sci::setSelection(*this, positions.toByte(start), positions.toByte(start + std::max(0, length)));
+    sci::setSelection(*this, positions.toByte(start),
+                      positions.toByte(start + std::max(0, length)));
 }
 
 QString RichTextBox::SelText() const

@@ -30,63 +30,64 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     TextEncoding encoding = marked.value_or(TextEncoding::Utf8);
     bool binary = false;
     const auto fill = [&] {
-    bool ok = true;
-    for (bool done = false; ok && !done;) {
-        m_document.clearText();
-        // Room for the file as it is; lone LFs that become CR LF ask for more early, while
-        // moving the text costs little (Scintilla holds text and styles at twice the size
-        // while it moves them).
-        qint64 room = size + size / 256 + 1024;
-        m_document.reserve(room);
-        const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
-        qint64 readSoFar = skip;
-        if (!source.seek(skip)) {
-            reason = source.errorString();
-            ok = false;
-            break;
-        }
-        TextDecoder decoder(encoding);
-        CrLfNormaliser normaliser;
-        done = true;
-        for (;;) {
-            const qint64 got = source.read(chunk.data(), kLoadChunk);
-            if (got < 0) {
+        bool ok = true;
+        for (bool done = false; ok && !done;) {
+            m_document.clearText();
+            // Room for the file as it is; lone LFs that become CR LF ask for more early, while
+            // moving the text costs little (Scintilla holds text and styles at twice the size
+            // while it moves them).
+            qint64 room = size + size / 256 + 1024;
+            m_document.reserve(room);
+            const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
+            qint64 readSoFar = skip;
+            if (!source.seek(skip)) {
                 reason = source.errorString();
                 ok = false;
                 break;
             }
-            if (got == 0)
-                break;
-            converted.clear();
-            if (!decoder.feed(QByteArrayView(chunk.constData(), got), converted)) {
+            TextDecoder decoder(encoding);
+            CrLfNormaliser normaliser;
+            done = true;
+            for (;;) {
+                const qint64 got = source.read(chunk.data(), kLoadChunk);
+                if (got < 0) {
+                    reason = source.errorString();
+                    ok = false;
+                    break;
+                }
+                if (got == 0)
+                    break;
+                converted.clear();
+                if (!decoder.feed(QByteArrayView(chunk.constData(), got), converted)) {
+                    done = false;
+                    break;
+                }
+                piece.clear();
+                normaliser.feed(converted.constData(), converted.size(), piece);
+                readSoFar += got;
+                const qint64 held = m_document.length() + piece.size();
+                const qint64 expected =
+                    held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
+                if (expected > room) {
+                    room = expected + expected / 64;
+                    m_document.reserve(room);
+                }
+                m_document.appendBytes(piece.constData(), piece.size());
+            }
+            if (ok && done && !decoder.finish())
                 done = false;
-                break;
+            if (ok && !done) {
+                encoding = TextEncoding::Windows1252;
+                continue;
             }
-            piece.clear();
-            normaliser.feed(converted.constData(), converted.size(), piece);
-            readSoFar += got;
-            const qint64 held = m_document.length() + piece.size();
-            const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
-            if (expected > room) {
-                room = expected + expected / 64;
-                m_document.reserve(room);
+            if (ok) {
+                piece.clear();
+                normaliser.finish(piece);
+                m_document.appendBytes(piece.constData(), piece.size());
+                binary = decoder.looksBinary();
             }
-            m_document.appendBytes(piece.constData(), piece.size());
         }
-        if (ok && done && !decoder.finish())
-            done = false;
-        if (ok && !done) {
-            encoding = TextEncoding::Windows1252;
-            continue;
-        }
-        if (ok) {
-            piece.clear();
-            normaliser.finish(piece);
-            m_document.appendBytes(piece.constData(), piece.size());
-            binary = decoder.looksBinary();
-        }
-    }
-    return ok;
+        return ok;
     };
     if (!m_document.replaceContent(fill)) {
         if (error)
@@ -139,4 +140,3 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
     }
     return true;
 }
-
