@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StyleTable.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include "editor/ScintillaCalls.h"
 
 #include <QSet>
 #include <QTimer>
@@ -49,7 +49,7 @@ StyleTable::StyleTable(QsciScintillaBase &editor)
     // SCI_STYLECLEARALL copies the default style over every other, so it comes first.
     const CharFormat plain;
     define(QsciScintillaBase::STYLE_DEFAULT, plain);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
+    sci::styleClearAll(m_editor);
     m_allocated[0] = true;
     m_formats[0] = plain;
     m_styleOfKey.insert(plain, 0);
@@ -58,13 +58,13 @@ StyleTable::StyleTable(QsciScintillaBase &editor)
 
 void StyleTable::define(int style, const CharFormat &f)
 {
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, long(f.colour));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, f.font.toUtf8().constData());
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, style, long(f.pointSize));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, style, long(f.bold));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETITALIC, style, long(f.italic));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style, long(f.underline));
+    sci::styleSetFore(m_editor, style, long(f.colour));
+    sci::styleSetBack(m_editor, style, long(m_background));
+    sci::styleSetFont(m_editor, style, f.font.toUtf8().constData());
+    sci::styleSetSize(m_editor, style, f.pointSize);
+    sci::styleSetBold(m_editor, style, f.bold);
+    sci::styleSetItalic(m_editor, style, f.italic);
+    sci::styleSetUnderline(m_editor, style, f.underline);
 }
 
 void StyleTable::handOut(int style)
@@ -192,9 +192,8 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
 void StyleTable::setBackground(ColourValue colour)
 {
     m_background = colour & 0xffffff;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
-                           long(m_background));
+    sci::styleSetBack(m_editor, QsciScintillaBase::STYLE_DEFAULT, long(m_background));
     for (int style = 0; style < kStyleCount; ++style)
         if (m_allocated[size_t(style)])
-            m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
+            sci::styleSetBack(m_editor, style, long(m_background));
 }
