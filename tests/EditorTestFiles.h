@@ -37,4 +37,21 @@ inline bool loadBytes(RichTextBox &editor, const QByteArray &bytes, QString *err
     return writeAndLoad(editor, dir.filePath(QStringLiteral("script.cs")), bytes, error);
 }
 
+// The bytes Save writes for what the editor holds, by saving into a temporary folder of
+// its own; a marker no test expects when it cannot be saved.
+inline QByteArray savedBytes(RichTextBox &editor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.cs"));
+    if (!dir.isValid() || !editor.SaveFile(path, 1))
+        return QByteArray("<not saved>");
+    return contentOf(path);
+}
+
+// The document is kept in Windows-1252, one byte a character, as its file was.
+inline bool isWindows1252(const RichTextBox &editor)
+{
+    return editor.fileEncoding().kind() == TextEncoding::Windows1252;
+}
+
 } // namespace testfiles

@@ -220,7 +220,7 @@ void TestRtfEditor::loadFile()
     QString error;
     QVERIFY2(testfiles::loadBytes(box, content, &error), qPrintable(error));
     QCOMPARE(box.Text(), expected);
-    QCOMPARE(box.isEightBit(), eightBit);
+    QCOMPARE(testfiles::isWindows1252(box), eightBit);
     QCOMPARE(box.colourAt(position), ColourValue(colour));
     QCOMPARE(box.SelStart(), 0);
     QVERIFY(!box.isUndoAvailable());
