@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/FileLoad.h"
 
+#include "editor/EditorDocument.h"
 #include "editor/RichTextBox.h"
-#include "editor/ScintillaCalls.h"
 #include "richtext/RtfReader.h"
 #include "text/TextFileIo.h"
 #include "text/TextLoader.h"
 #include "text/TextSink.h"
-
-#include <Qsci/qscidocument.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -27,38 +25,38 @@ QString tooLarge()
 }
 
 // The editor's document as the loader's sink: it only makes room and appends.
-class EditorSink : public TextSink
+class DocumentSink : public TextSink
 {
 public:
-    explicit EditorSink(const QsciScintillaBase &editor)
-        : m_editor(editor)
+    explicit DocumentSink(EditorDocument &document)
+        : m_document(document)
     {
     }
     bool restart(qint64 room) override
     {
-        sci::clearAll(m_editor);
+        m_document.clearText();
         return reserve(room);
     }
     bool reserve(qint64 room) override
     {
         if (room > kMostBytes)
             return false;
-        sci::allocate(m_editor, room);
+        m_document.reserve(room);
         return true;
     }
     void append(QByteArrayView utf8) override
     {
-        if (m_failed || qint64(sci::length(m_editor)) + utf8.size() > kMostBytes) {
+        if (m_failed || qint64(m_document.length()) + utf8.size() > kMostBytes) {
             m_failed = true;
             return;
         }
-        sci::append(m_editor, utf8.data(), utf8.size());
+        m_document.appendBytes(utf8.data(), utf8.size());
     }
     QString errorString() const override { return tooLarge(); }
     bool failed() const { return m_failed; }
 
 private:
-    const QsciScintillaBase &m_editor;
+    EditorDocument &m_document;
     bool m_failed = false;
 };
 
@@ -66,9 +64,9 @@ private:
 
 struct FileLoad::Work
 {
-    Work(RichTextBox &e)
+    explicit Work(RichTextBox &e)
         : editor(e)
-        , sink(e)
+        , sink(e.m_document)
     {
     }
 
@@ -76,10 +74,9 @@ struct FileLoad::Work
     QFile file;
     QByteArray markup; // a file that begins as RTF, read whole
     QBuffer buffer;
-    EditorSink sink;
+    DocumentSink sink;
     std::optional<TextLoader> loader;
-    std::optional<QsciDocument> previous; // while a plain load runs
-    long eventMask = 0;
+    bool replacing = false; // the document's content is being replaced
     State state = Reading;
     QString error;
     bool rtf = false;
@@ -121,7 +118,6 @@ FileLoad::State FileLoad::step()
             w.state = Failed;
             return w.state;
         }
-        w.editor.m_loadedPlain = false;
         if (w.editor.loadRtf(w.markup)) {
             w.state = Done;
             return w.state;
@@ -131,7 +127,8 @@ FileLoad::State FileLoad::step()
     }
     if (!w.loader) {
         QIODevice &source = w.buffer.isOpen() ? static_cast<QIODevice &>(w.buffer) : w.file;
-        w.previous = w.editor.beginPlainLoad(&w.eventMask);
+        w.editor.m_document.beginReplace();
+        w.replacing = true;
         w.loader.emplace(source, w.sink);
     }
     TextLoader::State state = w.loader->step();
@@ -139,15 +136,18 @@ FileLoad::State FileLoad::step()
         state = TextLoader::Failed;
     if (state == TextLoader::Reading)
         return w.state;
+    EditorDocument &document = w.editor.m_document;
+    w.replacing = false;
     if (state == TextLoader::Failed) {
         w.error = w.sink.failed() ? tooLarge() : w.loader->errorString();
         w.state = Failed;
-        w.editor.endPlainLoad(&*w.previous, w.eventMask, *w.loader);
+        document.endReplace(false);
     } else {
         w.state = Done;
-        w.editor.endPlainLoad(nullptr, w.eventMask, *w.loader);
+        document.endReplace(true);
+        document.loadedPlain(w.loader->encoding(), w.loader->looksBinary(),
+                             w.loader->saveChangesFile());
     }
-    w.previous.reset();
     return w.state;
 }
 
@@ -163,9 +163,9 @@ void FileLoad::cancel()
     Work &w = *m_work;
     if (w.state != Reading)
         return;
-    if (w.previous)
-        w.editor.endPlainLoad(&*w.previous, w.eventMask, *w.loader);
-    w.previous.reset();
+    if (w.replacing)
+        w.editor.m_document.endReplace(false);
+    w.replacing = false;
     w.error = QStringLiteral("The load was cancelled.");
     w.state = Failed;
 }
