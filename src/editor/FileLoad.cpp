@@ -170,6 +170,12 @@ void FileLoad::cancel()
     w.state = Failed;
 }
 
+void FileLoad::forget()
+{
+    m_work->replacing = false;
+    m_work->state = Failed;
+}
+
 FileLoad::State FileLoad::state() const
 {
     return m_work->state;

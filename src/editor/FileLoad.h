@@ -28,6 +28,8 @@ public:
     State run();
     // Stops, the old content back in the editor.
     void cancel();
+    // Stops without touching the editor, which is gone.
+    void forget();
     State state() const;
     QString errorString() const;
 
