@@ -79,7 +79,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     if (!document)
         return;
     if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
-        auto *run = new LoadRun(*document, name);
+        auto *run = new LoadRun(*document, name, document);
         QPointer<frmDocument> target(document);
         QObject::connect(run, &LoadRun::finished, run,
                          [&host, run, target, name](bool loaded, bool cancelled, const QString &error) {

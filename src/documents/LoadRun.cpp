@@ -105,7 +105,7 @@ void LoadRun::turn()
         finish(false);
         return;
     }
-    if (!m_progress && m_clock.elapsed() >= kShowAfterMilliseconds)
+    if (!m_progress && m_clock.elapsed() >= m_progressAfter)
         showProgress();
     if (m_progress && m_load->bytesTotal() > 0)
         m_progress->setValue(int(

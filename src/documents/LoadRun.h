@@ -29,6 +29,8 @@ public:
 
     void start();
     void cancel();
+    // When the progress window shows, from the start of the load (a second by default).
+    void setProgressAfter(int milliseconds) { m_progressAfter = milliseconds; }
     bool isRunning() const { return m_running; }
 
     // Files from this size on are loaded in slices; smaller ones take no longer than a
@@ -58,5 +60,6 @@ private:
     QTimer *m_timer;
     QElapsedTimer m_clock;
     QPointer<QProgressDialog> m_progress;
+    int m_progressAfter = kShowAfterMilliseconds;
     bool m_running = false;
 };
