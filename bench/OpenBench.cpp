@@ -72,7 +72,8 @@ bool openedIn(frmMain &frame, const QString &path)
 
 struct OpenCost
 {
-    double longestStall = 0, stallEndedAt = 0;
+    double longestStall = 0, stallEndedAt = 0; // while the file is read
+    double laterStall = 0, laterEndedAt = 0;   // once it is in, until idle
     double busyAt = -1, progressAt = -1, loadedAt = -1, idleAt = -1;
     qint64 peak = -1, idleRss = -1, rssBefore = -1;
     bool cancelled = false;
@@ -95,8 +96,10 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     ticks.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const double t = now();
-        if (t - last > cost.longestStall)
+        if (cost.loadedAt < 0 && t - last > cost.longestStall)
             cost.longestStall = t - last, cost.stallEndedAt = t - start;
+        if (cost.loadedAt >= 0 && t - last > cost.laterStall)
+            cost.laterStall = t - last, cost.laterEndedAt = t - start;
         last = t;
         if (cost.busyAt < 0 && QGuiApplication::overrideCursor())
             cost.busyAt = t - start;
@@ -119,7 +122,8 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const double t = now();
-        if (cost.loadedAt < 0 && cost.busyAt >= 0 && !QGuiApplication::overrideCursor()) {
+        if (cost.loadedAt < 0 && (cost.busyAt >= 0 || openedIn(frame, path)) &&
+            !QGuiApplication::overrideCursor()) {
             cost.loadedAt = t - start;
             cost.cancelled = !openedIn(frame, path);
         }
@@ -152,10 +156,11 @@ QString secondsText(double s)
 void report(const char *what, qint64 fileSize, const OpenCost &c)
 {
     const double mb = 1e6;
-    std::printf("%-8s %6.0f MB  longest stall %9s (ending at %8s)  busy pointer at %8s  "
-                "progress at %8s  %s at %8s  idle at %8s\n",
+    std::printf("%-8s %6.0f MB  longest stall %9s (ending at %8s), after it %9s (at %8s)  "
+                "busy pointer at %8s  progress at %8s  %s at %8s  idle at %8s\n",
                 what, double(fileSize) / mb, qPrintable(secondsText(c.longestStall)),
-                qPrintable(secondsText(c.stallEndedAt)), qPrintable(secondsText(c.busyAt)),
+                qPrintable(secondsText(c.stallEndedAt)), qPrintable(secondsText(c.laterStall)),
+                qPrintable(secondsText(c.laterEndedAt)), qPrintable(secondsText(c.busyAt)),
                 qPrintable(secondsText(c.progressAt)), c.cancelled ? "cancelled" : "loaded",
                 qPrintable(secondsText(c.loadedAt)), qPrintable(secondsText(c.idleAt)));
     std::printf("%-8s %6.0f MB  peak %6.0f MB (%.2fx the file), once idle %6.0f MB (%.2fx), "
