@@ -114,7 +114,7 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     });
     ticks.start();
     QTimer::singleShot(0, &frame, [&] { FileCommands::OpenFile(frame, path); });
-    // Until loaded (or cancelled), then until the process is idle: under 2% of a core for
+    // Until loaded (or cancelled), then until the process is idle: under 5% of a core for
     // half a second. Sampled from a timer inside a blocking event loop, so that waiting
     // costs nothing.
     double windowStart = now(), windowCpu = cpuSeconds(), lastBusy = now();
@@ -127,8 +127,8 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
             cost.loadedAt = t - start;
             cost.cancelled = !openedIn(frame, path);
         }
-        // The 1 ms timer itself costs about 1% of a core.
-        if (cpuSeconds() - windowCpu > 0.03 * (t - windowStart) || cost.loadedAt < 0)
+        // The 1 ms timer itself costs a few per cent of a core on a busy machine.
+        if (cpuSeconds() - windowCpu > 0.05 * (t - windowStart) || cost.loadedAt < 0)
             lastBusy = t;
         windowStart = t, windowCpu = cpuSeconds();
         if (t - lastBusy > 0.5 || t - start > idleLimit)
