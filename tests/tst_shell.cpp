@@ -79,7 +79,7 @@ private slots:
         QTest::newRow("File") << "mnuFile"
                               << QStringList{"&New|mnuFileNew|Ctrl+N|1", "&Open...|mnuFileOpen|Ctrl+O|1",
                                              "&Close|mnuFileClose||1", "-|mnuFileBar0||1",
-                                             "&Save|mnuFileSave||1", "Save &As...|mnuFileSaveAs||1",
+                                             "&Save|mnuFileSave|Ctrl+S|1", "Save &As...|mnuFileSaveAs||1",
                                              "Save A&ll|mnuFileSaveAll||1", "-|mnuFileBar1||1",
                                              "&Print...|mnuFilePrint||1", "-|mnuFileBar4||0",
                                              "E&xit|mnuFileExit||1"};
