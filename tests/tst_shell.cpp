@@ -498,6 +498,28 @@ private slots:
         // The placement was saved on the way out.
         QVERIFY(m_fakes.settings->values.contains("Tintpad/Settings/MainLeft"));
     }
+
+    // Whoever hands files to the frame hears that it closes before its documents go.
+    void closingIsToldBeforeAnyDocumentCloses_data() { exitClosesEveryDocumentWithoutAsking_data(); }
+
+    void closingIsToldBeforeAnyDocumentCloses()
+    {
+        QFETCH(bool, byMenu);
+        auto frame = makeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        for (int i = 0; i < 2; ++i)
+            frame->CreateDocumentWindow();
+        QList<int> documentsWhenTold;
+        connect(frame.get(), &frmMain::closing, this,
+                [&] { documentsWhenTold << int(frame->mdiArea()->subWindowList().size()); });
+        if (byMenu)
+            frame->menus().mnuFileExit->trigger();
+        else
+            frame->close();
+        QCOMPARE(documentsWhenTold, QList<int>{2});
+        QVERIFY(!frame->isVisible());
+    }
 };
 
 QTEST_MAIN(ShellTest)

@@ -5,11 +5,15 @@
 #include "shell/EtchedRule.h"
 #include "text/Twips.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 constexpr int kClientWidthTwips = 5865;
 constexpr int kClientHeightTwips = 3630;
+// After the box is shown, how long to wait for the window manager to report its frame.
+constexpr int kFrameReportMs = 3000;
 } // namespace
 
 frmAbout::frmAbout(QWidget *owner)
@@ -71,6 +75,40 @@ QString frmAbout::descriptionText()
            + QStringLiteral(". Tintpad was made for script writers: any idea that would make it "
                             "friendlier to them is welcome. A colour selector for choosing the "
                             "character colours is planned.");
+}
+
+bool frmAbout::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        m_centring = true;
+        QTimer::singleShot(kFrameReportMs, this, [this] { m_centring = false; });
+        centreOnOwner();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_centring)
+            centreOnOwner();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void frmAbout::centreOnOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    if (outer.size() != size())
+        m_centring = false; // the frame is known: this is the last time
+    const QRect target(owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2),
+                       outer.size());
+    if (outer.topLeft() != target.topLeft())
+        move(target.topLeft());
 }
 
 void frmAbout::Form_Load()

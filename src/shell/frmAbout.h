@@ -22,12 +22,20 @@ public:
     // The description exactly as the box shows it.
     static QString descriptionText();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void Form_Load();
+    // Puts the centre of the box's outer rectangle on that of its owner's. The window
+    // manager reports the box's frame only after it is shown, so this runs again on the
+    // first moves and resizes until the frame is known.
+    void centreOnOwner();
     QLabel *addLabel(const QString &name, int left, int top, int width, int height);
 
     QLabel *m_lblTitle;
     QLabel *m_lblVersion;
     QLabel *m_lblDescription;
     QLabel *m_lblDisclaimer;
+    bool m_centring = false;
 };

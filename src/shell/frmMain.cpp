@@ -210,6 +210,7 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
 CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
 MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
 Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
@@ -273,6 +274,7 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    emit closing();
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();
