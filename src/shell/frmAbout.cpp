@@ -7,13 +7,15 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 constexpr int kClientWidthTwips = 5865;
 constexpr int kClientHeightTwips = 3630;
-// After the box is shown, how long to wait for the window manager to report its frame.
+// After the box is shown, how long to wait for the window manager to report its frame,
+// and how often to look.
 constexpr int kFrameReportMs = 3000;
+constexpr int kFrameLookMs = 20;
 } // namespace
 
 frmAbout::frmAbout(QWidget *owner)
@@ -80,21 +82,29 @@ QString frmAbout::descriptionText()
 bool frmAbout::event(QEvent *event)
 {
     const bool handled = QDialog::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
+    if (event->type() == QEvent::Show) {
         m_centring = true;
-        QTimer::singleShot(kFrameReportMs, this, [this] { m_centring = false; });
+        m_shown.start();
         centreOnOwner();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (m_centring)
-            centreOnOwner();
-        break;
-    default:
-        break;
+        // The window manager tells the frame without an event to the box: look again a
+        // few times a second until it is known.
+        if (m_centring && m_frameTimer == 0)
+            m_frameTimer = startTimer(kFrameLookMs);
     }
     return handled;
+}
+
+void frmAbout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_frameTimer)
+        return QDialog::timerEvent(event);
+    if (isVisible() && m_centring && m_shown.elapsed() < kFrameReportMs)
+        centreOnOwner();
+    if (!isVisible() || !m_centring || m_shown.elapsed() >= kFrameReportMs) {
+        killTimer(m_frameTimer);
+        m_frameTimer = 0;
+        m_centring = false;
+    }
 }
 
 void frmAbout::centreOnOwner()
@@ -102,13 +112,19 @@ void frmAbout::centreOnOwner()
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner || !owner->isVisible())
         return;
-    const QRect outer = frameGeometry();
-    if (outer.size() != size())
+    const QRect ownerOuter = owner->frameGeometry();
+    QRect outer = frameGeometry();
+    QPoint inset; // from the outer corner to the inside's, while the frame is unknown
+    if (outer.size() != size()) {
         m_centring = false; // the frame is known: this is the last time
-    const QRect target(owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2),
-                       outer.size());
-    if (outer.topLeft() != target.topLeft())
-        move(target.topLeft());
+    } else {
+        // Until then the frame is taken to be like the owner's, from the same window manager.
+        inset = owner->geometry().topLeft() - ownerOuter.topLeft();
+        outer.setSize(size() + (ownerOuter.size() - owner->size()));
+    }
+    const QPoint target = ownerOuter.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    if (frameGeometry().topLeft() != target + inset)
+        move(target + inset);
 }
 
 void frmAbout::Form_Load()
