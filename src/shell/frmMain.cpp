@@ -214,7 +214,8 @@ SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
-    // Whatever fails here is dropped: a toolbar click never reports an error.
+    // An exception from a command is dropped here; Open and Save still tell of a file that
+    // could not be read or written, as from the menu (the README says why).
     try {
         if (key == QLatin1String("New"))
             CreateDocumentWindow();
