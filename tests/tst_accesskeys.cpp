@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Access keys: within each menu, the menu bar and each dialog of the program as it is
 // shown, no two captions share an Alt key, or Alt+key would go to one of them by turns.
+#include "Fakes.h"
 #include "documents/FindCommands.h"
 #include "documents/frmFind.h"
 #include "services/QtCommonDialog.h"
 #include "shell/MainMenus.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -150,11 +150,13 @@ private slots:
             for (QAction *entry : menu->actions())
                 if (entry->isVisible() && !entry->isSeparator())
                     entries.add(entry->text());
-            QVERIFY2(entries.clashes().isEmpty(), qPrintable(menu->objectName() + QStringLiteral(": ")
-                                                              + entries.clashes().join(QStringLiteral("; "))));
+            QVERIFY2(entries.clashes().isEmpty(),
+                     qPrintable(menu->objectName() + QStringLiteral(": ") +
+                                entries.clashes().join(QStringLiteral("; "))));
             QVERIFY(entries.count() > 0);
         }
-        QVERIFY2(titles.clashes().isEmpty(), qPrintable(titles.clashes().join(QStringLiteral("; "))));
+        QVERIFY2(titles.clashes().isEmpty(),
+                 qPrintable(titles.clashes().join(QStringLiteral("; "))));
         QCOMPARE(titles.count(), 6);
     }
 
@@ -207,16 +209,17 @@ private slots:
         common.Flags = flags;
         QStringList clashes{QStringLiteral("not looked at")};
         int seen = 0;
-        withDialog<QPrintDialog>([&] { common.ShowPrinter(); },
-                                 [&](QPrintDialog *dialog) {
-                                     for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                                         if (button->text().contains(QLatin1String("Options")) && button->isVisible()) {
-                                             button->click();
-                                             break;
-                                         }
-                                     clashes = clashesOnEveryPage(dialog);
-                                     seen = keysOf(dialog).count();
-                                 });
+        withDialog<QPrintDialog>(
+            [&] { common.ShowPrinter(); },
+            [&](QPrintDialog *dialog) {
+                for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                    if (button->text().contains(QLatin1String("Options")) && button->isVisible()) {
+                        button->click();
+                        break;
+                    }
+                clashes = clashesOnEveryPage(dialog);
+                seen = keysOf(dialog).count();
+            });
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
         QVERIFY(seen >= 5);
     }

@@ -264,15 +264,33 @@ void TestCharacterColouring::inputMethodCommits_data()
     QTest::addColumn<QString>("commit");
     QTest::addColumn<QString>("text");
     // A dead key or the compose key gives one character; an input method may give several.
-    QTest::newRow("dead-key quote after (") << "(" << -1 << 0 << "" << "\"" << "(\"";
-    QTest::newRow("composed u-umlaut after ;") << "a;" << -1 << 0 << "" << "\u00fc" << "a;\u00fc";
-    QTest::newRow("dead-key tilde after =") << "=" << -1 << 0 << "" << "~" << "=~";
-    QTest::newRow("a class character after a letter") << "x" << -1 << 0 << "" << "(" << "x(";
-    QTest::newRow("several at once") << "{" << -1 << 0 << "" << "a;(\u00e9)" << "{a;(\u00e9)";
-    QTest::newRow("beyond 16 bits") << ";" << -1 << 0 << "" << "\U0001F600!" << ";\U0001F600!";
-    QTest::newRow("after composing") << "(" << -1 << 0 << "^" << "\u00ea" << "(\u00ea";
-    QTest::newRow("replacing a selection") << "ab;cd" << 1 << 3 << "" << "\u00e8]" << "a\u00e8]d";
-    QTest::newRow("in the middle") << "(]" << 1 << 0 << "" << "\u00f1" << "(\u00f1]";
+    QTest::newRow("dead-key quote after (") << "(" << -1 << 0 << ""
+                                            << "\""
+                                            << "(\"";
+    QTest::newRow("composed u-umlaut after ;") << "a;" << -1 << 0 << ""
+                                               << "\u00fc"
+                                               << "a;\u00fc";
+    QTest::newRow("dead-key tilde after =") << "=" << -1 << 0 << ""
+                                            << "~"
+                                            << "=~";
+    QTest::newRow("a class character after a letter") << "x" << -1 << 0 << ""
+                                                      << "("
+                                                      << "x(";
+    QTest::newRow("several at once") << "{" << -1 << 0 << ""
+                                     << "a;(\u00e9)"
+                                     << "{a;(\u00e9)";
+    QTest::newRow("beyond 16 bits") << ";" << -1 << 0 << ""
+                                    << "\U0001F600!"
+                                    << ";\U0001F600!";
+    QTest::newRow("after composing") << "(" << -1 << 0 << "^"
+                                     << "\u00ea"
+                                     << "(\u00ea";
+    QTest::newRow("replacing a selection") << "ab;cd" << 1 << 3 << ""
+                                           << "\u00e8]"
+                                           << "a\u00e8]d";
+    QTest::newRow("in the middle") << "(]" << 1 << 0 << ""
+                                   << "\u00f1"
+                                   << "(\u00f1]";
 }
 
 // What an input method commits is typed text: each character in the colour of its class,

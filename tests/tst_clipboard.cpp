@@ -5,8 +5,8 @@
 #include "Fakes.h"
 #include "colouring/GetColors.h"
 #include "documents/EditCommands.h"
-#include "services/QtClipboard.h"
 #include "editor/RichTextBox.h"
+#include "services/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -202,12 +202,17 @@ void TestClipboard::pasteWhereNothingSetAColour_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected"); // o: the colour typing gives other characters
     // Plain text there would otherwise be the editor's plain black on the background.
-    QTest::newRow("empty document") << "" << -1 << "x;(" << "ooo";
-    QTest::newRow("everything deleted") << "-" << -1 << "x;(" << "ooo";
-    QTest::newRow("after text nothing coloured") << "ab" << -1 << "x;" << "<0><0>oo";
-    QTest::newRow("markup without colours") << "" << -1 << "{\\rtf1 x;(}" << "ooo";
+    QTest::newRow("empty document") << "" << -1 << "x;("
+                                    << "ooo";
+    QTest::newRow("everything deleted") << "-" << -1 << "x;("
+                                        << "ooo";
+    QTest::newRow("after text nothing coloured") << "ab" << -1 << "x;"
+                                                 << "<0><0>oo";
+    QTest::newRow("markup without colours") << "" << -1 << "{\\rtf1 x;(}"
+                                            << "ooo";
     // A colour that was set holds.
-    QTest::newRow("colour chosen for typing") << "" << int(kBlue) << "x;(" << "bbb";
+    QTest::newRow("colour chosen for typing") << "" << int(kBlue) << "x;("
+                                              << "bbb";
 }
 
 void TestClipboard::pasteWhereNothingSetAColour()
@@ -232,9 +237,11 @@ void TestClipboard::pasteWhereNothingSetAColour()
     EditCommands::Paste(*m_host);
     GetColors::OtherColor = savedOther;
     const QString text = a().Text();
-    QCOMPARE(text.size(), expected.count(QLatin1Char('o')) + expected.count(QLatin1Char('b'))
-                              + expected.count(QStringLiteral("<0>")));
-    QCOMPARE(colours(a(), 0, int(text.size())).replace(QStringLiteral("<e0e0e0>"), QStringLiteral("o")), expected);
+    QCOMPARE(text.size(), expected.count(QLatin1Char('o')) + expected.count(QLatin1Char('b')) +
+                              expected.count(QStringLiteral("<0>")));
+    QCOMPARE(
+        colours(a(), 0, int(text.size())).replace(QStringLiteral("<e0e0e0>"), QStringLiteral("o")),
+        expected);
 }
 
 void TestClipboard::noDocumentDoesNothing()

@@ -211,9 +211,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("values");
         QTest::newRow("wider and taller, at the corner") << QStringList{"0", "0", "30000", "22500"};
-        QTest::newRow("wider and taller, placed in") << QStringList{"1500", "1500", "15000", "10500"};
+        QTest::newRow("wider and taller, placed in")
+            << QStringList{"1500", "1500", "15000", "10500"};
         QTest::newRow("only taller") << QStringList{"3000", "750", "4500", "15000"};
-        QTest::newRow("only wider, partly off the left") << QStringList{"-1500", "1500", "15000", "4500"};
+        QTest::newRow("only wider, partly off the left")
+            << QStringList{"-1500", "1500", "15000", "4500"};
     }
 
     void frameLargerThanTheScreenIsKeptWithinIt()
@@ -226,15 +228,21 @@ private slots:
         auto frame = start();
         QVERIFY(frame);
         const QRect outer = frame->frameGeometry();
-        const QString got = QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height());
+        const QString got = QStringLiteral("%1,%2 %3x%4")
+                                .arg(outer.x())
+                                .arg(outer.y())
+                                .arg(outer.width())
+                                .arg(outer.height());
         QVERIFY2(screen.contains(outer), qPrintable(got));
         // A side that fitted keeps its size.
         QCOMPARE(outer.width(), std::min(asked.width(), screen.width()));
         QCOMPARE(outer.height(), std::min(asked.height(), screen.height()));
         QCOMPARE(stored(), values);
         frame->close();
-        QCOMPARE(stored(), QStringList({QString::number(outer.x() * 15), QString::number(outer.y() * 15),
-                                        QString::number(outer.width() * 15), QString::number(outer.height() * 15)}));
+        QCOMPARE(stored(),
+                 QStringList({QString::number(outer.x() * 15), QString::number(outer.y() * 15),
+                              QString::number(outer.width() * 15),
+                              QString::number(outer.height() * 15)}));
     }
 
     void framePartlyOnTheScreenStaysWhereItWas()

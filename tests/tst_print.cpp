@@ -294,7 +294,8 @@ void TestPrint::backgroundChoice()
     QFETCH(QString, stored);
     QFETCH(bool, offered);
     if (!stored.isEmpty())
-        m_host->fakeSettings.values.insert(QStringLiteral("Tintpad/Settings/PrintBackground"), stored);
+        m_host->fakeSettings.values.insert(QStringLiteral("Tintpad/Settings/PrintBackground"),
+                                           stored);
     RichTextBox &editor = *m_host->active->rtfText();
     fillColoured(editor, QStringLiteral("ab;(cd"));
     PrintCommand::Print(*m_host);
@@ -302,7 +303,8 @@ void TestPrint::backgroundChoice()
     const Page page = renderFirstPage(pdf(), m_dir.path());
     QVERIFY(page.total > 0);
     if (offered)
-        QVERIFY2(page.background > page.total * 8 / 10, "the page is not in the editor's background");
+        QVERIFY2(page.background > page.total * 8 / 10,
+                 "the page is not in the editor's background");
     else
         QCOMPARE(page.background, 0);
     QVERIFY(page.red > 5 && page.green > 5 && page.blue > 5);

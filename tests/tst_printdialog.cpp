@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -123,9 +123,11 @@ private slots:
                            if (!widget->isVisibleTo(dialog))
                                continue;
                            auto *label = qobject_cast<QLabel *>(widget);
-                           if (label && label->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("to"))
+                           if (label && label->text().remove(QLatin1Char('&')).trimmed() ==
+                                            QLatin1String("to"))
                                shown << QStringLiteral("label ") + label->objectName();
-                           if (auto *spin = qobject_cast<QSpinBox *>(widget); spin && spin->objectName() != "copies")
+                           if (auto *spin = qobject_cast<QSpinBox *>(widget);
+                               spin && spin->objectName() != "copies")
                                shown << QStringLiteral("spin box ") + spin->objectName();
                        }
                        dialog->reject();
@@ -166,7 +168,8 @@ private slots:
                        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
                            name->setText(dir.filePath(QStringLiteral("out.pdf")));
                        openOptions(dialog);
-                       auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("chkPrintBackground"));
+                       auto *box =
+                           dialog->findChild<QCheckBox *>(QStringLiteral("chkPrintBackground"));
                        QVERIFY(box);
                        caption = box->text();
                        shownChecked = box->isChecked();

@@ -77,12 +77,13 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("entries"); // caption|name|shortcut|visible, "-" caption for a separator
         QTest::newRow("File") << "mnuFile"
-                              << QStringList{"&New|mnuFileNew|Ctrl+N|1", "&Open...|mnuFileOpen|Ctrl+O|1",
-                                             "&Close|mnuFileClose||1", "-|mnuFileBar0||1",
-                                             "&Save|mnuFileSave|Ctrl+S|1", "Save &As...|mnuFileSaveAs||1",
-                                             "Save A&ll|mnuFileSaveAll||1", "-|mnuFileBar1||1",
-                                             "&Print...|mnuFilePrint||1", "-|mnuFileBar4||0",
-                                             "E&xit|mnuFileExit||1"};
+                              << QStringList{
+                                     "&New|mnuFileNew|Ctrl+N|1",    "&Open...|mnuFileOpen|Ctrl+O|1",
+                                     "&Close|mnuFileClose||1",      "-|mnuFileBar0||1",
+                                     "&Save|mnuFileSave|Ctrl+S|1",  "Save &As...|mnuFileSaveAs||1",
+                                     "Save A&ll|mnuFileSaveAll||1", "-|mnuFileBar1||1",
+                                     "&Print...|mnuFilePrint||1",   "-|mnuFileBar4||0",
+                                     "E&xit|mnuFileExit||1"};
         QTest::newRow("Edit") << "mnuEdit"
                               << QStringList{"Cu&t|mnuEditCut|Ctrl+X|1", "&Copy|mnuEditCopy|Ctrl+C|1",
                                              "&Paste|mnuEditPaste|Ctrl+V|1", "-|mnuEditBar0||1",
@@ -500,7 +501,10 @@ private slots:
     }
 
     // Whoever hands files to the frame hears that it closes before its documents go.
-    void closingIsToldBeforeAnyDocumentCloses_data() { exitClosesEveryDocumentWithoutAsking_data(); }
+    void closingIsToldBeforeAnyDocumentCloses_data()
+    {
+        exitClosesEveryDocumentWithoutAsking_data();
+    }
 
     void closingIsToldBeforeAnyDocumentCloses()
     {

@@ -9,10 +9,10 @@
 #include "Fakes.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 

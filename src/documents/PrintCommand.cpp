@@ -3,10 +3,10 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
 #include "services/CommonDialog.h"
 #include "services/SettingsStore.h"
-#include "editor/RichTextBox.h"
 
 namespace {
 const QString kSection = QStringLiteral("Settings");
@@ -15,7 +15,8 @@ const QString kBackgroundKey = QStringLiteral("PrintBackground");
 // On unless the user switched it off; what is not "0" counts as on.
 bool printBackground(SettingsStore &store)
 {
-    return store.GetSetting(appTitle(), kSection, kBackgroundKey, QStringLiteral("1")).trimmed() != QLatin1String("0");
+    return store.GetSetting(appTitle(), kSection, kBackgroundKey, QStringLiteral("1")).trimmed() !=
+           QLatin1String("0");
 }
 } // namespace
 
@@ -39,7 +40,8 @@ void Print(DocumentHost &host)
         return;
     if (dialog.PrintBackground != background)
         host.settings().SaveSetting(appTitle(), kSection, kBackgroundKey,
-                                    dialog.PrintBackground ? QStringLiteral("1") : QStringLiteral("0"));
+                                    dialog.PrintBackground ? QStringLiteral("1")
+                                                           : QStringLiteral("0"));
     // Whatever range was picked, the selection or the whole text is printed; a failure
     // (no printer) is skipped silently.
     if (QPrinter *printer = dialog.hDC())

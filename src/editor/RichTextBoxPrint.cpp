@@ -14,7 +14,8 @@ constexpr double kInsetInches = 0.4; // between the edge of the coloured page an
 
 // Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
 // whole lines only, so a selection is printed from an editor that holds nothing else.
-bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBackground, QPrinter &printer)
+bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBackground,
+                QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -29,8 +30,9 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBack
     const int insetX = int(kInsetInches * printer.logicalDpiX());
     const int insetY = int(kInsetInches * printer.logicalDpiY());
     const QRect area = page.adjusted(insetX, insetY, -insetX, -insetY);
-    const QColor paper = withBackground ? QColor(redOf(background), greenOf(background), blueOf(background))
-                                        : QColor(Qt::white);
+    const QColor paper = withBackground
+                             ? QColor(redOf(background), greenOf(background), blueOf(background))
+                             : QColor(Qt::white);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {

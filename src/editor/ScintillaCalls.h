@@ -439,7 +439,8 @@ inline void setEndStyled(const Base &e, int pos)
 // background, the text keeping its colours.
 inline void setPrintLikeScreen(const Base &e, bool onWhite = false)
 {
-    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE, long(onWhite ? Base::SC_PRINT_COLOURONWHITE : Base::SC_PRINT_NORMAL));
+    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE,
+                    long(onWhite ? Base::SC_PRINT_COLOURONWHITE : Base::SC_PRINT_NORMAL));
     e.SendScintilla(Base::SCI_SETPRINTMAGNIFICATION, 0L);
     e.SendScintilla(Base::SCI_SETPRINTWRAPMODE, long(Base::SC_WRAP_WORD));
 }

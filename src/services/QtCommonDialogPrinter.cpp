@@ -24,7 +24,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            for (const char *name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"}) {
+            for (const char *name :
+                 {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"}) {
                 if (auto *control = watched->findChild<QWidget *>(QLatin1String(name)))
                     control->hide();
             }
@@ -68,7 +69,8 @@ int QtCommonDialog::ShowPrinter()
     auto page = std::make_unique<QWidget>();
     page->setObjectName(QStringLiteral("tintpadOptions"));
     page->setWindowTitle(QCoreApplication::translate("QtCommonDialog", "Colours"));
-    auto *background = new QCheckBox(QCoreApplication::translate("QtCommonDialog", "Print the &background"), page.get());
+    auto *background = new QCheckBox(
+        QCoreApplication::translate("QtCommonDialog", "Print the &background"), page.get());
     background->setObjectName(QStringLiteral("chkPrintBackground"));
     background->setChecked(PrintBackground);
     auto *layout = new QVBoxLayout(page.get());

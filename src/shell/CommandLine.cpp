@@ -27,13 +27,17 @@ void describe(QCommandLineParser &parser)
 bool isWindowSystemOption(const QString &name)
 {
     static const QStringList names{
-        QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),     QStringLiteral("qmljsdebugger"),      QStringLiteral("qwindowgeometry"),
-        QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),      QStringLiteral("reverse"),
-        QStringLiteral("session"),    QStringLiteral("display"),            QStringLiteral("geometry"),
-        QStringLiteral("name"),       QStringLiteral("title"),              QStringLiteral("visual"),
-        QStringLiteral("style"),      QStringLiteral("stylesheet"),         QStringLiteral("widgetcount"),
-        QStringLiteral("nograb"),     QStringLiteral("dograb"),             QStringLiteral("sync")};
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("display"),       QStringLiteral("geometry"),
+        QStringLiteral("name"),          QStringLiteral("title"),
+        QStringLiteral("visual"),        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),    QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),        QStringLiteral("dograb"),
+        QStringLiteral("sync")};
     return names.contains(name);
 }
 
