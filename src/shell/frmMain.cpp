@@ -210,10 +210,7 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
 CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
 MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
 Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
-SettingsStore &frmMain::settings()
-{
-    return *m_services.settings;
-}
+SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
