@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "Fakes.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -280,6 +281,39 @@ private slots:
         QVERIFY(m_fakes.messageBox->texts.isEmpty());
         if (frmDocument *active = frame->ActiveForm())
             QCOMPARE(active->rtfText()->Text(), textAfter);
+    }
+
+    // A file that cannot be read or written is told of from the toolbar as from the menu:
+    // the user chose it, and silence would hide that nothing happened.
+    void toolbarFailuresAreToldAsFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Open of a missing file") << "Open";
+        QTest::newRow("Save into a missing folder") << "Save";
+    }
+
+    void toolbarFailuresAreToldAsFromTheMenu()
+    {
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("no such folder/x.cs"));
+        QList<QStringList> told;
+        for (bool toolbar : {true, false}) {
+            auto frame = makeFrame();
+            if (key == QLatin1String("Save"))
+                frame->CreateDocumentWindow()->rtfText()->setPlainContent(QStringLiteral("x=1;"));
+            m_fakes.dialog->answers = QStringList{path};
+            if (toolbar)
+                frame->tbToolBar_ButtonClick(key);
+            else
+                (key == QLatin1String("Open") ? frame->menus().mnuFileOpen : frame->menus().mnuFileSave)->trigger();
+            QCOMPARE(m_fakes.dialog->kinds(), QStringList{key == QLatin1String("Open") ? "Open" : "Save"});
+            told << m_fakes.messageBox->texts;
+        }
+        QCOMPARE(told.at(0).size(), 1);
+        QVERIFY(told.at(0).at(0).contains(QStringLiteral("x.cs")));
+        QCOMPARE(told.at(0), told.at(1));
+        QVERIFY(!QFile::exists(path));
     }
 
     void toolbarButtonClickRoutesItsKey()
