@@ -306,8 +306,11 @@ private slots:
             if (toolbar)
                 frame->tbToolBar_ButtonClick(key);
             else
-                (key == QLatin1String("Open") ? frame->menus().mnuFileOpen : frame->menus().mnuFileSave)->trigger();
-            QCOMPARE(m_fakes.dialog->kinds(), QStringList{key == QLatin1String("Open") ? "Open" : "Save"});
+                (key == QLatin1String("Open") ? frame->menus().mnuFileOpen
+                                              : frame->menus().mnuFileSave)
+                    ->trigger();
+            QCOMPARE(m_fakes.dialog->kinds(),
+                     QStringList{key == QLatin1String("Open") ? "Open" : "Save"});
             told << m_fakes.messageBox->texts;
         }
         QCOMPARE(told.at(0).size(), 1);
