@@ -101,7 +101,8 @@ void TestLoadFile::refused_data()
     QTest::newRow("link to a FIFO") << "%1/fifo-link" << "not a regular file";
     QTest::newRow("character device") << "/dev/null" << "not a regular file";
     // Past what the editor's positions can count: refused before anything is read.
-    QTest::newRow("larger than 2 GB") << "%1/huge.cs" << "too large";
+    QTest::newRow("larger than 2 GB") << "%1/huge.cs"
+                                      << "too large";
 }
 
 void TestLoadFile::refused()

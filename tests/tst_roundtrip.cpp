@@ -209,11 +209,15 @@ void TestRoundTrip::notTextIsNoted_data()
     QTest::newRow("UTF-16 text, its NULs included") << utf16(u"a;\r\n", false) << false;
     QTest::newRow("NUL bytes") << QByteArray("a\0b\nc", 5) << true;
     QTest::newRow("a byte Windows-1252 leaves undefined") << QByteArray("\xff\x81\n") << true;
-    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xff\xfe" "a\0\n", 5) << true;
+    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xff\xfe"
+                                                           "a\0\n",
+                                                           5)
+                                             << true;
     // Nothing that Save would change: no note, and Save asks nothing.
     QTest::newRow("NUL bytes, line breaks all CR LF") << QByteArray("a\0b\r\nc", 6) << false;
     for (const char undefined : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
-        QTest::addRow("Windows-1252 with 0x%02x, line breaks all CR LF", static_cast<unsigned char>(undefined))
+        QTest::addRow("Windows-1252 with 0x%02x, line breaks all CR LF",
+                      static_cast<unsigned char>(undefined))
             << QByteArray("caf\xe9 = ") + undefined + ";\r\nx;" << false;
     QTest::newRow("UTF-16 with a lone surrogate") << utf16(u"a\xd800;\r\n", false) << false;
     QTest::newRow("UTF-16 without a mark") << utf16(u";\r\n", false).mid(2) << false;

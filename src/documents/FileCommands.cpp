@@ -81,18 +81,19 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
         auto *run = new LoadRun(*document, name, document);
         QPointer<frmDocument> target(document);
-        QObject::connect(run, &LoadRun::finished, run,
-                         [&host, run, target, name](bool loaded, bool cancelled, const QString &error) {
-                             run->deleteLater();
-                             if (!target)
-                                 return;
-                             if (loaded)
-                                 finishOpen(*target, name);
-                             else if (cancelled)
-                                 (target->parentWidget() ? target->parentWidget() : target.data())->close();
-                             else
-                                 reportFailure(host, QStringLiteral("Cannot open the file"), name, error);
-                         });
+        QObject::connect(
+            run, &LoadRun::finished, run,
+            [&host, run, target, name](bool loaded, bool cancelled, const QString &error) {
+                run->deleteLater();
+                if (!target)
+                    return;
+                if (loaded)
+                    finishOpen(*target, name);
+                else if (cancelled)
+                    (target->parentWidget() ? target->parentWidget() : target.data())->close();
+                else
+                    reportFailure(host, QStringLiteral("Cannot open the file"), name, error);
+            });
         run->start();
         return;
     }
@@ -141,9 +142,10 @@ void Save(DocumentHost &host)
             return;
     } else if (document->statusNote() == FileCommands::NotTextNote) {
         // Writing back a file that is not text changes its line breaks: only when asked.
-        const QString question = QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
-                                                "as CR LF, which changes the file and may damage it.\nSave it anyway?")
-                                     .arg(target);
+        const QString question =
+            QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
+                           "as CR LF, which changes the file and may damage it.\nSave it anyway?")
+                .arg(target);
         if (!host.messageBox().ask(question))
             return;
     }
