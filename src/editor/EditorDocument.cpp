@@ -6,7 +6,6 @@
 #include "text/LineBreaks.h"
 #include "text/Utf8.h"
 
-#include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QStringDecoder>
@@ -22,6 +21,8 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     , m_accessible(editor, m_positions)
     , m_undoLooks(editor, m_gate)
 {
+    m_widgetDocument = sci::docPointer(editor);
+    sci::addRefDocument(editor, m_widgetDocument);
     prepare();
     // The notices before each change, not after: on those after, QScintilla counts the
     // characters from the document's start for its accessibility events (a walk of the
@@ -40,6 +41,13 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
         if (const int pending = m_gate.pendingStyle(); pending >= 0)
             used[size_t(pending)] = true;
     });
+}
+
+EditorDocument::~EditorDocument()
+{
+    if (m_previous)
+        sci::releaseDocument(m_editor, m_previous);
+    sci::releaseDocument(m_editor, m_widgetDocument);
 }
 
 void EditorDocument::prepare()
@@ -108,8 +116,9 @@ void EditorDocument::beginReplace()
 {
     // The old document stays alive until the new one is complete, so a fill that fails
     // part way puts it back untouched; only one copy of the new text is held meanwhile.
-    m_previous = m_editor.document();
-    m_editor.setDocument(QsciDocument());
+    m_previous = sci::docPointer(m_editor);
+    sci::addRefDocument(m_editor, m_previous);
+    sci::setDocPointer(m_editor, nullptr);
     prepare();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
@@ -119,11 +128,33 @@ void EditorDocument::beginReplace()
     sci::setUndoCollection(m_editor, false);
 }
 
+sci::Loader *EditorDocument::newLoader()
+{
+    sci::Loader *loader = sci::createLoader(m_editor);
+    // Set up while empty, shown for a moment: the code page and line breaks belong to the
+    // document, and an index built now grows with the text instead of being built over
+    // all of it once it is in.
+    void *doc = loader->ConvertToDocument();
+    sci::setDocPointer(m_editor, doc);
+    prepare();
+    sci::setDocPointer(m_editor, nullptr);
+    prepare();
+    sci::setUndoCollection(m_editor, false);
+    return loader;
+}
+
+void EditorDocument::showLoaded(sci::Loader *loader)
+{
+    sci::setDocPointer(m_editor, loader->ConvertToDocument());
+    loader->Release(); // the view holds it now
+}
+
 bool EditorDocument::endReplace(bool ok)
 {
     if (!ok)
-        m_editor.setDocument(*m_previous);
-    m_previous.reset();
+        sci::setDocPointer(m_editor, m_previous);
+    sci::releaseDocument(m_editor, m_previous);
+    m_previous = nullptr;
     sci::setModEventMask(m_editor, m_eventMask);
     m_bulk = false;
     if (!ok)

@@ -10,8 +10,6 @@
 #include "richtext/ColourValue.h"
 #include "text/TextEncoding.h"
 
-#include <Qsci/qscidocument.h>
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,6 +20,9 @@
 #include <vector>
 
 class QsciScintilla;
+namespace sci {
+class Loader;
+}
 struct StyledText;
 
 // The editor's document without its widget: the text Scintilla holds, and the rules that
@@ -39,6 +40,7 @@ class EditorDocument : public QObject
 {
 public:
     explicit EditorDocument(QsciScintilla &editor);
+    ~EditorDocument() override;
 
     StyleTable &styles() { return m_styles; }
     const StyleTable &styles() const { return m_styles; }
@@ -82,6 +84,12 @@ public:
     // then end with whether the fill succeeded. No edit may come between them.
     void beginReplace();
     bool endReplace(bool ok);
+    // For a fill on another thread, between the two halves: a new document no view shows,
+    // set up as the editor's own (code page, line breaks, the line character index), for
+    // the loader to fill. The view must show the empty document beginReplace made.
+    sci::Loader *newLoader();
+    // Shows the document the loader filled, in place of the empty one.
+    void showLoaded(sci::Loader *loader);
     // For fill only.
     void appendBytes(const char *bytes, qsizetype n);
     void clearText();
@@ -148,8 +156,12 @@ private:
     TextEncoding m_encoding;
     bool m_notText = false;
     bool m_lineBreaksChange = false;
-    // While a replacement runs: the old document and the notices it asked for.
-    std::optional<QsciDocument> m_previous;
+    // While a replacement runs: the old document (a reference held) and the notices it
+    // asked for.
+    void *m_previous = nullptr;
+    // The document QScintilla made with the widget and still thinks it shows: documents
+    // are swapped underneath it, so it is kept alive for QScintilla's own bookkeeping.
+    void *m_widgetDocument = nullptr;
     long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).

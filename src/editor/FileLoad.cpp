@@ -3,6 +3,7 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/RichTextBox.h"
+#include "editor/ScintillaCalls.h"
 #include "richtext/RtfReader.h"
 #include "text/TextFileIo.h"
 #include "text/TextLoader.h"
@@ -11,8 +12,15 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -60,6 +68,140 @@ private:
     bool m_failed = false;
 };
 
+// ---- reading on a worker thread ------------------------------------------------------------
+
+// What the worker and the load share. The worker alone touches the loader it fills; the
+// load hands it a new one (made on the main thread, where the view lives) when the file
+// is read again in another encoding.
+struct SharedReading
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> cancelled{false};
+    std::atomic<qint64> bytesDone{0};
+    sci::Loader *loader = nullptr;
+    sci::Loader *fresh = nullptr;
+    bool wantsLoader = false;
+    bool finished = false;
+    // Set before finished.
+    bool ok = false;
+    TextEncoding encoding;
+    bool binary = false;
+    bool lineBreaksChange = false;
+    QString error;
+
+    void cancel()
+    {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        changed.notify_all();
+    }
+};
+
+QString outOfMemory()
+{
+    return QStringLiteral("There is not enough memory to hold it.");
+}
+
+// A document no view shows as the loader's sink. Scintilla makes its own room as the text
+// grows: asking for it up front would zero-fill it on the main thread.
+class LoaderSink : public TextSink
+{
+public:
+    explicit LoaderSink(SharedReading &reading)
+        : m_reading(reading)
+    {
+    }
+    bool restart(qint64 room) override
+    {
+        if (room > kMostBytes)
+            return false;
+        if (m_held == 0)
+            return true;
+        // Text already appended cannot be taken out: a new document replaces the old.
+        sci::Loader *old = nullptr;
+        {
+            std::unique_lock lock(m_reading.mutex);
+            m_reading.wantsLoader = true;
+            m_reading.changed.wait(lock, [this] { return m_reading.fresh || m_reading.cancelled; });
+            m_reading.wantsLoader = false;
+            if (m_reading.cancelled)
+                return false;
+            old = std::exchange(m_reading.loader, std::exchange(m_reading.fresh, nullptr));
+        }
+        old->Release();
+        m_held = 0;
+        return true;
+    }
+    bool reserve(qint64 room) override { return room <= kMostBytes; }
+    void append(QByteArrayView utf8) override
+    {
+        if (m_failed || m_reading.cancelled)
+            return;
+        if (m_held + utf8.size() > kMostBytes) {
+            m_failed = true;
+            return;
+        }
+        if (m_reading.loader->AddData(utf8.data(), utf8.size()) != 0) {
+            m_failed = m_noMemory = true;
+            return;
+        }
+        m_held += utf8.size();
+    }
+    QString errorString() const override { return m_noMemory ? outOfMemory() : tooLarge(); }
+    bool failed() const { return m_failed; }
+
+private:
+    SharedReading &m_reading;
+    qint64 m_held = 0; // bytes in the current document
+    bool m_failed = false;
+    bool m_noMemory = false;
+};
+
+void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &path)
+{
+    SharedReading &r = *reading;
+    QFile file(path);
+    QString error;
+    bool ok = false;
+    TextEncoding encoding;
+    bool binary = false, lineBreaksChange = false;
+    if (openRegularFile(file, &error)) {
+        LoaderSink sink(r);
+        TextLoader loader(file, sink);
+        TextLoader::State state = TextLoader::Reading;
+        while (!r.cancelled && !sink.failed() && (state = loader.step()) == TextLoader::Reading)
+            r.bytesDone = loader.bytesDone();
+        ok = state == TextLoader::Done && !sink.failed() && !r.cancelled;
+        if (!ok)
+            error = sink.failed() || state != TextLoader::Failed ? sink.errorString()
+                                                                 : loader.errorString();
+        encoding = loader.encoding();
+        binary = loader.looksBinary();
+        lineBreaksChange = loader.saveChangesFile();
+    }
+    sci::Loader *dropped[2] = {nullptr, nullptr};
+    {
+        std::lock_guard lock(r.mutex);
+        if (!ok) {
+            dropped[0] = std::exchange(r.loader, nullptr);
+            dropped[1] = std::exchange(r.fresh, nullptr);
+        }
+        r.ok = ok;
+        r.error = error;
+        r.encoding = encoding;
+        r.binary = binary;
+        r.lineBreaksChange = lineBreaksChange;
+    }
+    // Freed here, not on the main thread.
+    for (sci::Loader *loader : dropped)
+        if (loader)
+            loader->Release();
+    std::lock_guard lock(r.mutex);
+    r.finished = true;
+    r.changed.notify_all();
+}
+
 } // namespace
 
 struct FileLoad::Work
@@ -80,7 +222,35 @@ struct FileLoad::Work
     State state = Reading;
     QString error;
     bool rtf = false;
+    // Plain text read on a worker thread into a document no view shows.
+    std::shared_ptr<SharedReading> reading;
+    std::thread worker;
+
+    // Reads markup whole: true when that ended the load.
+    bool readMarkup();
+    State stepHere();
+    State poll();
+    void stopWorker();
 };
+
+bool FileLoad::Work::readMarkup()
+{
+    // Markup is parsed whole; what is not RTF after all loads as plain text.
+    rtf = false;
+    markup = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        state = Failed;
+        return true;
+    }
+    if (editor.loadRtf(markup)) {
+        state = Done;
+        return true;
+    }
+    buffer.setBuffer(&markup);
+    buffer.open(QIODevice::ReadOnly);
+    return false;
+}
 
 FileLoad::FileLoad(RichTextBox &editor, const QString &path)
     : m_work(std::make_unique<Work>(editor))
@@ -109,51 +279,100 @@ FileLoad::State FileLoad::step()
     Work &w = *m_work;
     if (w.state != Reading)
         return w.state;
-    if (w.rtf) {
-        // Markup is parsed whole; what is not RTF after all loads as plain text.
-        w.rtf = false;
-        w.markup = w.file.readAll();
-        if (w.file.error() != QFileDevice::NoError) {
-            w.error = w.file.errorString();
-            w.state = Failed;
-            return w.state;
-        }
-        if (w.editor.loadRtf(w.markup)) {
-            w.state = Done;
-            return w.state;
-        }
-        w.buffer.setBuffer(&w.markup);
-        w.buffer.open(QIODevice::ReadOnly);
-    }
-    if (!w.loader) {
-        QIODevice &source = w.buffer.isOpen() ? static_cast<QIODevice &>(w.buffer) : w.file;
-        w.editor.m_document.beginReplace();
-        w.replacing = true;
-        w.loader.emplace(source, w.sink);
-    }
-    TextLoader::State state = w.loader->step();
-    if (state == TextLoader::Reading && w.sink.failed())
-        state = TextLoader::Failed;
-    if (state == TextLoader::Reading)
+    if (w.rtf && w.readMarkup())
         return w.state;
-    EditorDocument &document = w.editor.m_document;
-    w.replacing = false;
-    if (state == TextLoader::Failed) {
-        w.error = w.sink.failed() ? tooLarge() : w.loader->errorString();
-        w.state = Failed;
+    // Markup that was not RTF is in memory already: read here.
+    if (w.loader || w.buffer.isOpen())
+        return w.stepHere();
+    if (!w.reading) {
+        EditorDocument &document = w.editor.m_document;
+        document.beginReplace();
+        w.replacing = true;
+        w.reading = std::make_shared<SharedReading>();
+        w.reading->loader = document.newLoader();
+        w.worker = std::thread(readOnWorker, w.reading, w.file.fileName());
+    }
+    return w.poll();
+}
+
+FileLoad::State FileLoad::Work::poll()
+{
+    using namespace std::chrono_literals;
+    SharedReading &r = *reading;
+    std::unique_lock lock(r.mutex);
+    // Waits a little, so that a caller stepping in a loop does not spin.
+    r.changed.wait_for(lock, 5ms, [&r] { return r.finished || (r.wantsLoader && !r.fresh); });
+    if (r.wantsLoader && !r.fresh) {
+        lock.unlock();
+        sci::Loader *fresh = editor.m_document.newLoader();
+        lock.lock();
+        r.fresh = fresh;
+        r.changed.notify_all();
+        return state;
+    }
+    if (!r.finished)
+        return state;
+    lock.unlock();
+    worker.join();
+    EditorDocument &document = editor.m_document;
+    replacing = false;
+    if (!r.ok) {
+        error = r.error;
+        state = Failed;
         document.endReplace(false);
     } else {
-        w.state = Done;
+        document.showLoaded(std::exchange(r.loader, nullptr));
+        state = Done;
         document.endReplace(true);
-        document.loadedPlain(w.loader->encoding(), w.loader->looksBinary(),
-                             w.loader->saveChangesFile());
+        document.loadedPlain(r.encoding, r.binary, r.lineBreaksChange);
     }
-    return w.state;
+    reading.reset();
+    return state;
+}
+
+void FileLoad::Work::stopWorker()
+{
+    if (!reading)
+        return;
+    reading->cancel();
+    worker.join();
+    reading.reset();
+}
+
+FileLoad::State FileLoad::Work::stepHere()
+{
+    if (state != Reading)
+        return state;
+    if (rtf && readMarkup())
+        return state;
+    if (!loader) {
+        QIODevice &source = buffer.isOpen() ? static_cast<QIODevice &>(buffer) : file;
+        editor.m_document.beginReplace();
+        replacing = true;
+        loader.emplace(source, sink);
+    }
+    TextLoader::State read = loader->step();
+    if (read == TextLoader::Reading && sink.failed())
+        read = TextLoader::Failed;
+    if (read == TextLoader::Reading)
+        return state;
+    EditorDocument &document = editor.m_document;
+    replacing = false;
+    if (read == TextLoader::Failed) {
+        error = sink.failed() ? tooLarge() : loader->errorString();
+        state = Failed;
+        document.endReplace(false);
+    } else {
+        state = Done;
+        document.endReplace(true);
+        document.loadedPlain(loader->encoding(), loader->looksBinary(), loader->saveChangesFile());
+    }
+    return state;
 }
 
 FileLoad::State FileLoad::run()
 {
-    while (step() == Reading) {
+    while (m_work->stepHere() == Reading) {
     }
     return state();
 }
@@ -163,6 +382,7 @@ void FileLoad::cancel()
     Work &w = *m_work;
     if (w.state != Reading)
         return;
+    w.stopWorker();
     if (w.replacing)
         w.editor.m_document.endReplace(false);
     w.replacing = false;
@@ -172,6 +392,7 @@ void FileLoad::cancel()
 
 void FileLoad::forget()
 {
+    m_work->stopWorker();
     m_work->replacing = false;
     m_work->state = Failed;
 }
@@ -186,6 +407,8 @@ QString FileLoad::errorString() const
 }
 qint64 FileLoad::bytesDone() const
 {
+    if (m_work->reading)
+        return m_work->reading->bytesDone;
     return m_work->loader ? m_work->loader->bytesDone() : 0;
 }
 qint64 FileLoad::bytesTotal() const

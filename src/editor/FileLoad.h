@@ -7,9 +7,11 @@
 
 class RichTextBox;
 
-// A file being loaded into an editor, a slice at a time, so that a caller may let the
-// event loop run in between. The editor shows its old content until the load is done; a
-// failed or cancelled load leaves it so. Markup (RTF) is read in one step.
+// A file being loaded into an editor. step() reads plain text on a worker thread into a
+// document no view shows, and each call checks on it for a few milliseconds, so that a
+// caller may let the event loop run in between; the document is shown once all of it is
+// in. run() reads here, to the end. The editor shows its old content until the load is
+// done; a failed or cancelled load leaves it so. Markup (RTF) is read in one step.
 class FileLoad
 {
 public:
@@ -22,11 +24,11 @@ public:
     FileLoad(const FileLoad &) = delete;
     FileLoad &operator=(const FileLoad &) = delete;
 
-    // Reads the next slice; the state after it.
+    // Starts the worker, or checks on it; the state after it.
     State step();
-    // Steps to the end.
+    // Reads to the end on this thread.
     State run();
-    // Stops, the old content back in the editor.
+    // Stops (the worker too), the old content back in the editor.
     void cancel();
     // Stops without touching the editor, which is gone.
     void forget();

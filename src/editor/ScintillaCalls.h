@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <functional>
 
 class QPainter;
@@ -212,6 +213,49 @@ inline long modEventMask(const Base &e)
 inline void setModEventMask(const Base &e, long mask)
 {
     e.SendScintilla(Base::SCI_SETMODEVENTMASK, mask);
+}
+
+// ---- documents apart from the view --------------------------------------------------------
+
+// Scintilla's document pointers, counted by reference: a view holds one on the document it
+// shows, and whoever keeps one apart from a view holds another.
+inline void *docPointer(const Base &e)
+{
+    return e.SendScintillaPtrResult(Base::SCI_GETDOCPOINTER);
+}
+// Shows doc (a new empty document for nullptr); the view lets go of the one it showed.
+inline void setDocPointer(const Base &e, void *doc)
+{
+    e.SendScintilla(Base::SCI_SETDOCPOINTER, 0, doc);
+}
+inline void addRefDocument(const Base &e, void *doc)
+{
+    e.SendScintilla(Base::SCI_ADDREFDOCUMENT, 0, doc);
+}
+inline void releaseDocument(const Base &e, void *doc)
+{
+    e.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0, doc);
+}
+// Scintilla's loader interface (its ILoader.h, which the packaged headers leave out): a
+// new document that no view shows, so another thread may fill it. Nothing else may touch
+// it meanwhile; Release drops it, or the document once shown holds it.
+class Loader
+{
+public:
+    virtual int Release() = 0;
+    // 0, or SC_STATUS_BADALLOC when memory ran out.
+    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~Loader() = default;
+};
+// Asks for no room up front: making it zero-fills the text and styles on this thread.
+// Scintilla also resets the view's line layout here, so the view must show an empty
+// document.
+inline Loader *createLoader(const Base &e)
+{
+    return reinterpret_cast<Loader *>(e.SendScintilla(Base::SCI_CREATELOADER, 0UL, 0L));
 }
 
 // ---- undo and the save point ------------------------------------------------------------
