@@ -213,6 +213,7 @@ struct FileLoad::Work
     }
 
     RichTextBox &editor;
+    QString path;
     QFile file;
     QByteArray markup; // a file that begins as RTF, read whole
     QBuffer buffer;
@@ -256,6 +257,7 @@ FileLoad::FileLoad(RichTextBox &editor, const QString &path)
     : m_work(std::make_unique<Work>(editor))
 {
     Work &w = *m_work;
+    w.path = path;
     w.file.setFileName(path);
     if (!openRegularFile(w.file, &w.error)) {
         w.state = Failed;
@@ -290,7 +292,7 @@ FileLoad::State FileLoad::step()
         w.replacing = true;
         w.reading = std::make_shared<SharedReading>();
         w.reading->loader = document.newLoader();
-        w.worker = std::thread(readOnWorker, w.reading, w.file.fileName());
+        w.worker = std::thread(readOnWorker, w.reading, w.path);
     }
     return w.poll();
 }
