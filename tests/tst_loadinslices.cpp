@@ -2,16 +2,19 @@
 // Opening a huge file in the frame: it is read a slice at a time while the event loop
 // keeps running, with the busy pointer; its window shows once the text is all in; Esc,
 // the progress window's Cancel, closing the window or the frame end the load and leave no
-// window behind.
+// window behind. Underneath, the file is read on a worker thread into a document that no
+// view shows until it is all in; stopping the load stops the worker.
 #include "EditorTestFiles.h"
 #include "Fakes.h"
 
 #include "documents/FileCommands.h"
 #include "documents/LoadRun.h"
 #include "documents/frmDocument.h"
+#include "editor/FileLoad.h"
 #include "editor/RichTextBox.h"
 #include "shell/frmMain.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressDialog>
@@ -46,6 +49,21 @@ QByteArray utf16le(const QByteArray &ascii)
     return out;
 }
 
+// Threads of this process: the worker's among them while it runs.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Steps a load until the worker has read something.
+bool readSome(FileLoad &load)
+{
+    for (int i = 0; i < 20000 && load.bytesDone() == 0; ++i)
+        if (load.step() != FileLoad::Reading)
+            return false;
+    return load.bytesDone() > 0;
+}
+
 } // namespace
 
 class TestLoadInSlices : public QObject
@@ -59,6 +77,9 @@ private slots:
     void opens();
     void cancels_data();
     void cancels();
+    void stopsTheWorker_data();
+    void stopsTheWorker();
+    void loadedDocumentWorks();
 
 private:
     // The frame's document windows, shown or hidden.
@@ -194,6 +215,79 @@ void TestLoadInSlices::cancels()
     QCOMPARE(other->rtfText()->Text(), QStringLiteral("kept;"));
     QCOMPARE(m_fakes.messages.texts, QStringList());
     QCOMPARE(testfiles::contentOf(path), file);
+}
+
+void TestLoadInSlices::stopsTheWorker_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("destroy"); // the load is dropped rather than cancelled
+    const QByteArray utf8 = script(4 * kSize, "\r\n");
+    QTest::newRow("cancelled") << utf8 << false;
+    QTest::newRow("dropped") << utf8 << true;
+    // Read again as Windows-1252 from early on: the worker waits for a new document.
+    const QByteArray early = script(1 << 20, "\r\n") + "\xff;\r\n" + utf8;
+    QTest::newRow("cancelled while read again") << early << false;
+}
+
+void TestLoadInSlices::stopsTheWorker()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, destroy);
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    QVERIFY(testfiles::writeFile(path, file));
+    RichTextBox editor;
+    editor.setPlainContent(QStringLiteral("kept;"));
+    const int threadsBefore = threadCount();
+
+    auto load = std::make_unique<FileLoad>(editor, path);
+    QVERIFY(readSome(*load));
+    QCOMPARE(threadCount(), threadsBefore + 1);
+    if (destroy) {
+        load.reset();
+    } else {
+        load->cancel();
+        QCOMPARE(load->state(), FileLoad::Failed);
+        QCOMPARE(load->errorString(), QStringLiteral("The load was cancelled."));
+    }
+    // The old content is back at once; the worker ends soon after.
+    QCOMPARE(editor.Text(), QStringLiteral("kept;"));
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 30000);
+    QCOMPARE(editor.Text(), QStringLiteral("kept;"));
+}
+
+void TestLoadInSlices::loadedDocumentWorks()
+{
+    // A document filled on the worker and swapped in is the editor's like any other: it
+    // takes keys and undoes them, saves its bytes, and survives being replaced again.
+    const QString path = m_dir.filePath(QStringLiteral("some.cs"));
+    const QByteArray file = script(3 << 20, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    RichTextBox editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (int round = 0; round < 2; ++round) {
+        FileLoad load(editor, path);
+        while (load.step() == FileLoad::Reading) {
+        }
+        QCOMPARE(load.state(), FileLoad::Done);
+        QVERIFY(testfiles::savedBytes(editor) == file);
+        QVERIFY(!editor.isModified());
+    }
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral("q;"));
+    QVERIFY(testfiles::savedBytes(editor) == file + "q;");
+    QVERIFY(editor.isModified());
+    // Undo goes back to the file's text and no further.
+    while (editor.isUndoAvailable())
+        editor.undo();
+    QVERIFY(testfiles::savedBytes(editor) == file);
+
+    // A third load, stopped: the second's text stays.
+    auto again = std::make_unique<FileLoad>(editor, path);
+    QVERIFY(readSome(*again));
+    again.reset();
+    QVERIFY(testfiles::savedBytes(editor) == file);
 }
 
 QTEST_MAIN(TestLoadInSlices)

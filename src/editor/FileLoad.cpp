@@ -336,8 +336,10 @@ void FileLoad::Work::stopWorker()
 {
     if (!reading)
         return;
+    // The worker stops after the piece it is appending and frees what it read on its own
+    // time: a huge document takes a while to free.
     reading->cancel();
-    worker.join();
+    worker.detach();
     reading.reset();
 }
 
