@@ -342,42 +342,6 @@ void EditorDocument::onModified(int position, int modificationType, const char *
 
 // ---- styled text -------------------------------------------------------------------------
 
-namespace {
-
-// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
-// move with the text.
-StyledText withCrLf(const StyledText &content)
-{
-    const QString &text = content.text;
-    bool lone = false;
-    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
-        const char16_t c = text[k].unicode();
-        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
-               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
-    }
-    if (!lone)
-        return content;
-    StyledText out;
-    out.formats = content.formats;
-    out.text.reserve(text.size() + text.size() / 8 + 2);
-    size_t span = 0;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        while (span < content.spans.size() && content.spans[span].start <= k)
-            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
-        const char16_t c = text[k].unicode();
-        if (c == u'\r' || c == u'\n') {
-            out.text += QLatin1String("\r\n");
-            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
-                ++k;
-        } else {
-            out.text += text[k];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 StyledText EditorDocument::styledText(int start, int end) const
 {
     StyledText out = styledBytes(start, std::max(start, end));
@@ -400,14 +364,14 @@ StyledText EditorDocument::styledBytes(int start, int end) const
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i) {
             const unsigned char byte = piece.byte(i);
-            if ((byte & 0xC0) == 0x80)
+            if (isUtf8Continuation(byte))
                 continue;
             const int style = piece.style(i);
             if (style != last) {
                 out.spans.push_back(StyledSpan{units, style});
                 last = style;
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            units += qsizetype(utf16UnitsOf(byte));
         }
     });
     // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
@@ -419,7 +383,7 @@ StyledText EditorDocument::styledBytes(int start, int end) const
 void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
                                   QByteArray *bytes, std::vector<char> *styles)
 {
-    const StyledText content = withCrLf(original);
+    const StyledText content = original.withCrLf();
     *bytes = content.text.toUtf8();
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
@@ -450,12 +414,12 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
     char *out = styles->data();
     for (qsizetype i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
-        if ((byte & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(byte)) {
             while (span < content.spans.size() && content.spans[span].start <= units) {
                 style = char(styleOf[size_t(content.spans[span].format)]);
                 ++span;
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            units += qsizetype(utf16UnitsOf(byte));
         }
         out[i] = style;
     }

@@ -8,10 +8,10 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
 #include "text/LineBreaks.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -33,7 +33,7 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
         return end;
     const auto at = [&](int pos) { return sci::charAt(e, pos); };
     int b = limit;
-    while (b > a && (at(b) & 0xC0) == 0x80)
+    while (b > a && isUtf8Continuation(at(b)))
         --b;
     if (b == a)
         return limit; // not UTF-8: any end will do
@@ -47,22 +47,6 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
 bool isPlainUtf8(const QByteArray &bytes)
 {
     return !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8();
-}
-
-bool isAscii(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    quint64 any = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        any |= word;
-    }
-    for (; i < n; ++i)
-        any |= static_cast<unsigned char>(p[i]);
-    return (any & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -116,7 +100,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
 {
     // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
     // as they are, not through a code page), go the way of characters.
-    const bool ascii = isAscii(text);
+    const bool ascii = isAscii(text.constData(), size_t(text.size()));
     if (!RtfReader::isRtf(QByteArrayView(text))) {
         if (text.size() > kInsertBytes && isPlainUtf8(text))
             insertPlainInPieces(text, progress);
@@ -189,7 +173,7 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
     const char *bytes = text.constData();
     for (qsizetype done = 0; done < total;) {
         qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);
-        while (done + n < total && (static_cast<unsigned char>(bytes[done + n]) & 0xC0) == 0x80)
+        while (done + n < total && isUtf8Continuation(bytes[done + n]))
             --n;
         piece.resize(0);
         lineBreaks.feed(bytes + done, n, piece);

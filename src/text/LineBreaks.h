@@ -20,3 +20,6 @@ private:
 
 QByteArray toCrLf(const QByteArray &bytes);
 QString toCrLf(const QString &text);
+// Whether text[k] is a line break that toCrLf makes one character longer: a CR without
+// its LF, or an LF without its CR.
+bool isLoneLineBreak(QStringView text, qsizetype k);

@@ -2,6 +2,7 @@
 #include "text/TextEncoding.h"
 
 #include "text/CodePage1252.h"
+#include "text/Utf8.h"
 
 #include <QStringEncoder>
 
@@ -30,7 +31,7 @@ QStringConverter::Encoding qtEncoding(TextEncoding::Kind kind)
 bool endsInsideCharacter(const QByteArray &tail)
 {
     qsizetype lead = tail.size();
-    while (lead > 0 && (static_cast<unsigned char>(tail[lead - 1]) & 0xc0) == 0x80)
+    while (lead > 0 && isUtf8Continuation(tail[lead - 1]))
         --lead;
     if (lead == 0)
         return !tail.isEmpty();
