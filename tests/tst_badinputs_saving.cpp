@@ -5,6 +5,7 @@
 // there is as it was and nothing half-written is left behind.
 #include "TestFiles.h"
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 // and saves back the same, or is refused at once with a reason and the editor unchanged.
 #include "TestFiles.h"
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QCryptographicHash>

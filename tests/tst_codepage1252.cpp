@@ -2,7 +2,7 @@
 // A script that is not UTF-8 is Windows-1252 text: its bytes show as that code page's
 // characters, what the user types or pastes is kept and saved in it, and a character the
 // code page cannot store makes the save fail with the old file untouched.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
 #include "ClassColours.h"
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/RichTextBox.h"

@@ -2,7 +2,7 @@
 // Loading streams the file in pieces of 1 MiB: what crosses a piece boundary (a line
 // break, a character, the first byte that is not UTF-8) must come back as if read whole,
 // and a load that fails keeps the old content.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
 #include <QTemporaryDir>

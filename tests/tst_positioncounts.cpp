@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Character positions against Scintilla's byte positions: the UTF-16 counts the editor makes
 // itself, over ASCII runs, every UTF-8 length and surrogate pairs.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 #include "text/Utf8.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's rich text: SelRTF out of one editor and into another keeps every character
 // and its look; markup and plain text are told apart; LoadFile reads RTF files.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 #include "richtext/RtfReader.h"
 
