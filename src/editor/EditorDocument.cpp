@@ -37,7 +37,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
             for (int i = 0; i < piece.n; ++i)
                 used[size_t(piece.style(i))] = true;
         });
-        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+        if (const int pending = m_typed.style(); pending >= 0)
             used[size_t(pending)] = true;
     });
 }
@@ -145,7 +145,7 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
     sci::setUndoCollection(m_editor, true);
     sci::goToPos(m_editor, 0);
     sci::setSavePoint(m_editor);
-    m_gate.clearPending();
+    m_typed.clear();
     m_undoLooks.clear();
     return true;
 }
@@ -190,22 +190,22 @@ void EditorDocument::setPlainText(const QString &text)
 
 // ---- looks -----------------------------------------------------------------------------------
 
-const CharFormat &EditorDocument::formatBefore(int bytePos) const
+const CharFormat &EditorDocument::formatBefore(int bytePos)
 {
     return m_styles.format(bytePos > 0 ? m_gate.styleAt(bytePos - 1) : 0);
 }
 
-const CharFormat &EditorDocument::formatAt(int bytePos) const
+const CharFormat &EditorDocument::formatAt(int bytePos)
 {
     if (bytePos >= length())
         return m_styles.format(0);
     return m_styles.format(m_gate.styleAt(bytePos));
 }
 
-ColourValue EditorDocument::selectionColour(int start, int end) const
+ColourValue EditorDocument::selectionColour(int start, int end)
 {
     if (start == end) {
-        const int pending = m_gate.pendingAt(start);
+        const int pending = m_typed.at(start);
         return pending >= 0 ? m_styles.format(pending).colour : formatBefore(start).colour;
     }
     return m_styles.format(m_gate.styleAt(start)).colour;
@@ -215,10 +215,10 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
         // The text typed next: the look at the insertion point in the new colour.
-        const int pending = m_gate.pendingAt(start);
+        const int pending = m_typed.at(start);
         CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
         f.colour = colour;
-        m_gate.setPending(m_styles.styleFor(f), start);
+        m_typed.set(m_styles.styleFor(f), start);
         return;
     }
     m_undoLooks.recolouring(start, end);
@@ -240,7 +240,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
         sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
     });
     // Text typed over the selection takes the look of its first character.
-    m_gate.setPending(m_gate.styleAt(start), start);
+    m_typed.set(m_gate.styleAt(start), start);
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -324,10 +324,10 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     // Text that undo or redo brings back takes the looks it had.
     if (m_undoLooks.inserting(position, length, modificationType)) {
         m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
-        m_gate.clearPending();
+        m_typed.clear();
         return;
     }
-    int style = m_gate.pendingAt(position);
+    int style = m_typed.at(position);
     if (style < 0) {
         if (position > 0)
             style = m_gate.styleAt(position - 1);
@@ -336,13 +336,13 @@ void EditorDocument::onModified(int position, int modificationType, const char *
         else
             style = 0;
     }
-    m_gate.clearPending();
+    m_typed.clear();
     m_gate.inserted(position, length, style);
 }
 
 // ---- styled text -------------------------------------------------------------------------
 
-StyledText EditorDocument::styledText(int start, int end) const
+StyledText EditorDocument::styledText(int start, int end)
 {
     StyledText out = styledBytes(start, std::max(start, end));
     out.formats = QList<CharFormat>(m_styles.formats().begin(),
@@ -350,7 +350,7 @@ StyledText EditorDocument::styledText(int start, int end) const
     return out;
 }
 
-StyledText EditorDocument::styledBytes(int start, int end) const
+StyledText EditorDocument::styledBytes(int start, int end)
 {
     StyledText out;
     if (end <= start)
@@ -448,7 +448,7 @@ void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector
     const int start = sci::replaceSelection(m_editor, bytes.constData(), bytes.size());
     m_bulk = bulk;
     sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
-    m_gate.clearPending();
+    m_typed.clear();
     const int end = start + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }

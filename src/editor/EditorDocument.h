@@ -5,6 +5,7 @@
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
+#include "editor/TypedStyle.h"
 #include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
@@ -33,6 +34,10 @@ struct StyledText;
 // Every change Scintilla makes is told to onModified before it happens: text typed, undone
 // or dropped takes its looks there. Text the document inserts itself (the bulk paths
 // below) is styled by its inserter right after.
+//
+// Reading looks may first write styles that wait (see StyleGate), so the readers of looks
+// are not const; the widget's face, whose getters are, holds its document as a Qt widget
+// holds its QTextDocument.
 class EditorDocument : public QObject
 {
 public:
@@ -40,8 +45,6 @@ public:
 
     StyleTable &styles() { return m_styles; }
     const StyleTable &styles() const { return m_styles; }
-    StyleGate &gate() { return m_gate; }
-    const StyleGate &gate() const { return m_gate; }
     const PositionMap &positions() const { return m_positions; }
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
@@ -87,12 +90,16 @@ public:
 
     // ---- looks -------------------------------------------------------------------------
     // The look of the character before bytePos, or the plain look at the start.
-    const CharFormat &formatBefore(int bytePos) const;
+    const CharFormat &formatBefore(int bytePos);
     // The look of the character at bytePos; the plain look past the end.
-    const CharFormat &formatAt(int bytePos) const;
+    const CharFormat &formatAt(int bytePos);
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
-    ColourValue selectionColour(int start, int end) const;
+    ColourValue selectionColour(int start, int end);
+    // Writes the waiting styles of [from, to), for readers that go through Scintilla itself.
+    void settleStyles(int from, int to) { m_gate.settle(from, to); }
+    // Forgets the style waiting for the text typed next.
+    void forgetTypedStyle() { m_typed.clear(); }
     // Recolours [start, end); with an empty range, the colour of the text typed next.
     void recolour(int start, int end, ColourValue colour);
     // Gives every character the colour colourOfByte[its first byte], keeping the rest of
@@ -101,8 +108,8 @@ public:
 
     // ---- styled text -------------------------------------------------------------------
     // The text and spans of the bytes [start, end), without the looks; with them.
-    StyledText styledBytes(int start, int end) const;
-    StyledText styledText(int start, int end) const;
+    StyledText styledBytes(int start, int end);
+    StyledText styledText(int start, int end);
     // The bytes of content, and a style for each: styleOf holds the style of each look
     // (format number), -1 for looks without one yet; those that content uses are handed
     // out together.
@@ -128,6 +135,7 @@ private:
     QsciScintilla &m_editor;
     StyleTable m_styles;
     StyleGate m_gate;
+    TypedStyle m_typed;
     PositionMap m_positions;
     AccessibleEdits m_accessible;
     // The looks of text that undo and redo bring back.

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,20 +48,23 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return m_document.length() == 0; }
+    bool isEmpty() const { return m_document->length() == 0; }
 
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const { return m_document.encoding(); }
-    void setFileEncoding(TextEncoding encoding) { m_document.setEncoding(encoding); }
+    TextEncoding fileEncoding() const { return m_document->encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document->setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
-    std::optional<char32_t> unstorableCharacter() const { return m_document.unstorableCharacter(); }
+    std::optional<char32_t> unstorableCharacter() const
+    {
+        return m_document->unstorableCharacter();
+    }
     static QString unstorableMessage(TextEncoding encoding, char32_t character)
     {
         return EditorDocument::unstorableMessage(encoding, character);
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_document.isNotText(); }
+    bool isNotText() const { return m_document->isNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -90,7 +94,7 @@ public:
     // told, the pieces still to come are left out.
     void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
 
-    ColourValue BackColor() const { return m_document.styles().background(); }
+    ColourValue BackColor() const { return m_document->styles().background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -127,7 +131,7 @@ public:
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
     // Bytes held for the looks of text that undo or redo may bring back.
-    std::size_t undoLooksBytes() const { return m_document.undoLooksBytes(); }
+    std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
 
 signals:
     // Raised before a typed character is inserted, with its character code.
@@ -161,7 +165,8 @@ private:
     void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
-    EditorDocument m_document;
+    // Not const with the widget: reading the looks may write styles that wait.
+    const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
     LineBreakGuard m_lineBreaks{*this};
 };

@@ -32,12 +32,12 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     const auto fill = [&] {
         bool ok = true;
         for (bool done = false; ok && !done;) {
-            m_document.clearText();
+            m_document->clearText();
             // Room for the file as it is; lone LFs that become CR LF ask for more early, while
             // moving the text costs little (Scintilla holds text and styles at twice the size
             // while it moves them).
             qint64 room = size + size / 256 + 1024;
-            m_document.reserve(room);
+            m_document->reserve(room);
             const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
             qint64 readSoFar = skip;
             if (!source.seek(skip)) {
@@ -65,14 +65,14 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
                 piece.clear();
                 normaliser.feed(converted.constData(), converted.size(), piece);
                 readSoFar += got;
-                const qint64 held = m_document.length() + piece.size();
+                const qint64 held = m_document->length() + piece.size();
                 const qint64 expected =
                     held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
                 if (expected > room) {
                     room = expected + expected / 64;
-                    m_document.reserve(room);
+                    m_document->reserve(room);
                 }
-                m_document.appendBytes(piece.constData(), piece.size());
+                m_document->appendBytes(piece.constData(), piece.size());
             }
             if (ok && done && !decoder.finish())
                 done = false;
@@ -83,18 +83,18 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
             if (ok) {
                 piece.clear();
                 normaliser.finish(piece);
-                m_document.appendBytes(piece.constData(), piece.size());
+                m_document->appendBytes(piece.constData(), piece.size());
                 binary = decoder.looksBinary();
             }
         }
         return ok;
     };
-    if (!m_document.replaceContent(fill)) {
+    if (!m_document->replaceContent(fill)) {
         if (error)
             *error = reason.isEmpty() ? QStringLiteral("It cannot be read.") : reason;
         return false;
     }
-    m_document.loadedPlain(encoding, binary);
+    m_document->loadedPlain(encoding, binary);
     return true;
 }
 
@@ -133,7 +133,7 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
         return false;
     }
     QByteArray bytes;
-    if (!m_document.fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
+    if (!m_document->fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -53,7 +53,7 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
 bool RichTextBox::SelPrint(QPrinter &printer)
 {
     if (SelLength() == 0) {
-        m_document.gate().settle(0, m_document.length());
+        m_document->settleStyles(0, m_document->length());
         return printWhole(*this, BackColor(), printer);
     }
     RichTextBox selection;

@@ -59,17 +59,17 @@ QString RichTextBox::SelRTF() const
 QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
 {
     const int from = SelStart();
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     const int start = positions.toByte(from);
     const int end = std::max(start, positions.toByte(from + SelLength()));
     const qint64 total = end - start;
-    const quint64 changes = m_document.changes();
-    const std::vector<CharFormat> &looks = m_document.styles().formats();
+    const quint64 changes = m_document->changes();
+    const std::vector<CharFormat> &looks = m_document->styles().formats();
     const QList<CharFormat> formats(looks.begin(), looks.end());
     RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
     for (int a = start; a < end;) {
         const int b = pieceEnd(*this, a, end);
-        const StyledText piece = m_document.styledBytes(a, b);
+        const StyledText piece = m_document->styledBytes(a, b);
         for (size_t i = 0; i < piece.spans.size(); ++i) {
             const qsizetype at = piece.spans[i].start;
             writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
@@ -78,7 +78,7 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
         a = b;
         if (progress)
             progress(a - start, total);
-        if (m_document.changes() != changes)
+        if (m_document->changes() != changes)
             return QByteArray();
     }
     return writer.finish();
@@ -93,7 +93,7 @@ void RichTextBox::setSelRTF(const QString &markup)
     // The document's default colour is the colour at the insertion point.
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
-    m_document.replaceSelection(RtfReader::read(QStringView(markup), base));
+    m_document->replaceSelection(RtfReader::read(QStringView(markup), base));
 }
 
 void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
@@ -125,7 +125,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     std::vector<char> styles, batchStyles;
     bool sized = false;
     const auto insertBatch = [&] {
-        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data());
+        m_document->insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data());
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();
@@ -133,7 +133,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     bool changed = false;
     RtfReader::read(QByteArrayView(text), base, kPasteUnits,
                     [&](const StyledText &piece, qsizetype consumed) {
-                        m_document.encodeStyled(piece, styleOf, &bytes, &styles);
+                        m_document->encodeStyled(piece, styleOf, &bytes, &styles);
                         if (!sized && consumed > 0) {
                             // Room for the whole text at once, judged by the first piece.
                             sized = true;
@@ -144,16 +144,16 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
                         batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
                         if (batch.size() >= kInsertBytes)
                             insertBatch();
-                        const quint64 changes = m_document.changes();
+                        const quint64 changes = m_document->changes();
                         if (progress)
                             progress(consumed, text.size());
-                        changed = m_document.changes() != changes;
+                        changed = m_document->changes() != changes;
                         return !changed;
                     });
     // After a change from outside, the place the text was going to is not known.
     if (!changed && !batch.isEmpty())
         insertBatch();
-    m_document.gate().clearPending();
+    m_document->forgetTypedStyle();
     sci::setSelection(*this, at, at);
 }
 
@@ -184,10 +184,10 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
             sci::makeRoomFor(*this, double(piece.size()) / double(n) * double(total) * 1.01);
         sci::insertAt(*this, at, piece.constData(), int(piece.size()));
         at += int(piece.size());
-        const quint64 changes = m_document.changes();
+        const quint64 changes = m_document->changes();
         if (progress)
             progress(done, total);
-        if (m_document.changes() != changes)
+        if (m_document->changes() != changes)
             break;
     }
     sci::setSelection(*this, at, at);
@@ -198,12 +198,12 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
     const StyledText content =
-        RtfReader::read(QByteArrayView(bytes), m_document.styles().format(0));
-    m_document.replaceContent([&] {
-        m_document.replaceSelection(content);
+        RtfReader::read(QByteArrayView(bytes), m_document->styles().format(0));
+    m_document->replaceContent([&] {
+        m_document->replaceSelection(content);
         return true;
     });
     // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_document.loadedCharacters();
+    m_document->loadedCharacters();
     return true;
 }
