@@ -50,13 +50,6 @@ QByteArray toCrLf(const QByteArray &bytes)
     return out;
 }
 
-bool isLoneLineBreak(QStringView text, qsizetype k)
-{
-    const QChar c = text[k];
-    return (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
-           (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
-}
-
 QString toCrLf(const QString &text)
 {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
