@@ -22,7 +22,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
-    sci::setTextMargins(*this, 2, 0);
+    sci::setLeftTextMargin(*this, 2);
     setWrapMode(WrapWord);
     // QScintilla asks for a layout cache of the whole document with wrapping on; after a
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked

@@ -353,10 +353,10 @@ inline int lastShownLine(const Base &e)
 
 // ---- the view's settings ----------------------------------------------------------------
 
-inline void setTextMargins(const Base &e, int left, int right)
+// The blank space between the text and the view's left and right edges, in pixels.
+inline void setLeftTextMargin(const Base &e, int left)
 {
     e.SendScintilla(Base::SCI_SETMARGINLEFT, 0, long(left));
-    e.SendScintilla(Base::SCI_SETMARGINRIGHT, 0, long(right));
 }
 inline void setRightTextMargin(const Base &e, int right)
 {
