@@ -96,6 +96,9 @@ public:
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
     ColourValue selectionColour(int start, int end);
+    // The style of text typed or inserted at bytePos: the one waiting there, else that of
+    // the character before it (after it at the start), else the plain look (style 0).
+    int insertionStyle(int bytePos);
     // Writes the waiting styles of [from, to), for readers that go through Scintilla itself.
     void settleStyles(int from, int to) { m_gate.settle(from, to); }
     // Forgets the style waiting for the text typed next.
