@@ -121,8 +121,11 @@ QString EditorDocument::unstorableMessage(TextEncoding encoding, char32_t charac
 bool EditorDocument::replaceContent(const std::function<bool()> &fill)
 {
     // The old document stays alive until the new one is complete, so a fill that fails
-    // part way puts it back untouched; only one copy of the new text is held meanwhile.
+    // part way puts it back untouched, shown where it was; only one copy of the new text
+    // is held meanwhile.
     const QsciDocument previous = m_editor.document();
+    const int anchor = sci::anchor(m_editor), caret = sci::currentPos(m_editor);
+    const int firstLine = sci::firstVisibleLine(m_editor);
     m_editor.setDocument(QsciDocument());
     prepare();
     m_bulk = true;
@@ -136,8 +139,11 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
         m_editor.setDocument(previous);
     sci::setModEventMask(m_editor, eventMask);
     m_bulk = false;
-    if (!ok)
+    if (!ok) {
+        sci::setSelectionAsIs(m_editor, anchor, caret);
+        sci::setFirstVisibleLine(m_editor, firstLine);
         return false;
+    }
     ++m_changes;
     m_loadedPlain = false;
     m_gate.clear();

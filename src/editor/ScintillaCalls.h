@@ -263,6 +263,18 @@ inline int currentPos(const Base &e)
 {
     return int(e.SendScintilla(Base::SCI_GETCURRENTPOS));
 }
+inline int anchor(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETANCHOR));
+}
+inline int firstVisibleLine(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
+}
+inline void setFirstVisibleLine(const Base &e, int line)
+{
+    e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, line);
+}
 inline void goToPos(const Base &e, int pos)
 {
     e.SendScintilla(Base::SCI_GOTOPOS, pos);
