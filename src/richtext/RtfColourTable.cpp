@@ -11,7 +11,8 @@ void RtfColourTable::setComponent(Component which, int value)
 
 void RtfColourTable::commit()
 {
-    m_entries.push_back(Entry{rgbColour(m_rgb[Red], m_rgb[Green], m_rgb[Blue]), m_defined});
+    m_entries.push_back(rgbColour(m_rgb[Red], m_rgb[Green], m_rgb[Blue]) |
+                        (m_defined ? kDefined : 0));
     m_rgb[Red] = m_rgb[Green] = m_rgb[Blue] = 0;
     m_defined = false;
 }
@@ -19,7 +20,7 @@ void RtfColourTable::commit()
 ColourValue RtfColourTable::colour(long long n, ColourValue fallback) const
 {
     // Entry 0 is a colour of its own unless it is empty, the usual "auto".
-    if (n < 0 || n >= (long long)m_entries.size() || !m_entries[size_t(n)].defined)
+    if (n < 0 || n >= (long long)m_entries.size() || !(m_entries[size_t(n)] & kDefined))
         return fallback;
-    return m_entries[size_t(n)].value;
+    return m_entries[size_t(n)] & ~kDefined;
 }

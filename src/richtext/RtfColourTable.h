@@ -20,12 +20,10 @@ public:
     ColourValue colour(long long n, ColourValue fallback) const;
 
 private:
-    struct Entry
-    {
-        ColourValue value = 0;
-        bool defined = false;
-    };
-    std::vector<Entry> m_entries;
+    // A colour, with kDefined set unless the entry is empty: four bytes an entry, as the
+    // table may be as long as the markup.
+    static constexpr ColourValue kDefined = 0x1000000;
+    std::vector<ColourValue> m_entries;
     int m_rgb[3] = {0, 0, 0};
     bool m_defined = false;
 };
