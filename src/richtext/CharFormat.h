@@ -18,7 +18,8 @@ struct CharFormat
     bool underline = false;
 
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
-    friend size_t qHash(const CharFormat &f, size_t seed = 0)
+    // The look as a hash key: equal looks hash alike.
+    friend size_t qHash(const CharFormat &f, size_t seed = 0) noexcept
     {
         return qHashMulti(seed, f.colour, f.font, f.pointSize, f.bold, f.italic, f.underline);
     }
