@@ -90,6 +90,9 @@ inline void addRows()
         "one\r\ntwo\r\nthree\r\n");
     row("section break after par", "{\\rtf1 one\\par\\sect two\\par}", "one\r\ntwo\r\n");
     row("page break after par", "{\\rtf1 one\\par\\pard\\page two}", "one\r\ntwo");
+    row("section break at the start", "{\\rtf1 \\sect one\\par}", "\r\none\r\n");
+    row("two section breaks after par", "{\\rtf1 one\\par\\sect\\sect two\\par}",
+        "one\r\n\r\ntwo\r\n");
     row("two section breaks", "{\\rtf1 one\\sect\\sect two\\par}", "one\r\n\r\ntwo\r\n");
     row("empty paragraph then a section break", "{\\rtf1 one\\par\\par\\sect two\\sect}",
         "one\r\n\r\ntwo\r\n");

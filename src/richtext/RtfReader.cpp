@@ -516,7 +516,9 @@ private:
         cached.state = state;
         CharFormat f;
         f.colour = m_colours.colour(s.colour, m_base.colour);
-        f.font = m_fonts.name(font);
+        // The Symbol font's text is read as the characters its glyphs show; drawn in a font
+        // of that name here they would come out blank, so they take the base font.
+        f.font = m_fonts.codePage(font) == RtfCodePage::kSymbol ? m_base.font : m_fonts.name(font);
         f.pointSize = std::max(1, (s.halfPoints + 1) / 2);
         f.bold = s.bold;
         f.italic = s.italic;
@@ -834,7 +836,7 @@ private:
     bool m_labelDecided = false;    // whether it starts with a label from the list table
     bool m_hasListTextMark = false; // a \listtext label began at m_listTextMark
     RtfOutput::Mark m_listTextMark;
-    bool m_afterPar = true; // nothing since the last \par (or the start)
+    bool m_afterPar = false; // nothing since the last \par
 
     struct LookState
     {
