@@ -7,12 +7,12 @@
 #include "richtext/RtfControlWords.h"
 #include "richtext/RtfFontTable.h"
 #include "richtext/RtfListTable.h"
+#include "richtext/RtfLooks.h"
 #include "richtext/RtfOutput.h"
 #include "richtext/RtfSymbolFont.h"
 #include "richtext/RtfTokenizer.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -504,34 +504,14 @@ private:
     // The number of the look a state gives, added to the document's looks when new.
     int formatNumber(const State &s)
     {
-        // A script's markup switches among a few looks all the time: the last looks are
-        // remembered by the state that made them, until a table entry changes.
-        const int font = s.font >= 0 ? s.font : m_defaultFont;
-        const LookState state{s.colour, font, s.halfPoints, s.bold, s.italic, s.underline};
-        CachedLook &cached =
-            m_lookCache[(unsigned(s.colour) * 31u + unsigned(font) * 7u + unsigned(s.halfPoints)) %
-                        m_lookCache.size()];
-        if (cached.number >= 0 && cached.state == state)
-            return cached.number;
-        cached.state = state;
-        CharFormat f;
-        f.colour = m_colours.colour(s.colour, m_base.colour);
-        // The Symbol font's text is read as the characters its glyphs show; drawn in a font
-        // of that name here they would come out blank, so they take the base font.
-        f.font = m_fonts.codePage(font) == RtfCodePage::kSymbol ? m_base.font : m_fonts.name(font);
-        f.pointSize = std::max(1, (s.halfPoints + 1) / 2);
-        f.bold = s.bold;
-        f.italic = s.italic;
-        f.underline = s.underline;
-        cached.number = m_out.lookNumber(f);
-        return cached.number;
+        return m_looks.number(RtfLooks::Key{s.colour, s.font >= 0 ? s.font : m_defaultFont,
+                                            s.halfPoints, s.bold, s.italic, s.underline});
     }
 
     void forgetLooks()
     {
         m_pageFont = kNoFont;
-        for (CachedLook &c : m_lookCache)
-            c.number = -1;
+        m_looks.forget();
         m_dirty = true;
     }
 
@@ -838,21 +818,10 @@ private:
     RtfOutput::Mark m_listTextMark;
     bool m_afterPar = false; // nothing since the last \par
 
-    struct LookState
-    {
-        int colour, font, halfPoints;
-        bool bold, italic, underline;
-        friend bool operator==(const LookState &, const LookState &) = default;
-    };
-    struct CachedLook
-    {
-        LookState state{};
-        int number = -1;
-    };
-    std::array<CachedLook, 64> m_lookCache{};
     bool m_dirty = true;
 
     RtfOutput m_out;
+    RtfLooks m_looks{m_base, m_fonts, m_colours, m_out};
 };
 
 } // namespace
