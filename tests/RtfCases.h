@@ -2,7 +2,8 @@
 #pragma once
 
 // Small RTF documents as other programs write them, with the text a word processor shows
-// and the colour of one character: code pages, destinations, fields, lists and tables.
+// and the colour of one character: code pages (Mac ones too), the Symbol font, breaks,
+// destinations, fields, list labels and tables.
 #include <QByteArray>
 #include <QString>
 #include <QTest>
