@@ -194,6 +194,12 @@ inline void addRows()
         "{\\listoverride\\listid3\\ls3}{\\listoverride\\listid4\\ls4}}"
         "\\pard\\ls1 a\\par\\pard\\ls2 b\\par\\pard\\ls3 c\\par\\pard\\ls4 d\\par}",
         "IV\ta\r\nAA\tb\r\n12th\tc\r\n01 d\r\n");
+    row("made-up label of many long numbers is cut short",
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc3\\levelstartat1000000"
+        "{\\leveltext\\'06\\'00\\'00\\'00\\'00\\'00\\'00;}"
+        "{\\levelnumbers\\'01\\'02\\'03\\'04\\'05\\'06;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 a\\par}",
+        QByteArray(40, 'N').append("\ta\r\n").constData());
     row("list label in the level's Symbol font",
         "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f3\\fcharset2 Symbol;}}"
         "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f3}"

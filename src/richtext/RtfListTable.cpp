@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kMaxLists = 1024;
 constexpr qsizetype kMaxOverrides = 1024;
 constexpr size_t kMaxLevelText = 64;
+constexpr qsizetype kMaxLabel = 40;
 
 QString roman(int n, bool upper)
 {
@@ -243,6 +244,12 @@ QString RtfListTable::nextLabel(int ls, int level)
             label += number(
                 counters.started[counted] ? counters.value[counted] : std::max(start, 0), style);
         }
+    }
+    // No real label is longer; a made-up one must not multiply a short paragraph mark.
+    if (label.size() > kMaxLabel) {
+        label.truncate(kMaxLabel);
+        if (label.back().isHighSurrogate())
+            label.chop(1);
     }
     if (own.follow == 0)
         label += u'\t';
