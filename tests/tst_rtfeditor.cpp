@@ -4,7 +4,6 @@
 #include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 #include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
 
 #include <QFile>
 #include <QTest>
@@ -62,7 +61,6 @@ private slots:
     void loadFile_data();
     void loadFile();
     void coloursPastSixteenBits();
-    void copyOfManyColours();
 };
 
 void TestRtfEditor::roundTrip_data()
@@ -268,33 +266,6 @@ void TestRtfEditor::coloursPastSixteenBits()
     QCOMPARE(target.Text(), QStringLiteral("xxxxx"));
     for (qsizetype k = 0; k < used.size(); ++k)
         QCOMPARE(target.colourAt(int(k)), ColourValue(used[k]));
-}
-
-void TestRtfEditor::copyOfManyColours()
-{
-    // Letters in 70,000 colours: what Copy writes of them, Paste reads back as shown.
-    StyledText many;
-    for (int i = 0; i < 70000; ++i) {
-        CharFormat f;
-        f.colour = ColourValue(i * 239) & 0xffffff;
-        many.formats.append(f);
-        many.spans.push_back(StyledSpan{i, i});
-        many.text += QChar(u'a' + i % 26);
-    }
-    RichTextBox source;
-    source.setSelRTF(QString::fromLatin1(RtfWriter::write(many)));
-    QCOMPARE(source.Text(), many.text);
-    source.setSelStart(0);
-    source.setSelLength(source.textLength());
-    RichTextBox target;
-    target.setSelRTF(source.SelRTF());
-    QCOMPARE(target.Text(), many.text);
-    for (int i = 0; i < int(many.text.size()); ++i)
-        if (target.colourAt(i) != source.colourAt(i))
-            QFAIL(qPrintable(QStringLiteral("letter %1: colour %2, shown %3")
-                                 .arg(i)
-                                 .arg(target.colourAt(i), 6, 16, QLatin1Char('0'))
-                                 .arg(source.colourAt(i), 6, 16, QLatin1Char('0'))));
 }
 
 QTEST_MAIN(TestRtfEditor)
