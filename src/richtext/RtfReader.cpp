@@ -564,17 +564,25 @@ private:
 
     void word(const RtfControlWords::Info &info, bool hasParam, long long param)
     {
+        if (info.kind == Kind::Skip)
+            skipGroup();
+        else if (!textWord(info, hasParam, param) && !stateWord(info, hasParam, param))
+            tableWord(info, param);
+    }
+
+    // Words that put text or end paragraphs, rows and cells.
+    bool textWord(const RtfControlWords::Info &info, bool hasParam, long long param)
+    {
         State &s = top();
-        const bool on = !hasParam || param != 0;
         switch (info.kind) {
         case Kind::Par:
             if (inText())
                 endParagraph(true);
-            break;
+            return true;
         case Kind::Line:
             if (inText())
                 emitLineBreak();
-            break;
+            return true;
         case Kind::Break:
             if (inText()) {
                 if (m_afterPar)
@@ -582,65 +590,76 @@ private:
                 else
                     endParagraph(false);
             }
-            break;
+            return true;
         case Kind::Row:
             if (inText()) {
                 m_out.endRow();
                 endParagraph(false);
             }
-            break;
+            return true;
         case Kind::Tab:
             if (inText())
                 put(u'\t');
-            break;
+            return true;
         case Kind::Cell:
             // Written as a tab only once text follows in the same row.
             if (inText() && !s.hidden)
                 m_out.addCell();
-            break;
+            return true;
         case Kind::Char:
             put(info.character);
-            break;
+            return true;
         case Kind::U:
             if (hasParam)
                 unicode(param);
-            break;
+            return true;
         case Kind::Uc:
             s.uc = clampInt(param, 0, 0xFFFF);
-            break;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Words that change the look of the text, its code page or its paragraph.
+    bool stateWord(const RtfControlWords::Info &info, bool hasParam, long long param)
+    {
+        State &s = top();
+        const bool on = !hasParam || param != 0;
+        switch (info.kind) {
         case Kind::Plain:
             s.bold = s.italic = s.underline = s.hidden = false;
             s.font = -1;
             s.halfPoints = 24;
             s.colour = -1;
             m_dirty = true;
-            break;
+            return true;
         case Kind::Pard:
             s.list = s.level = 0;
-            break;
+            return true;
         case Kind::Bold:
             s.bold = on;
             m_dirty = true;
-            break;
+            return true;
         case Kind::Italic:
             s.italic = on;
             m_dirty = true;
-            break;
+            return true;
         case Kind::Underline:
             s.underline = on;
             m_dirty = true;
-            break;
+            return true;
         case Kind::UnderlineNone:
             s.underline = false;
             m_dirty = true;
-            break;
+            return true;
         case Kind::Hidden:
             s.hidden = on;
-            break;
+            return true;
         case Kind::FontSize:
             s.halfPoints = param > 0 ? clampInt(param, 1, 3276) : 24;
             m_dirty = true;
-            break;
+            return true;
         case Kind::Font:
             if (s.dest == Dest::FontTable) {
                 if (m_fonts.hasName())
@@ -652,18 +671,42 @@ private:
                 s.font = clampInt(param, 0, kIntLimit);
                 m_dirty = true;
             }
-            break;
+            return true;
         case Kind::Colour:
             s.colour = clampInt(param, 0, kIntLimit);
             m_dirty = true;
-            break;
+            return true;
         case Kind::AnsiCpg:
             if (param > 0)
                 m_documentCodePage = clampInt(param, 1, kIntLimit);
-            break;
+            return true;
         case Kind::DocumentCodePage:
             m_documentCodePage = info.codePage;
-            break;
+            return true;
+        case Kind::DefaultFont:
+            m_defaultFont = clampInt(param, 0, kIntLimit);
+            m_dirty = true;
+            return true;
+        case Kind::ListOverrideNumber:
+            if (s.dest == Dest::ListOverride)
+                m_lists.setOverrideNumber(clampInt(param, 0, kIntLimit));
+            else if (s.dest == Dest::Text)
+                s.list = clampInt(param, 0, kIntLimit);
+            return true;
+        case Kind::ListLevelNumber:
+            if (s.dest == Dest::Text)
+                s.level = clampInt(param, 0, RtfListTable::kLevels - 1);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Words of the tables: fonts, colours, lists and their overrides.
+    void tableWord(const RtfControlWords::Info &info, long long param)
+    {
+        State &s = top();
+        switch (info.kind) {
         case Kind::Charset:
             if (s.dest == Dest::FontTable) {
                 m_fonts.setCharset(clampInt(param, 0, 255));
@@ -675,10 +718,6 @@ private:
                 m_fonts.setCodePage(clampInt(param, 1, kIntLimit));
                 forgetLooks();
             }
-            break;
-        case Kind::DefaultFont:
-            m_defaultFont = clampInt(param, 0, kIntLimit);
-            m_dirty = true;
             break;
         case Kind::FontTable:
             enter(Dest::FontTable);
@@ -740,16 +779,6 @@ private:
             if (top().dest == Dest::ListOverride && !skipping())
                 m_lists.beginOverride();
             break;
-        case Kind::ListOverrideNumber:
-            if (s.dest == Dest::ListOverride)
-                m_lists.setOverrideNumber(clampInt(param, 0, kIntLimit));
-            else if (s.dest == Dest::Text)
-                s.list = clampInt(param, 0, kIntLimit);
-            break;
-        case Kind::ListLevelNumber:
-            if (s.dest == Dest::Text)
-                s.level = clampInt(param, 0, RtfListTable::kLevels - 1);
-            break;
         case Kind::ListText:
             // Kept unless the list table gives the paragraph a label of its own.
             if (s.dest == Dest::Text && !s.listText) {
@@ -760,11 +789,7 @@ private:
                 }
             }
             break;
-        case Kind::Skip:
-            skipGroup();
-            break;
-        case Kind::Known:
-        case Kind::Bin:
+        default:
             break;
         }
     }
