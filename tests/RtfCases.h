@@ -50,8 +50,7 @@ inline void addRows()
     row("charset 1 is the document's",
         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Times;}}\\f0 \\'cf}", "П");
     row("charset 2, Symbol",
-        "{\\rtf1{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}}\\f0 a{\\f1 \\'b7b}\\'b7}",
-        "a•β·");
+        "{\\rtf1{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}}\\f0 a{\\f1 \\'b7b}\\'b7}", "a•β·");
     row("charset 77, Mac Roman", "{\\rtf1{\\fonttbl{\\f0\\fcharset77 Geneva;}}\\f0 \\'8a\\'9f}",
         "äü");
     row("charset 129, Hangul",
@@ -111,8 +110,8 @@ inline void addRows()
         "\uFFFD");
     row("Wingdings as Windows numbers it",
         "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Wingdings;}}{\\f2 \\'d8a}}", "\uF0D8a");
-    row("Symbol font name is not Greek",
-        "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\f0 a}", "αa");
+    row("Symbol font name is not Greek", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\f0 a}",
+        "αa");
 
     // Mac code pages, of the document and of Mac font charsets.
     row("mac with ansicpg10001, Japanese",
@@ -157,8 +156,8 @@ inline void addRows()
         "•\tone\r\n\t◦\ttwo\r\n");
     row("list paragraph without listtext", bullets + "\\pard\\ls1\\ilvl1 two\\par}",
         "\t◦\ttwo\r\n");
-    row("listtext for a list the table lacks",
-        bullets + "\\pard\\ls9{\\listtext -\\tab}x\\par}", "-\tx\r\n");
+    row("listtext for a list the table lacks", bullets + "\\pard\\ls9{\\listtext -\\tab}x\\par}",
+        "-\tx\r\n");
     row("listtext when the level is not defined",
         bullets + "\\pard\\ls1\\ilvl5{\\listtext -\\tab}x\\par}", "-\tx\r\n");
     row("no label once pard ends the list", bullets + "\\pard\\ls1 a\\par\\pard b\\par}",
@@ -182,13 +181,17 @@ inline void addRows()
         "1.\tone\r\n\t1.a)\tsub\r\n\t1.b)\tsub\r\n\t\tiii.\tdeep\r\n2.\ttwo\r\n\t2.a)\tsub\r\n");
     row("number styles: roman, letters, ordinal, leading zero",
         "{\\rtf1{\\*\\listtable"
-        "{\\list{\\listlevel\\levelnfc1\\levelstartat4{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+        "{\\list{\\listlevel\\levelnfc1\\levelstartat4{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;"
+        "}}"
         "\\listid1}"
-        "{\\list{\\listlevel\\levelnfc3\\levelstartat27{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+        "{\\list{\\listlevel\\levelnfc3\\levelstartat27{\\leveltext\\'01\\'00;}{\\levelnumbers\\'"
+        "01;}}"
         "\\listid2}"
-        "{\\list{\\listlevel\\levelnfc5\\levelstartat12{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+        "{\\list{\\listlevel\\levelnfc5\\levelstartat12{\\leveltext\\'01\\'00;}{\\levelnumbers\\'"
+        "01;}}"
         "\\listid3}"
-        "{\\list{\\listlevel\\levelnfc22\\levelfollow1{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+        "{\\list{\\listlevel\\levelnfc22\\levelfollow1{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;"
+        "}}"
         "\\listid4}}"
         "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
         "{\\listoverride\\listid3\\ls3}{\\listoverride\\listid4\\ls4}}"
@@ -202,7 +205,8 @@ inline void addRows()
         QByteArray(40, 'N').append("\ta\r\n").constData());
     row("list label in the level's Symbol font",
         "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f3\\fcharset2 Symbol;}}"
-        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f3}"
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}{\\levelnumbers;}"
+        "\\f3}"
         "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}\\listid5}}"
         "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}"
         "\\pard\\ls1{\\listtext\\f3 \\'b7\\tab}one\\par\\pard\\ls1\\ilvl1 two\\par}",
