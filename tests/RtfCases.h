@@ -197,6 +197,8 @@ inline void addRows()
         "{\\listoverride\\listid3\\ls3}{\\listoverride\\listid4\\ls4}}"
         "\\pard\\ls1 a\\par\\pard\\ls2 b\\par\\pard\\ls3 c\\par\\pard\\ls4 d\\par}",
         "IV\ta\r\nAA\tb\r\n12th\tc\r\n01 d\r\n");
+    row("pntext gives way to the list table too", bullets + "\\pard\\ls1{\\pntext 1.\\tab}x\\par}",
+        "•\tx\r\n");
     row("made-up label of many long numbers is cut short",
         "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc3\\levelstartat1000000"
         "{\\leveltext\\'06\\'00\\'00\\'00\\'00\\'00\\'00;}"

@@ -90,10 +90,10 @@ constexpr Entry kWords[] = {
     {"ls", {Kind::ListOverrideNumber}},
     {"ilvl", {Kind::ListLevelNumber}},
     {"listtext", {Kind::ListText}},
+    {"pntext", {Kind::ListText}},
     // Groups whose text is the document's, starred or not.
     {"field", {Kind::Known}},
     {"fldrslt", {Kind::Known}},
-    {"pntext", {Kind::Known}},
     // Destinations that carry no text of the document.
     {"stylesheet", {Kind::Skip}},
     {"info", {Kind::Skip}},

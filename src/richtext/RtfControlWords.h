@@ -51,9 +51,9 @@ enum class Kind : unsigned char {
     ListOverride,
     ListOverrideNumber, // \ls: in an override its number, in text the paragraph's list
     ListLevelNumber,    // \ilvl
-    ListText,
-    Known, // a group whose text is the document's
-    Skip,  // a destination that carries no text of the document
+    ListText,           // \listtext, \pntext: a label for readers without the list table
+    Known,              // a group whose text is the document's
+    Skip,               // a destination that carries no text of the document
 };
 
 struct Info
