@@ -3,13 +3,11 @@
 
 #include "richtext/RtfByteDecoder.h"
 #include "richtext/RtfCodePage.h"
-#include "richtext/RtfColourTable.h"
 #include "richtext/RtfControlWords.h"
-#include "richtext/RtfFontTable.h"
-#include "richtext/RtfListTable.h"
 #include "richtext/RtfLooks.h"
 #include "richtext/RtfOutput.h"
 #include "richtext/RtfSymbolFont.h"
+#include "richtext/RtfTables.h"
 #include "richtext/RtfTokenizer.h"
 
 #include <algorithm>
@@ -25,18 +23,7 @@ constexpr qsizetype kMaxDepth = 512;
 constexpr int kIntLimit = 2147483647;
 constexpr qsizetype kMaxHeldLabel = 4096;
 
-enum class Dest : unsigned char {
-    Text,
-    FontTable,
-    ColourTable,
-    ListTable,
-    List,
-    ListLevel,
-    LevelText,
-    LevelNumbers,
-    ListOverrideTable,
-    ListOverride,
-};
+using Dest = RtfDestination;
 
 struct State
 {
@@ -67,7 +54,7 @@ public:
     Parser(const Char *data, qsizetype size, const CharFormat &base)
         : m_tokens(data, size)
         , m_base(base)
-        , m_fonts(base.font)
+        , m_tables(base.font)
     {
         m_stack.reserve(64);
         m_stack.push_back(State{});
@@ -158,33 +145,15 @@ private:
         if (m_overflow > 0) {
             --m_overflow;
         } else if (m_stack.size() > 1) {
-            if (!skipped)
-                endDestination(top().dest, m_stack[m_stack.size() - 2].dest);
+            // The group that made a table entry ends it.
+            const Dest ending = top().dest, parent = m_stack[m_stack.size() - 2].dest;
+            if (!skipped && ending != parent)
+                m_tables.endGroup(ending, parent, ending == Dest::ListLevel ? levelCodePage() : 0);
             m_stack.pop_back();
         }
         m_dirty = true;
         if (m_depth == 0)
             m_done = true; // the document ends with its outermost group
-    }
-
-    // The group that made a table entry ends it.
-    void endDestination(Dest ending, Dest parent)
-    {
-        if (ending == parent)
-            return;
-        switch (ending) {
-        case Dest::ListLevel:
-            m_lists.endLevel(levelCodePage());
-            break;
-        case Dest::List:
-            m_lists.endList();
-            break;
-        case Dest::ListOverride:
-            m_lists.endOverride();
-            break;
-        default:
-            break;
-        }
     }
 
     // Skips the rest of the current group.
@@ -702,84 +671,12 @@ private:
         }
     }
 
-    // Words of the tables: fonts, colours, lists and their overrides.
+    // Words of the tables: fonts, colours, lists and their overrides; and the label a list
+    // paragraph carries for readers without them.
     void tableWord(const RtfControlWords::Info &info, long long param)
     {
         State &s = top();
-        switch (info.kind) {
-        case Kind::Charset:
-            if (s.dest == Dest::FontTable) {
-                m_fonts.setCharset(clampInt(param, 0, 255));
-                forgetLooks();
-            }
-            break;
-        case Kind::FontCodePage:
-            if (s.dest == Dest::FontTable && param > 0) {
-                m_fonts.setCodePage(clampInt(param, 1, kIntLimit));
-                forgetLooks();
-            }
-            break;
-        case Kind::FontTable:
-            enter(Dest::FontTable);
-            break;
-        case Kind::ColourTable:
-            enter(Dest::ColourTable);
-            break;
-        case Kind::Red:
-        case Kind::Green:
-        case Kind::Blue:
-            if (s.dest == Dest::ColourTable)
-                m_colours.setComponent(info.kind == Kind::Red     ? RtfColourTable::Red
-                                       : info.kind == Kind::Green ? RtfColourTable::Green
-                                                                  : RtfColourTable::Blue,
-                                       clampInt(param, 0, 255));
-            break;
-        case Kind::ListTable:
-            enter(Dest::ListTable);
-            break;
-        case Kind::List:
-            enter(Dest::List, s.dest == Dest::ListTable);
-            if (top().dest == Dest::List && !skipping())
-                m_lists.beginList();
-            break;
-        case Kind::ListLevel:
-            enter(Dest::ListLevel, s.dest == Dest::List);
-            if (top().dest == Dest::ListLevel && !skipping())
-                m_lists.beginLevel();
-            break;
-        case Kind::LevelText:
-            enter(Dest::LevelText, s.dest == Dest::ListLevel);
-            break;
-        case Kind::LevelNumbers:
-            enter(Dest::LevelNumbers, s.dest == Dest::ListLevel);
-            break;
-        case Kind::LevelNumberStyle:
-            if (s.dest == Dest::ListLevel)
-                m_lists.setNumberStyle(clampInt(param, 0, 255));
-            break;
-        case Kind::LevelStartAt:
-            if (s.dest == Dest::ListLevel)
-                m_lists.setStartAt(clampInt(param, 0, 1 << 30));
-            break;
-        case Kind::LevelFollow:
-            if (s.dest == Dest::ListLevel)
-                m_lists.setFollow(clampInt(param, 0, 2));
-            break;
-        case Kind::ListId:
-            if (s.dest == Dest::List)
-                m_lists.setListId(clampInt(param, -kIntLimit, kIntLimit));
-            else if (s.dest == Dest::ListOverride)
-                m_lists.setOverrideListId(clampInt(param, -kIntLimit, kIntLimit));
-            break;
-        case Kind::ListOverrideTable:
-            enter(Dest::ListOverrideTable);
-            break;
-        case Kind::ListOverride:
-            enter(Dest::ListOverride, s.dest == Dest::ListOverrideTable);
-            if (top().dest == Dest::ListOverride && !skipping())
-                m_lists.beginOverride();
-            break;
-        case Kind::ListText:
+        if (info.kind == Kind::ListText) {
             // Kept unless the list table gives the paragraph a label of its own.
             if (s.dest == Dest::Text && !s.listText) {
                 s.listText = true;
@@ -788,10 +685,15 @@ private:
                     m_hasListTextMark = true;
                 }
             }
-            break;
-        default:
-            break;
+            return;
         }
+        const RtfTables::Step step = m_tables.word(info.kind, param, s.dest, m_overflow == 0);
+        if (step.skip)
+            skipGroup();
+        else if (step.enter != Dest::Text)
+            s.dest = step.enter;
+        if (step.changed)
+            forgetLooks();
     }
 
     void unicode(long long param)
@@ -830,12 +732,13 @@ private:
     int m_documentCodePage = RtfCodePage::kDefault;
     int m_activeCodePage = RtfCodePage::kDefault;
     int m_defaultFont = 0;
-    RtfFontTable m_fonts;
+    RtfTables m_tables;
+    RtfFontTable &m_fonts = m_tables.fonts();
     static constexpr int kNoFont = -2;
     mutable int m_pageFont = kNoFont; // the font whose code page m_fontPage holds
     mutable int m_fontPage = 0;
-    RtfColourTable m_colours;
-    RtfListTable m_lists;
+    RtfColourTable &m_colours = m_tables.colours();
+    RtfListTable &m_lists = m_tables.lists();
 
     // The paragraph being read.
     bool m_labelDecided = false;    // whether it starts with a label from the list table
