@@ -6,6 +6,9 @@
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
 #include "editor/RichTextBox.h"
+#include "text/TextFileIo.h"
+
+#include <QFile>
 
 namespace {
 
@@ -57,6 +60,16 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     return false;
 }
 
+bool loadInto(frmDocument *document, const QString &name, QString *reason)
+{
+    if (!document->rtfText()->LoadFile(name, reason))
+        return false;
+    document->setWindowTitle(name);
+    document->LoadCs();
+    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
+    return true;
+}
+
 // Open's last steps: load the file into the new active document, caption it with the
 // path, colour it.
 void loadIntoActive(DocumentHost &host, const QString &name)
@@ -66,13 +79,8 @@ void loadIntoActive(DocumentHost &host, const QString &name)
         return;
     QString reason;
     // A failed load leaves the new window empty, as after a cancel.
-    if (!document->rtfText()->LoadFile(name, &reason)) {
+    if (!loadInto(document, name, &reason))
         reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
-        return;
-    }
-    document->setWindowTitle(name);
-    document->LoadCs();
-    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
 }
 
 } // namespace
@@ -94,6 +102,23 @@ void OpenFile(DocumentHost &host, const QString &path)
 {
     host.CreateDocumentWindow();
     loadIntoActive(host, path);
+}
+
+bool OpenFile(DocumentHost &host, const QString &path, QString *reason)
+{
+    {
+        // What cannot even be opened gets no window, and so no number.
+        QFile probe(path);
+        if (!openRegularFile(probe, reason))
+            return false;
+    }
+    frmDocument *document = host.CreateDocumentWindow();
+    if (loadInto(document, path, reason))
+        return true;
+    // The empty window would only stand for the failure.
+    if (QWidget *window = document->parentWidget())
+        window->close();
+    return false;
 }
 
 void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code.")); }

@@ -16,6 +16,7 @@
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
@@ -276,6 +277,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();
+    m_openQueue->clear(); // nothing opens into a closed frame
 }
 
 void frmMain::setUpFindCommands()
@@ -294,13 +296,13 @@ void frmMain::setUpFileDrop()
 {
     m_fileDrop = new FileDrop(this);
     connect(m_fileDrop, &FileDrop::filesDropped, this, &frmMain::openFiles);
+    m_openQueue = new FileOpenQueue(*this, this);
+    connect(m_openQueue, &FileOpenQueue::listDone, this, &frmMain::bringToFront);
 }
 
 void frmMain::openFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        FileCommands::OpenFile(*this, path);
-    bringToFront();
+    m_openQueue->add(paths);
 }
 
 void frmMain::bringToFront()

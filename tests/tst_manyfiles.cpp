@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Many files at once, from a command line, a later start or a drop: they open one a turn
+// of the event loop under a busy pointer, and what failed is told in one message that
+// lists it, with no window left for it.
+#include "Fakes.h"
+#include "TestFiles.h"
+#include "shell/FileOpenQueue.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace testfiles;
+
+namespace {
+
+QStringList captions(QMdiArea *area)
+{
+    QStringList list;
+    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
+        list << window->widget()->windowTitle();
+    return list;
+}
+
+} // namespace
+
+class TestManyFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    Fakes m_fakes;
+    QTemporaryDir m_dir;
+
+    // "good" names a script made here, "missing" one that is not, "folder" this folder.
+    QString pathFor(const QString &entry, int i)
+    {
+        if (entry == QLatin1String("folder"))
+            return m_dir.path();
+        const QString path = m_dir.filePath(QStringLiteral("%1-%2.cs").arg(entry).arg(i));
+        if (entry == QLatin1String("good"))
+            writeFile(path, "a;b\r\n");
+        return path;
+    }
+
+private slots:
+    void failuresInOneMessage_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("listed"); // failures named in the message
+        QTest::newRow("all good") << QStringList{"good", "good"} << 0;
+        QTest::newRow("one missing") << QStringList{"missing"} << 1;
+        QTest::newRow("missing, a folder, then good") << QStringList{"missing", "folder", "good"} << 2;
+        QTest::newRow("good between failures") << QStringList{"missing", "good", "missing", "good"} << 2;
+        QStringList many(FileOpenQueue::kMostListed + 5, QStringLiteral("missing"));
+        many << QStringLiteral("good");
+        QTest::newRow("more failures than a message lists") << many << FileOpenQueue::kMostListed;
+    }
+
+    void failuresInOneMessage()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, listed);
+        QVERIFY(m_dir.isValid());
+        frmMain frame(m_fakes.factory());
+        QStringList paths, opened, failed;
+        for (int i = 0; i < entries.size(); ++i) {
+            paths << pathFor(entries.at(i), i);
+            (entries.at(i) == QLatin1String("good") ? opened : failed) << paths.last();
+        }
+        frame.openFiles(paths);
+        QTRY_VERIFY(frame.openQueue().isIdle());
+
+        // Only the files that opened have windows, numbered without gaps.
+        QCOMPARE(captions(frame.mdiArea()), opened);
+        QCOMPARE(frame.DocumentCount(), opened.size());
+        if (failed.isEmpty()) {
+            QVERIFY(m_fakes.messageBox->texts.isEmpty());
+            return;
+        }
+        QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+        const QString text = m_fakes.messageBox->texts.first();
+        int named = 0;
+        for (const QString &path : failed)
+            named += text.contains(QLatin1Char('"') + path + QLatin1Char('"')) ? 1 : 0;
+        QCOMPARE(named, listed);
+        if (failed.size() == 1)
+            QVERIFY2(text.startsWith(QStringLiteral("Cannot open the file \"%1\".\n").arg(failed.first())),
+                     qPrintable(text));
+        else
+            QVERIFY2(text.startsWith(QStringLiteral("Cannot open these %1 files:").arg(failed.size())),
+                     qPrintable(text));
+        if (failed.size() > listed)
+            QVERIFY2(text.endsWith(QStringLiteral("and %1 more.").arg(failed.size() - listed)), qPrintable(text));
+        for (const QString &line : text.split(QLatin1Char('\n')).mid(1))
+            QVERIFY2(line.endsWith(QLatin1Char('.')), qPrintable(line));
+    }
+
+    void theEventLoopRunsBetweenFiles()
+    {
+        QVERIFY(m_dir.isValid());
+        frmMain frame(m_fakes.factory());
+        QStringList paths;
+        for (int i = 0; i < 5; ++i)
+            paths << pathFor(QStringLiteral("good"), 100 + i);
+        frame.openFiles(paths);
+        // Nothing opens inside the call: the caller, a later start's answer, has returned.
+        QCOMPARE(frame.DocumentCount(), 0);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        int seen = -1;
+        QTimer::singleShot(0, &frame, [&] { seen = frame.DocumentCount(); });
+        QTRY_VERIFY(frame.openQueue().isIdle());
+        QVERIFY2(seen >= 0 && seen < paths.size(), qPrintable(QString::number(seen)));
+        QCOMPARE(frame.DocumentCount(), paths.size());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void listsKeepTheirOrder()
+    {
+        // A second list that arrives while the first is opening waits its turn.
+        QVERIFY(m_dir.isValid());
+        frmMain frame(m_fakes.factory());
+        const QStringList first{pathFor("good", 200), pathFor("good", 201)};
+        const QStringList second{pathFor("missing", 202), pathFor("good", 203)};
+        frame.openFiles(first);
+        QTimer::singleShot(0, &frame, [&] { frame.openFiles(second); });
+        QTRY_VERIFY(frame.openQueue().isIdle());
+        QCOMPARE(captions(frame.mdiArea()), QStringList({first.at(0), first.at(1), second.at(1)}));
+        QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+    }
+
+    void closingTheFrameDropsWhatWaits()
+    {
+        QVERIFY(m_dir.isValid());
+        frmMain frame(m_fakes.factory());
+        frame.show();
+        frame.openFiles({pathFor("good", 300), pathFor("good", 301), pathFor("good", 302)});
+        frame.close();
+        QTest::qWait(20);
+        QVERIFY(frame.openQueue().isIdle());
+        QCOMPARE(frame.DocumentCount(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestManyFiles)
+#include "tst_manyfiles.moc"
