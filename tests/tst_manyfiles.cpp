@@ -4,6 +4,7 @@
 // lists it, with no window left for it.
 #include "Fakes.h"
 #include "TestFiles.h"
+#include "editor/RichTextBox.h"
 #include "shell/FileOpenQueue.h"
 #include "shell/frmMain.h"
 
@@ -132,6 +133,43 @@ private slots:
         QTRY_VERIFY(frame.openQueue().isIdle());
         QCOMPARE(captions(frame.mdiArea()), QStringList({first.at(0), first.at(1), second.at(1)}));
         QCOMPARE(m_fakes.messageBox->texts.size(), 1);
+    }
+
+    void positionCacheFitsTheText_data()
+    {
+        // Scintilla allocates every entry of its position cache at once (16 bytes each):
+        // a window with a small text keeps the small cache, a large text gets the large one.
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("empty") << "none" << 0 << false;
+        QTest::newRow("a small file loaded") << "load" << 4000 << false;
+        QTest::newRow("a large file loaded") << "load" << (1 << 20) << true;
+        QTest::newRow("a small text set") << "set" << 4000 << false;
+        QTest::newRow("a large text set") << "set" << (1 << 20) << true;
+        QTest::newRow("text added until large") << "grow" << (1 << 20) << true;
+    }
+
+    void positionCacheFitsTheText()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, bytes);
+        QFETCH(bool, large);
+        QVERIFY(m_dir.isValid());
+        RichTextBox editor;
+        const QByteArray text = QByteArray("ab;\r\n").repeated(bytes / 5);
+        if (how == QLatin1String("load")) {
+            QString error;
+            QVERIFY2(writeAndLoad(editor, m_dir.filePath(QStringLiteral("cache.cs")), text, &error), qPrintable(error));
+        } else if (how == QLatin1String("set")) {
+            editor.setPlainContent(QString::fromLatin1(text));
+        } else if (how == QLatin1String("grow")) {
+            editor.setPlainContent(QString::fromLatin1(text.left(text.size() / 2)));
+            editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            editor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2, text.constData());
+        }
+        const long entries = editor.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+        QVERIFY2(large ? entries >= 65536 : entries <= 1024, qPrintable(QString::number(entries)));
     }
 
     void closingTheFrameDropsWhatWaits()

@@ -43,11 +43,9 @@ RichTextBox::RichTextBox(QWidget *parent)
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
-    // kept in the position cache; its default 1024 entries are far fewer than the distinct
-    // tokens of a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s).
-    // An entry holds at most about 180 bytes.
-    SendScintilla(SCI_SETPOSITIONCACHE, 65536);
+    // The position cache starts at Scintilla's own size: its entries are allocated at
+    // once, and the large cache a huge script needs cost every window 1 MB.
+    sci::setPositionCacheSize(*this, kFewPositions);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
@@ -117,8 +115,21 @@ void RichTextBox::setPlainContent(const QString &text)
     finishLoad();
 }
 
+void RichTextBox::growPositionCache(qint64 textBytes)
+{
+    if (m_manyPositions || textBytes < kManyPositionsFrom)
+        return;
+    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
+    // kept in the position cache; 1024 entries are far fewer than the distinct tokens of
+    // a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s). An
+    // entry holds at most about 180 bytes, and 16 when empty.
+    m_manyPositions = true;
+    sci::setPositionCacheSize(*this, kManyPositions);
+}
+
 void RichTextBox::finishLoad()
 {
+    growPositionCache(sci::length(*this));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_GOTOPOS, 0);
@@ -305,6 +316,8 @@ void RichTextBox::onModified(int position, int modificationType, const char *tex
                              int, int, int, int, int)
 {
     ++m_changes;
+    if (modificationType & SC_MOD_BEFOREINSERT)
+        growPositionCache(qint64(sci::length(*this)) + length);
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & SC_MOD_BEFOREDELETE) {

@@ -175,6 +175,8 @@ private:
     bool loadRtf(const QByteArray &bytes);
     // After the whole content was replaced: nothing to undo, the caret at the start.
     void finishLoad();
+    // A large text gets a position cache to match (small ones keep the small default).
+    void growPositionCache(qint64 textBytes);
     // The styled text of [from, to), and replacing the selection with styled text: the
     // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
     StyledText styledText(int from, int to) const;
@@ -203,6 +205,10 @@ private:
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the caller
+    bool m_manyPositions = false; // the position cache has grown for a large text
+    static constexpr int kFewPositions = 1024;
+    static constexpr int kManyPositions = 65536;
+    static constexpr int kManyPositionsFrom = 256 << 10; // bytes of text
     AccessibleEdits m_accessible;
     TextEncoding m_encoding;
     bool m_notText = false;

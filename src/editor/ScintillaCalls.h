@@ -108,6 +108,12 @@ inline void insertAt(const QsciScintillaBase &e, int pos, const char *bytes, int
 }
 // Room for about `more` bytes beyond the text, asked for at once: Scintilla's own growth
 // would copy the document again and again, old and new copy held together.
+// Scintilla's cache of measured runs of text; it allocates every entry at once.
+inline void setPositionCacheSize(const QsciScintillaBase &e, int entries)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETPOSITIONCACHE, entries);
+}
+
 inline void makeRoomFor(const QsciScintillaBase &e, double more)
 {
     e.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
