@@ -3,6 +3,7 @@
 // of the event loop under a busy pointer, and what failed is told in one message that
 // lists it, with no window left for it.
 #include "Fakes.h"
+#include "EditorTestFiles.h"
 #include "TestFiles.h"
 #include "editor/RichTextBox.h"
 #include "shell/FileOpenQueue.h"
