@@ -21,13 +21,13 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     , m_positions(editor)
     , m_accessible(editor, m_positions)
     , m_undoLooks(editor, m_gate)
+    , m_colours(editor)
 {
     prepare();
     // The notices before each change, not after: on those after, QScintilla counts the
     // characters from the document's start for its accessibility events (a walk of the
     // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
-    sci::setModEventMask(editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
-                                     QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    updateEventMask();
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
     connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
@@ -40,6 +40,57 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
         if (const int pending = m_gate.pendingStyle(); pending >= 0)
             used[size_t(pending)] = true;
     });
+}
+
+void EditorDocument::updateEventMask()
+{
+    // Told after an insertion as well only while a range shows a colour of its own.
+    sci::setModEventMask(m_editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                       QsciScintillaBase::SC_MOD_BEFOREDELETE |
+                                       (m_colours.inUse() || m_colourAfterInsert
+                                            ? QsciScintillaBase::SC_MOD_INSERTTEXT
+                                            : 0));
+}
+
+void EditorDocument::showColours(int pos, int n, const std::vector<ColourRun> &colours)
+{
+    if (colours.empty() && !m_colours.inUse())
+        return;
+    // Inserted text may have joined a neighbour's range.
+    m_colours.clear(pos, n);
+    for (const ColourRun &run : colours)
+        m_colours.paint(pos + run.start, run.n, run.colour);
+    if (m_colours.inUse() && sci::modEventMask(m_editor) != 0)
+        updateEventMask();
+}
+
+std::optional<ColourValue> EditorDocument::pendingColourAt(int bytePos) const
+{
+    if (m_gate.pendingAt(bytePos) < 0 || m_pendingColourPos != bytePos)
+        return std::nullopt;
+    return m_pendingColour;
+}
+
+void EditorDocument::setPendingColour(int bytePos, std::optional<ColourValue> colour)
+{
+    m_pendingColourPos = bytePos;
+    m_pendingColour = colour;
+}
+
+QList<CharFormat> EditorDocument::looksFor(int start, int end) const
+{
+    const int firstLook = StyleTable::kStyleCount;
+    m_colours.forEachRun(start, end, [&](int a, int b, std::optional<ColourValue> colour) {
+        if (!colour)
+            return;
+        m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                m_colours.lookOf(piece.style(i), *colour, m_styles.format(piece.style(i)), firstLook);
+        });
+    });
+    QList<CharFormat> looks(m_styles.formats().begin(), m_styles.formats().end());
+    looks += m_colours.extraLooks();
+    return looks;
 }
 
 void EditorDocument::prepare()
@@ -123,7 +174,9 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
     // The old document stays alive until the new one is complete, so a fill that fails
     // part way puts it back untouched; only one copy of the new text is held meanwhile.
     const QsciDocument previous = m_editor.document();
+    const ColourIndicator previousColours = m_colours;
     m_editor.setDocument(QsciDocument());
+    m_colours.reset();
     prepare();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
@@ -132,9 +185,12 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
     sci::setModEventMask(m_editor, 0);
     sci::setUndoCollection(m_editor, false);
     const bool ok = fill();
-    if (!ok)
+    if (!ok) {
         m_editor.setDocument(previous);
+        m_colours = previousColours;
+    }
     sci::setModEventMask(m_editor, eventMask);
+    updateEventMask();
     m_bulk = false;
     if (!ok)
         return false;
@@ -203,25 +259,30 @@ void EditorDocument::setPlainText(const QString &text)
 
 // ---- looks -----------------------------------------------------------------------------------
 
-const CharFormat &EditorDocument::formatBefore(int bytePos) const
+CharFormat EditorDocument::formatBefore(int bytePos) const
 {
-    return m_styles.format(bytePos > 0 ? m_gate.styleAt(bytePos - 1) : 0);
+    return bytePos > 0 ? formatAt(bytePos - 1) : m_styles.format(0);
 }
 
-const CharFormat &EditorDocument::formatAt(int bytePos) const
+CharFormat EditorDocument::formatAt(int bytePos) const
 {
     if (bytePos >= length())
         return m_styles.format(0);
-    return m_styles.format(m_gate.styleAt(bytePos));
+    CharFormat f = m_styles.format(m_gate.styleAt(bytePos));
+    if (const std::optional<ColourValue> shown = m_colours.colourAt(bytePos))
+        f.colour = *shown;
+    return f;
 }
 
 ColourValue EditorDocument::selectionColour(int start, int end) const
 {
     if (start == end) {
         const int pending = m_gate.pendingAt(start);
-        return pending >= 0 ? m_styles.format(pending).colour : formatBefore(start).colour;
+        if (pending < 0)
+            return formatBefore(start).colour;
+        return pendingColourAt(start).value_or(m_styles.format(pending).colour);
     }
-    return m_styles.format(m_gate.styleAt(start)).colour;
+    return formatAt(start).colour;
 }
 
 void EditorDocument::recolour(int start, int end, ColourValue colour)
@@ -231,7 +292,10 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
         const int pending = m_gate.pendingAt(start);
         CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
         f.colour = colour;
-        m_gate.setPending(m_styles.styleFor(f), start);
+        const int style = m_styles.styleFor(f);
+        m_gate.setPending(style, start);
+        const bool shown = m_styles.format(style).colour == colour;
+        setPendingColour(start, shown ? std::nullopt : std::optional<ColourValue>(colour));
         return;
     }
     m_undoLooks.recolouring(start, end);
@@ -239,6 +303,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     std::array<int, StyleTable::kStyleCount> recoloured;
     recoloured.fill(-1);
     std::vector<char> out;
+    bool colourOfItsOwn = false;
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         out.resize(size_t(piece.n));
         for (int i = 0; i < piece.n; ++i) {
@@ -247,13 +312,18 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
                 CharFormat f = m_styles.format(old);
                 f.colour = colour;
                 recoloured[size_t(old)] = m_styles.styleFor(f);
+                colourOfItsOwn |= m_styles.format(recoloured[size_t(old)]).colour != colour;
             }
             out[size_t(i)] = char(recoloured[size_t(old)]);
         }
         sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
     });
+    // Styles too few for the colour: the range shows it over them.
+    showColours(start, end - start,
+                colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}} : std::vector<ColourRun>{});
     // Text typed over the selection takes the look of its first character.
     m_gate.setPending(m_gate.styleAt(start), start);
+    setPendingColour(start, m_colours.colourAt(start));
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -293,6 +363,7 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
     };
     const bool plain = stylesAllDefault();
     m_loadedPlain = false;
+    m_colours.clear(0, n);
     if (plain) {
         // With every byte in style 0 the new style depends on the byte alone: no need to
         // read the styles, which costs as much as writing them.
@@ -317,6 +388,15 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
                                 int, int, int, int, int, int)
 {
+    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+        // The text is in: it shows the colour it was to take.
+        if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos && length == m_insertLength) {
+            m_colours.clear(position, length);
+            if (m_insertColour)
+                m_colours.paint(position, length, *m_insertColour);
+        }
+        return;
+    }
     ++m_changes;
     if (modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT)
         growPositionCache(qint64(this->length()) + length);
@@ -343,14 +423,24 @@ void EditorDocument::onModified(int position, int modificationType, const char *
         return;
     }
     int style = m_gate.pendingAt(position);
-    if (style < 0) {
-        if (position > 0)
-            style = m_gate.styleAt(position - 1);
-        else if (position < this->length())
-            style = m_gate.styleAt(position);
-        else
-            style = 0;
+    std::optional<ColourValue> colour;
+    if (style >= 0) {
+        colour = pendingColourAt(position);
+    } else if (position > 0) {
+        style = m_gate.styleAt(position - 1);
+        colour = m_colours.colourAt(position - 1);
+    } else if (position < this->length()) {
+        style = m_gate.styleAt(position);
+        colour = m_colours.colourAt(position);
+    } else {
+        style = 0;
     }
+    m_colourAfterInsert = m_colours.inUse() || colour;
+    m_insertPos = position;
+    m_insertLength = length;
+    m_insertColour = colour;
+    if (m_colourAfterInsert)
+        updateEventMask();
     m_gate.clearPending();
     m_gate.inserted(position, length, style);
 }
@@ -396,8 +486,9 @@ StyledText withCrLf(const StyledText &content)
 StyledText EditorDocument::styledText(int start, int end) const
 {
     StyledText out = styledBytes(start, std::max(start, end));
-    out.formats = QList<CharFormat>(m_styles.formats().begin(),
-                                    m_styles.formats().end()); // a look per style number
+    // A look per style number, then those shown in colours of their own.
+    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end());
+    out.formats += m_colours.extraLooks();
     return out;
 }
 
@@ -409,6 +500,18 @@ StyledText EditorDocument::styledBytes(int start, int end) const
     m_gate.settle(start, end);
     out.text = text(start, end);
 
+    // Where a range shows a colour over its style, the look is the style's in that colour.
+    struct Shown
+    {
+        int end;
+        std::optional<ColourValue> colour;
+    };
+    std::vector<Shown> shown;
+    m_colours.forEachRun(start, end, [&](int, int b, std::optional<ColourValue> colour) {
+        shown.push_back(Shown{b, colour});
+    });
+    size_t run = 0;
+
     // A character's look is that of its first byte; positions count UTF-16 code units.
     qsizetype units = 0;
     int last = -1;
@@ -417,10 +520,14 @@ StyledText EditorDocument::styledBytes(int start, int end) const
             const unsigned char byte = piece.byte(i);
             if ((byte & 0xC0) == 0x80)
                 continue;
-            const int style = piece.style(i);
-            if (style != last) {
-                out.spans.push_back(StyledSpan{units, style});
-                last = style;
+            int look = piece.style(i);
+            while (run + 1 < shown.size() && shown[run].end <= piece.pos + i)
+                ++run;
+            if (run < shown.size() && shown[run].colour)
+                look = m_colours.lookOf(look, *shown[run].colour, m_styles.format(look), StyleTable::kStyleCount);
+            if (look != last) {
+                out.spans.push_back(StyledSpan{units, look});
+                last = look;
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
@@ -432,8 +539,10 @@ StyledText EditorDocument::styledBytes(int start, int end) const
 }
 
 void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
-                                  QByteArray *bytes, std::vector<char> *styles)
+                                  QByteArray *bytes, std::vector<char> *styles,
+                                  std::vector<ColourRun> *colours)
 {
+    colours->clear();
     const StyledText content = withCrLf(original);
     *bytes = content.text.toUtf8();
     // Each byte takes the style of the span its character falls in, counted in UTF-16
@@ -460,20 +569,46 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
+    // The colour the current span shows over its style, when the style lacks it.
+    std::optional<ColourValue> own;
+    int ownFrom = 0;
     const qsizetype n = bytes->size();
     const char *in = bytes->constData();
     char *out = styles->data();
+    const auto endOwn = [&](qsizetype at) {
+        if (own && at > ownFrom) {
+            if (!colours->empty() && colours->back().start + colours->back().n == ownFrom &&
+                colours->back().colour == *own)
+                colours->back().n += int(at) - ownFrom;
+            else
+                colours->push_back(ColourRun{ownFrom, int(at) - ownFrom, *own});
+        }
+        own.reset();
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
         if ((byte & 0xC0) != 0x80) {
+            bool changed = false;
+            int format = -1;
             while (span < content.spans.size() && content.spans[span].start <= units) {
-                style = char(styleOf[size_t(content.spans[span].format)]);
+                format = content.spans[span].format;
+                style = char(styleOf[size_t(format)]);
                 ++span;
+                changed = true;
+            }
+            if (changed) {
+                endOwn(i);
+                const ColourValue wanted = content.formats[format].colour;
+                if (m_styles.format(static_cast<unsigned char>(style)).colour != wanted) {
+                    own = wanted;
+                    ownFrom = int(i);
+                }
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
         out[i] = style;
     }
+    endOwn(n);
 }
 
 void EditorDocument::replaceSelection(const StyledText &content)
@@ -481,8 +616,9 @@ void EditorDocument::replaceSelection(const StyledText &content)
     std::vector<int> styleOf(size_t(content.formats.size()), -1);
     QByteArray bytes;
     std::vector<char> styles;
-    encodeStyled(content, styleOf, &bytes, &styles);
-    replaceSelection(bytes, styles);
+    std::vector<ColourRun> colours;
+    encodeStyled(content, styleOf, &bytes, &styles, &colours);
+    replaceSelection(bytes, styles, colours);
 }
 
 void EditorDocument::replaceSelection(const QString &text)
@@ -493,21 +629,25 @@ void EditorDocument::replaceSelection(const QString &text)
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles)
+void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                                      const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     const int start = sci::replaceSelection(m_editor, bytes.constData(), bytes.size());
     m_bulk = bulk;
     sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
+    showColours(start, int(bytes.size()), colours);
     m_gate.clearPending();
     const int end = start + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles)
+void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles,
+                                  const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     sci::insertAt(m_editor, pos, bytes, n);
     m_bulk = bulk;
     sci::setStyles(m_editor, pos, styles, n);
+    showColours(pos, n, colours);
 }
