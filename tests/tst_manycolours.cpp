@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(editor.colourAt(end - 2), colourOf(598));
     }
 
+    void undoBringsBackTheNearestStyledColour()
+    {
+        // A removed character past the styles comes back in its style's colour, the
+        // nearest one a style has, never a neighbour's colour or black.
+        RichTextBox &editor = *m_host->active->rtfText();
+        m_host->fakeClipboard.text = QString::fromLatin1(markup(600, 600));
+        EditCommands::Paste(*m_host);
+        const int at = 550;
+        editor.setSelStart(at);
+        editor.setSelLength(1);
+        editor.setSelText(QString());
+        editor.SendScintilla(QsciScintillaBase::SCI_UNDO);
+        QCOMPARE(editor.Text().size(), qsizetype(600));
+        const ColourValue back = editor.colourAt(at);
+        QVERIFY(back != colourOf(at - 1) && back != colourOf(at + 1));
+        QVERIFY(back != 0);
+        QCOMPARE(editor.colourAt(at - 1), colourOf(at - 1));
+        QCOMPARE(editor.colourAt(at + 1), colourOf(at + 1));
+    }
+
     void recolouringASelection()
     {
         // With every style taken, a selection recoloured shows the colour all the same;

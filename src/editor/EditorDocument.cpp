@@ -420,6 +420,12 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     if (m_undoLooks.inserting(position, length, modificationType)) {
         m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
         m_gate.clearPending();
+        // Undo keeps styles, not the indicator: the text shows its style's colour rather
+        // than a neighbour's.
+        m_colourAfterInsert = m_colours.inUse();
+        m_insertPos = position;
+        m_insertLength = length;
+        m_insertColour.reset();
         return;
     }
     int style = m_gate.pendingAt(position);
