@@ -31,6 +31,8 @@ int main(int argc, char *argv[])
     if (!Module1::Main())
         return 1;
     frmMain *frame = Module1::MainWindow;
+    // A closed frame takes no files: a start meanwhile would hand them to nobody.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &instance, &SingleInstance::stopListening);
     instance.setHandler([](const QStringList &paths) {
         if (Module1::MainWindow)
             Module1::MainWindow->openFiles(paths);

@@ -247,6 +247,29 @@ private slots:
         QTRY_COMPARE(received, QList<QStringList>({{"/w/busy.cs"}}));
     }
 
+    void aFrameThatStoppedListeningTakesNoFiles()
+    {
+        const QString path = socketPath("stopped");
+        SingleInstance first(path);
+        QVERIFY(!first.handOverOrListen({}));
+        QStringList got;
+        first.setHandler([&](const QStringList &paths) { got += paths; });
+        first.stopListening();
+        QVERIFY(!first.isListening());
+        // The next start finds nobody and becomes the frame itself; nothing is lost.
+        SingleInstance second(path);
+        bool handedOver = true;
+        QThread *thread = QThread::create([&] { handedOver = second.handOverOrListen({"/w/late.cs"}); });
+        thread->start();
+        QTRY_VERIFY(thread->isFinished());
+        delete thread;
+        QVERIFY(!handedOver);
+        QVERIFY(second.failure().isEmpty());
+        QVERIFY(second.isListening());
+        QTest::qWait(20);
+        QVERIFY(got.isEmpty());
+    }
+
     void longListsGoInPieces_data()
     {
         QTest::addColumn<int>("count");

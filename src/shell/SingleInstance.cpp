@@ -68,16 +68,19 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() { stopListening(); }
+
+void SingleInstance::stopListening()
 {
     if (!m_thread)
         return;
-    // The listener goes on its own thread, where its sockets live.
-    HandoverListener *listener = m_listener;
+    // The listener goes on its own thread, where its sockets live; its socket file goes
+    // with it.
+    HandoverListener *listener = std::exchange(m_listener, nullptr);
     QMetaObject::invokeMethod(listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
-    delete m_thread;
+    delete std::exchange(m_thread, nullptr);
 }
 
 bool SingleInstance::isListening() const { return m_listener != nullptr; }
