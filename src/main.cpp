@@ -12,6 +12,12 @@
 
 int main(int argc, char *argv[])
 {
+    {
+        // --help, --version and a wrong option need no display.
+        QCoreApplication early(argc, argv);
+        QCoreApplication::setApplicationVersion(appVersion());
+        CommandLine::answerEarly(early);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(appVersion());
     const CommandLine line = CommandLine::parse(app);
@@ -31,8 +37,8 @@ int main(int argc, char *argv[])
     if (!Module1::Main())
         return 1;
     frmMain *frame = Module1::MainWindow;
-    // A closed frame takes no files: a start meanwhile would hand them to nobody.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &instance, &SingleInstance::stopListening);
+    // Files handed over while the frame closes would be lost with it.
+    QObject::connect(frame, &frmMain::closing, &instance, &SingleInstance::stopListening);
     instance.setHandler([](const QStringList &paths) {
         if (Module1::MainWindow)
             Module1::MainWindow->openFiles(paths);

@@ -285,6 +285,24 @@ ColourValue EditorDocument::selectionColour(int start, int end) const
     return formatAt(start).colour;
 }
 
+int EditorDocument::insertionStyle(int bytePos) const
+{
+    if (const int pending = m_gate.pendingAt(bytePos); pending >= 0)
+        return pending;
+    if (bytePos > 0)
+        return m_gate.styleAt(bytePos - 1);
+    return bytePos < length() ? m_gate.styleAt(bytePos) : 0;
+}
+
+std::optional<ColourValue> EditorDocument::insertionColour(int bytePos) const
+{
+    if (m_gate.pendingAt(bytePos) >= 0)
+        return pendingColourAt(bytePos);
+    if (bytePos > 0)
+        return m_colours.colourAt(bytePos - 1);
+    return bytePos < length() ? m_colours.colourAt(bytePos) : std::nullopt;
+}
+
 void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
@@ -428,19 +446,8 @@ void EditorDocument::onModified(int position, int modificationType, const char *
         m_insertColour.reset();
         return;
     }
-    int style = m_gate.pendingAt(position);
-    std::optional<ColourValue> colour;
-    if (style >= 0) {
-        colour = pendingColourAt(position);
-    } else if (position > 0) {
-        style = m_gate.styleAt(position - 1);
-        colour = m_colours.colourAt(position - 1);
-    } else if (position < this->length()) {
-        style = m_gate.styleAt(position);
-        colour = m_colours.colourAt(position);
-    } else {
-        style = 0;
-    }
+    const int style = insertionStyle(position);
+    const std::optional<ColourValue> colour = insertionColour(position);
     m_colourAfterInsert = m_colours.inUse() || colour;
     m_insertPos = position;
     m_insertLength = length;

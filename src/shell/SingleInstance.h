@@ -32,7 +32,8 @@ public:
     // running instance is left alone.
     bool handOverOrListen(const QStringList &paths);
     bool isListening() const;
-    // Takes no more files: the frame is closing. A later start becomes a frame of its own.
+    // Takes no more paths: the next start then finds nobody and starts by itself, rather
+    // than handing its files to a frame that is closing.
     void stopListening();
     // Why the paths were neither handed over nor may be opened here: a frame runs (named
     // by its process) but did not take them, and opening them here too would give one

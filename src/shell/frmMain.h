@@ -40,6 +40,7 @@ public:
     CommonDialog &dlgCommonDialog() override;
     MessageBox &messageBox() override;
     Clipboard &clipboard() override;
+    SettingsStore &settings() override;
 
     int DocumentCount() const { return m_documentCount; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
@@ -57,6 +58,10 @@ public:
     void openFiles(const QStringList &paths);
     FileOpenQueue &openQueue() const { return *m_openQueue; }
     void bringToFront();
+
+signals:
+    // The frame starts to close (File > Exit or its close control), before any document.
+    void closing();
 
 public slots:
     void tbToolBar_ButtonClick(const QString &key);
