@@ -70,10 +70,11 @@ int main(int argc, char *argv[])
         clock.restart();
         const QByteArray copied = editor.SelRTFBytes();
         const qint64 copy = clock.elapsed();
-        std::printf("%3d colours, %lld letters (%.0f MB of markup): paste %lld ms, idle after %lld ms, "
-                    "copy %lld ms (%.0f MB)\n",
-                    colours, (long long)letters, double(rtf.size()) / 1e6, (long long)paste, (long long)idle,
-                    (long long)copy, double(copied.size()) / 1e6);
+        std::printf(
+            "%3d colours, %lld letters (%.0f MB of markup): paste %lld ms, idle after %lld ms, "
+            "copy %lld ms (%.0f MB)\n",
+            colours, (long long)letters, double(rtf.size()) / 1e6, (long long)paste,
+            (long long)idle, (long long)copy, double(copied.size()) / 1e6);
         frame.mdiArea()->closeAllSubWindows();
         settle();
     }

@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
 
     std::printf("%d files opened in %lld ms, longest wait of the event loop %.1f ms\n", count,
                 (long long)elapsed, double(longestGap) / 1000.0);
-    std::printf("resident memory %.1f MB before, %.1f MB after: %.0f KB a document window\n", double(before) / 1e6,
-                double(after) / 1e6, double(after - before) / 1024.0 / count);
+    std::printf("resident memory %.1f MB before, %.1f MB after: %.0f KB a document window\n",
+                double(before) / 1e6, double(after) / 1e6, double(after - before) / 1024.0 / count);
     return 0;
 }

@@ -154,19 +154,21 @@ void TestBadInputsColourTable::hostileSize_data()
     QTest::addColumn<ColourValue>("slash");
     QTest::addColumn<ColourValue>("background");
 
-    const QByteArray used = "255\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n"
-                            "16\r\n17\r\nfree\r\n65280\r\n";
+    const QByteArray used =
+        "255\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n"
+        "16\r\n17\r\nfree\r\n65280\r\n";
     const QByteArray table = "Colours\r\n" + used;
     QTest::newRow("ten million short lines after a table")
-        << table << QByteArray("1\r\n") << qsizetype(10000000) << QByteArray() << kMostColourTableLines << 255u
-        << 65280u;
+        << table << QByteArray("1\r\n") << qsizetype(10000000) << QByteArray()
+        << kMostColourTableLines << 255u << 65280u;
     QTest::newRow("fifty million CRs after a table")
-        << table << QByteArray("\r") << qsizetype(50000000) << QByteArray() << kMostColourTableLines << 255u
-        << 65280u;
+        << table << QByteArray("\r") << qsizetype(50000000) << QByteArray() << kMostColourTableLines
+        << 255u << 65280u;
     QTest::newRow("one 300 MB line")
         << QByteArray() << QByteArray("x") << qsizetype(300000000) << QByteArray() << 1 << 0u << 0u;
     QTest::newRow("a 300 MB free-text line before the table")
-        << QByteArray() << QByteArray("y") << qsizetype(300000000) << "\r\n" + used << 19 << 255u << 65280u;
+        << QByteArray() << QByteArray("y") << qsizetype(300000000) << "\r\n" + used << 19 << 255u
+        << 65280u;
     // Each long line keeps twice the verbatim part; the lines stop once the bytes are spent.
     QTest::newRow("megabyte lines until the byte bound")
         << table << QByteArray(1 << 20, 'z').append("\r\n") << qsizetype(40) << QByteArray()
@@ -207,7 +209,8 @@ void TestBadInputsColourTable::hostileSize()
         QVERIFY(line.size() <= 2 * kLongestColourTableLine);
         kept += line.size();
     }
-    QVERIFY2(kept < kMostColourTableBytes + 2 * kLongestColourTableLine, qPrintable(QString::number(kept)));
+    QVERIFY2(kept < kMostColourTableBytes + 2 * kLongestColourTableLine,
+             qPrintable(QString::number(kept)));
     GetColors::fillFrom(lines);
     QCOMPARE(colourOf(GetColors::SlashColor), slash);
     QCOMPARE(colourOf(GetColors::BackgroundColor), background);

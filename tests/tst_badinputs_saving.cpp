@@ -139,12 +139,15 @@ void TestBadInputsSaving::refusedByModes_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // the program's own sentence, not Qt's
-    QTest::newRow("onto a read-only file") << "read-only file" << "The file is read-only.";
+    QTest::newRow("onto a read-only file") << "read-only file"
+                                           << "The file is read-only.";
     QTest::newRow("a new file into a read-only folder")
-        << "read-only folder, new file" << "A new file cannot be made in its folder (Permission denied).";
+        << "read-only folder, new file"
+        << "A new file cannot be made in its folder (Permission denied).";
     // A writable file in a read-only folder is written in place (tst_saveinplace).
     QTest::newRow("onto a read-only file in a read-only folder")
-        << "read-only folder, read-only file" << "The file is read-only.";
+        << "read-only folder, read-only file"
+        << "The file is read-only.";
 }
 
 void TestBadInputsSaving::refusedByModes()

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // loadOptions: the colour table read into the hidden staging list and the colour slots,
 // and a table that cannot be read ending the start-up before the frame is seen.
+#include "Fakes.h"
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QApplication>
 #include <QListWidget>

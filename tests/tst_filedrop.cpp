@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the frame from a file manager open as File > Open opens them; other
 // drops are left to whoever takes them, and a drop on an editor stays with the editor.
+#include "Fakes.h"
 #include "TestFiles.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
@@ -9,7 +10,6 @@
 #include "shell/FileDrop.h"
 #include "shell/FileOpenQueue.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -15,7 +15,10 @@
 namespace {
 
 // Distinct for every i below 2^24: an odd multiplier is a bijection modulo 2^24.
-ColourValue colourOf(int i) { return ColourValue((quint32(i) * 0x9E3779u) & 0xffffffu); }
+ColourValue colourOf(int i)
+{
+    return ColourValue((quint32(i) * 0x9E3779u) & 0xffffffu);
+}
 
 // count letters, letter i in colourOf(i % colours), as a word processor would write them.
 QByteArray markup(int colours, int count)
@@ -90,7 +93,8 @@ private slots:
         editor.setSelStart(at);
         editor.setSelLength(count);
         EditCommands::Copy(*m_host);
-        const StyledText copied = RtfReader::read(QStringView(m_host->fakeClipboard.text), CharFormat());
+        const StyledText copied =
+            RtfReader::read(QStringView(m_host->fakeClipboard.text), CharFormat());
         QCOMPARE(copied.text.size(), qsizetype(count));
         const FormatRuns runs = copied.toRuns();
         int pos = 0;

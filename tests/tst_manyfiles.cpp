@@ -2,8 +2,8 @@
 // Many files at once, from a command line, a later start or a drop: they open one a turn
 // of the event loop under a busy pointer, and what failed is told in one message that
 // lists it, with no window left for it.
-#include "Fakes.h"
 #include "EditorTestFiles.h"
+#include "Fakes.h"
 #include "TestFiles.h"
 #include "editor/RichTextBox.h"
 #include "shell/FileOpenQueue.h"
@@ -56,8 +56,10 @@ private slots:
         QTest::addColumn<int>("listed"); // failures named in the message
         QTest::newRow("all good") << QStringList{"good", "good"} << 0;
         QTest::newRow("one missing") << QStringList{"missing"} << 1;
-        QTest::newRow("missing, a folder, then good") << QStringList{"missing", "folder", "good"} << 2;
-        QTest::newRow("good between failures") << QStringList{"missing", "good", "missing", "good"} << 2;
+        QTest::newRow("missing, a folder, then good")
+            << QStringList{"missing", "folder", "good"} << 2;
+        QTest::newRow("good between failures")
+            << QStringList{"missing", "good", "missing", "good"} << 2;
         QStringList many(FileOpenQueue::kMostListed + 5, QStringLiteral("missing"));
         many << QStringLiteral("good");
         QTest::newRow("more failures than a message lists") << many << FileOpenQueue::kMostListed;
@@ -91,13 +93,16 @@ private slots:
             named += text.contains(QLatin1Char('"') + path + QLatin1Char('"')) ? 1 : 0;
         QCOMPARE(named, listed);
         if (failed.size() == 1)
-            QVERIFY2(text.startsWith(QStringLiteral("Cannot open the file \"%1\".\n").arg(failed.first())),
+            QVERIFY2(text.startsWith(
+                         QStringLiteral("Cannot open the file \"%1\".\n").arg(failed.first())),
                      qPrintable(text));
         else
-            QVERIFY2(text.startsWith(QStringLiteral("Cannot open these %1 files:").arg(failed.size())),
-                     qPrintable(text));
+            QVERIFY2(
+                text.startsWith(QStringLiteral("Cannot open these %1 files:").arg(failed.size())),
+                qPrintable(text));
         if (failed.size() > listed)
-            QVERIFY2(text.endsWith(QStringLiteral("and %1 more.").arg(failed.size() - listed)), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("and %1 more.").arg(failed.size() - listed)),
+                     qPrintable(text));
         for (const QString &line : text.split(QLatin1Char('\n')).mid(1))
             QVERIFY2(line.endsWith(QLatin1Char('.')), qPrintable(line));
     }
@@ -161,7 +166,8 @@ private slots:
         const QByteArray text = QByteArray("ab;\r\n").repeated(bytes / 5);
         if (how == QLatin1String("load")) {
             QString error;
-            QVERIFY2(writeAndLoad(editor, m_dir.filePath(QStringLiteral("cache.cs")), text, &error), qPrintable(error));
+            QVERIFY2(writeAndLoad(editor, m_dir.filePath(QStringLiteral("cache.cs")), text, &error),
+                     qPrintable(error));
         } else if (how == QLatin1String("set")) {
             editor.setPlainContent(QString::fromLatin1(text));
         } else if (how == QLatin1String("grow")) {

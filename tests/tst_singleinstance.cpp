@@ -241,7 +241,8 @@ private slots:
         QVERIFY(!handedOver);
         QVERIFY(!second.isListening());
         const QString failure = second.failure();
-        QVERIFY2(failure.contains(QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())),
+        QVERIFY2(failure.contains(
+                     QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())),
                  qPrintable(failure));
         QVERIFY2(failure.endsWith(QLatin1Char('.')), qPrintable(failure));
 
@@ -287,7 +288,8 @@ private slots:
         // The next start finds nobody and becomes the frame itself; nothing is lost.
         SingleInstance second(path);
         bool handedOver = true;
-        QThread *thread = QThread::create([&] { handedOver = second.handOverOrListen({"/w/late.cs"}); });
+        QThread *thread =
+            QThread::create([&] { handedOver = second.handOverOrListen({"/w/late.cs"}); });
         thread->start();
         QTRY_VERIFY(thread->isFinished());
         delete thread;
@@ -338,7 +340,8 @@ private slots:
         for (int i = 0; i < InstanceMessage::kMostPaths + 10; ++i)
             paths << QStringLiteral("/w/%1.cs").arg(i);
         bool handedOver = false;
-        QThread *second = QThread::create([&] { handedOver = SingleInstance(path).handOverOrListen(paths); });
+        QThread *second =
+            QThread::create([&] { handedOver = SingleInstance(path).handOverOrListen(paths); });
         second->start();
         QTRY_VERIFY(second->isFinished());
         delete second;

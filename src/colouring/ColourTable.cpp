@@ -14,7 +14,10 @@ namespace {
 
 constexpr qsizetype kChunkBytes = 1 << 20;
 
-bool isDroppedByTheParse(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDroppedByTheParse(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Splits the bytes it is given into lines, keeping no more than the bounds allow.
 class LineCollector
@@ -25,7 +28,10 @@ public:
     {
     }
 
-    bool full() const { return m_lines->size() >= kMostColourTableLines || m_kept >= kMostColourTableBytes; }
+    bool full() const
+    {
+        return m_lines->size() >= kMostColourTableLines || m_kept >= kMostColourTableBytes;
+    }
 
     void add(const char *data, qsizetype size)
     {
@@ -63,7 +69,8 @@ private:
         if (size == 0)
             return;
         m_open = true;
-        const qsizetype verbatim = std::min(size, std::max<qsizetype>(0, kLongestColourTableLine - m_line.size()));
+        const qsizetype verbatim =
+            std::min(size, std::max<qsizetype>(0, kLongestColourTableLine - m_line.size()));
         m_line.append(data, verbatim);
         for (qsizetype i = verbatim; i < size && m_line.size() < 2 * kLongestColourTableLine; ++i)
             if (!isDroppedByTheParse(data[i]))

@@ -3,9 +3,9 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
 #include "text/TextFileIo.h"
 
 #include <QFile>
@@ -66,7 +66,8 @@ bool loadInto(frmDocument *document, const QString &name, QString *reason)
         return false;
     document->setWindowTitle(name);
     document->LoadCs();
-    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
+    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote
+                                                             : QString());
     return true;
 }
 

@@ -51,8 +51,8 @@ std::optional<ColourValue> ColourIndicator::colourAt(int pos) const
     return ColourValue(value & 0xffffff);
 }
 
-void ColourIndicator::forEachRun(int from, int to,
-                                 const std::function<void(int, int, std::optional<ColourValue>)> &visit) const
+void ColourIndicator::forEachRun(
+    int from, int to, const std::function<void(int, int, std::optional<ColourValue>)> &visit) const
 {
     if (!m_inUse) {
         if (from < to)
@@ -69,7 +69,8 @@ void ColourIndicator::forEachRun(int from, int to,
     }
 }
 
-int ColourIndicator::lookOf(int style, ColourValue colour, const CharFormat &styleFormat, int firstLook) const
+int ColourIndicator::lookOf(int style, ColourValue colour, const CharFormat &styleFormat,
+                            int firstLook) const
 {
     const quint64 key = (quint64(quint32(style)) << 32) | quint32(colour);
     if (auto it = m_lookOf.constFind(key); it != m_lookOf.constEnd())

@@ -42,8 +42,9 @@ public:
     // The colour shown at pos over its style's, if any.
     std::optional<ColourValue> colourAt(int pos) const;
     // Calls visit for each run of [from, to) with its colour, if it has one.
-    void forEachRun(int from, int to,
-                    const std::function<void(int start, int end, std::optional<ColourValue>)> &visit) const;
+    void forEachRun(
+        int from, int to,
+        const std::function<void(int start, int end, std::optional<ColourValue>)> &visit) const;
 
     // Looks beyond the styles' own, for readers that name each look by a number: a
     // style's look shown in another colour is look firstLook + k. Registered on first use,

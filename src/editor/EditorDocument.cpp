@@ -45,11 +45,10 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
 void EditorDocument::updateEventMask()
 {
     // Told after an insertion as well only while a range shows a colour of its own.
-    sci::setModEventMask(m_editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
-                                       QsciScintillaBase::SC_MOD_BEFOREDELETE |
-                                       (m_colours.inUse() || m_colourAfterInsert
-                                            ? QsciScintillaBase::SC_MOD_INSERTTEXT
-                                            : 0));
+    sci::setModEventMask(
+        m_editor,
+        QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
 }
 
 void EditorDocument::showColours(int pos, int n, const std::vector<ColourRun> &colours)
@@ -85,7 +84,8 @@ QList<CharFormat> EditorDocument::looksFor(int start, int end) const
             return;
         m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
             for (int i = 0; i < piece.n; ++i)
-                m_colours.lookOf(piece.style(i), *colour, m_styles.format(piece.style(i)), firstLook);
+                m_colours.lookOf(piece.style(i), *colour, m_styles.format(piece.style(i)),
+                                 firstLook);
         });
     });
     QList<CharFormat> looks(m_styles.formats().begin(), m_styles.formats().end());
@@ -338,7 +338,8 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     });
     // Styles too few for the colour: the range shows it over them.
     showColours(start, end - start,
-                colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}} : std::vector<ColourRun>{});
+                colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}}
+                               : std::vector<ColourRun>{});
     // Text typed over the selection takes the look of its first character.
     m_gate.setPending(m_gate.styleAt(start), start);
     setPendingColour(start, m_colours.colourAt(start));
@@ -408,7 +409,8 @@ void EditorDocument::onModified(int position, int modificationType, const char *
 {
     if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
         // The text is in: it shows the colour it was to take.
-        if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos && length == m_insertLength) {
+        if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&
+            length == m_insertLength) {
             m_colours.clear(position, length);
             if (m_insertColour)
                 m_colours.paint(position, length, *m_insertColour);
@@ -537,7 +539,8 @@ StyledText EditorDocument::styledBytes(int start, int end) const
             while (run + 1 < shown.size() && shown[run].end <= piece.pos + i)
                 ++run;
             if (run < shown.size() && shown[run].colour)
-                look = m_colours.lookOf(look, *shown[run].colour, m_styles.format(look), StyleTable::kStyleCount);
+                look = m_colours.lookOf(look, *shown[run].colour, m_styles.format(look),
+                                        StyleTable::kStyleCount);
             if (look != last) {
                 out.spans.push_back(StyledSpan{units, look});
                 last = look;

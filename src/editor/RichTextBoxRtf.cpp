@@ -142,7 +142,8 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     std::vector<ColourRun> colours, batchColours;
     bool sized = false;
     const auto insertBatch = [&] {
-        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data(), batchColours);
+        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data(),
+                                batchColours);
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();

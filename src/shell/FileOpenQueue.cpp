@@ -15,7 +15,10 @@ FileOpenQueue::FileOpenQueue(DocumentHost &host, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &FileOpenQueue::step);
 }
 
-FileOpenQueue::~FileOpenQueue() { setBusy(false); }
+FileOpenQueue::~FileOpenQueue()
+{
+    setBusy(false);
+}
 
 void FileOpenQueue::add(const QStringList &paths)
 {
@@ -80,7 +83,8 @@ void FileOpenQueue::setBusy(bool busy)
 QString FileOpenQueue::failureMessage(const QList<std::pair<QString, QString>> &failures)
 {
     if (failures.size() == 1)
-        return QStringLiteral("Cannot open the file \"%1\".\n%2").arg(failures.front().first, failures.front().second);
+        return QStringLiteral("Cannot open the file \"%1\".\n%2")
+            .arg(failures.front().first, failures.front().second);
     QString text = QStringLiteral("Cannot open these %1 files:").arg(failures.size());
     const qsizetype listed = std::min<qsizetype>(failures.size(), kMostListed);
     for (qsizetype i = 0; i < listed; ++i)

@@ -27,7 +27,9 @@ constexpr int kLongestSocketPath = 100;
 // The process at the other end of a connected local socket, or 0 when unknown.
 qint64 peerProcess(const QLocalSocket &socket)
 {
-    struct ucred peer {};
+    struct ucred peer
+    {
+    };
     socklen_t size = sizeof peer;
     if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return 0;
@@ -68,7 +70,10 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() { stopListening(); }
+SingleInstance::~SingleInstance()
+{
+    stopListening();
+}
 
 void SingleInstance::stopListening()
 {
@@ -77,13 +82,17 @@ void SingleInstance::stopListening()
     // The listener goes on its own thread, where its sockets live; its socket file goes
     // with it.
     HandoverListener *listener = std::exchange(m_listener, nullptr);
-    QMetaObject::invokeMethod(listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete std::exchange(m_thread, nullptr);
 }
 
-bool SingleInstance::isListening() const { return m_listener != nullptr; }
+bool SingleInstance::isListening() const
+{
+    return m_listener != nullptr;
+}
 
 bool SingleInstance::handOverOrListen(const QStringList &paths)
 {
@@ -102,10 +111,12 @@ bool SingleInstance::handOverOrListen(const QStringList &paths)
         qint64 holder = 0;
         QString host, application;
         lock.getLockInfo(&holder, &host, &application);
-        m_failure = QStringLiteral("Another start of %1 (process %2) has not settled which window shows files, "
-                                   "so these were not opened, to keep each file in one window. Try again.")
-                        .arg(appTitle())
-                        .arg(holder);
+        m_failure =
+            QStringLiteral(
+                "Another start of %1 (process %2) has not settled which window shows files, "
+                "so these were not opened, to keep each file in one window. Try again.")
+                .arg(appTitle())
+                .arg(holder);
         return false;
     }
     bool connected = false;
@@ -125,22 +136,29 @@ bool SingleInstance::handOverOrListen(const QStringList &paths)
 bool SingleInstance::connectAndHandOver(const QStringList &paths, bool *connected)
 {
     *connected = false;
+    qint64 frame = 0;
+    const auto refuse = [&] {
+        const QString running =
+            frame > 0 ? QStringLiteral("%1 (process %2)").arg(appTitle()).arg(frame) : appTitle();
+        m_failure =
+            QStringLiteral(
+                "%1 is already running, but it did not take the files within %2 seconds, so "
+                "they were not opened here either, to keep each file in one window. Try again "
+                "once it answers.")
+                .arg(running)
+                .arg(kAnswerMilliseconds / 1000);
+        return false;
+    };
     // One message a connection: a long list goes in several.
     for (const QStringList &piece : InstanceMessage::split(paths)) {
         QLocalSocket socket;
         socket.connectToServer(m_path);
         if (!socket.waitForConnected(kConnectMilliseconds))
-            return false;
+            return *connected ? refuse() : false; // gone part way: some files went, some not
         *connected = true;
-        if (!handOver(socket, piece)) {
-            m_failure = QStringLiteral("%1 is already running (process %2), but it did not take the files within "
-                                       "%3 seconds, so they were not opened here either, to keep each file in one "
-                                       "window. Try again once it answers.")
-                            .arg(appTitle())
-                            .arg(peerProcess(socket))
-                            .arg(kAnswerMilliseconds / 1000);
-            return false;
-        }
+        frame = peerProcess(socket);
+        if (!handOver(socket, piece))
+            return refuse();
     }
     return *connected;
 }
@@ -156,7 +174,8 @@ bool SingleInstance::handOver(QLocalSocket &socket, const QStringList &paths)
             return false;
     // The answer comes once the message has been read whole and found sound.
     QByteArray answer;
-    while (answer.size() < InstanceMessage::kAccepted.size() && socket.waitForReadyRead(kAnswerMilliseconds))
+    while (answer.size() < InstanceMessage::kAccepted.size() &&
+           socket.waitForReadyRead(kAnswerMilliseconds))
         answer += socket.readAll();
     return answer.startsWith(InstanceMessage::kAccepted);
 }
@@ -169,9 +188,11 @@ bool SingleInstance::listen()
     listener->moveToThread(thread);
     thread->start();
     bool listening = false;
-    QMetaObject::invokeMethod(listener, [&] { listening = listener->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        listener, [&] { listening = listener->listen(); }, Qt::BlockingQueuedConnection);
     if (!listening) {
-        QMetaObject::invokeMethod(listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
         thread->quit();
         thread->wait();
         delete thread;
@@ -180,7 +201,8 @@ bool SingleInstance::listen()
     m_thread = thread;
     m_listener = listener;
     // Delivered through this thread's event loop, after the sender has its answer.
-    connect(listener, &HandoverListener::received, this, &SingleInstance::deliver, Qt::QueuedConnection);
+    connect(listener, &HandoverListener::received, this, &SingleInstance::deliver,
+            Qt::QueuedConnection);
     return true;
 }
 

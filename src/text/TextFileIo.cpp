@@ -234,7 +234,8 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         else if (file.error() == QFileDevice::NoError)
             *error = QStringLiteral("A new file cannot be made in its folder.");
         else
-            *error = QStringLiteral("A new file cannot be made in its folder (%1).").arg(file.errorString());
+            *error = QStringLiteral("A new file cannot be made in its folder (%1).")
+                         .arg(file.errorString());
         return false;
     }
     if (replacing) {
