@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Many starts at once and a command line with bad names: fifty `tintpad fN.cs` started
-together while a frame is shown all hand their file to it, so there is one frame with each
-file once; `tintpad /nonexistent/x.cs /tmp a.cs` tells of both failures in one message and
-leaves a window for a.cs alone."""
+together while the shown frame is busy (laying out a long line) all hand their file to it,
+so there is one frame with each file once; `tintpad /nonexistent/x.cs /tmp a.cs` tells of
+both failures in one message and leaves a window for a.cs alone."""
 import os
 import subprocess
 import unittest
@@ -14,26 +14,36 @@ from test_commandline import active_title_bar
 
 BINARY = xsession.binary_under_test()
 STARTS = 50
+LONG_LINE = 4 << 20
 
 
-def maximize_active_document(session, wid):
-    """Double-clicks the active document's title bar; the frame's title then names it."""
-    x, y = active_title_bar(session.screenshot(wid))
-    left, top, _, _ = session.client_geometry(wid)
-    session.x("xdotool", "mousemove", str(left + x), str(top + y), "click", "--repeat", "2", "1")
-    xsession.wait_until(lambda: session.title(wid).startswith("Tintpad - ["), what="a maximized document")
+def maximize_active_document(session, wid, attempts=1):
+    """Double-clicks the active document's title bar; the frame's title then names it. A
+    frame still opening files may miss a click, so it is tried again."""
+    for attempt in range(attempts):
+        x, y = active_title_bar(session.screenshot(wid))
+        left, top, _, _ = session.client_geometry(wid)
+        session.x("xdotool", "mousemove", str(left + x), str(top + y), "click", "--repeat", "2", "1")
+        try:
+            xsession.wait_until(lambda: session.title(wid).startswith("Tintpad - ["),
+                                what="a maximized document", timeout=20 if attempt + 1 == attempts else 5)
+            break
+        except AssertionError:
+            if attempt + 1 == attempts:
+                raise
     session.x("xdotool", "mousemove", str(xsession.SCREEN[0] - 1), str(xsession.SCREEN[1] - 1))
 
 
-def document_titles(session, wid, most):
-    """The frame's titles while Ctrl+F6 walks once round the documents, in order."""
+def document_titles(session, wid, most, wait=5):
+    """The frame's titles while Ctrl+F6 walks once round the documents, in order; wait is
+    how long a document may take to come up (a long line is laid out again)."""
     titles = [session.title(wid)]
     for _ in range(most):
         before = titles[-1]
         session.key("ctrl+F6")
         try:
             title = xsession.wait_until(lambda: (lambda t: t if t != before else None)(session.title(wid)),
-                                        what="the next document", timeout=5)
+                                        what="the next document", timeout=wait)
         except AssertionError:
             if len(titles) == 1:  # a single document stays where it is
                 return titles
@@ -47,17 +57,24 @@ def document_titles(session, wid, most):
 class ManyStartsTest(unittest.TestCase):
     def test_fifty_starts_at_once_hand_over_to_one_frame(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            wid = frame.start(session)
-            running = session.app
             work = session.path("work")
+            # A long line keeps the shown frame busy laying it out for seconds: the starts
+            # arrive while it cannot run its event loop.
+            with open(os.path.join(work, "long.cs"), "wb") as f:
+                f.write(b"a;b(" * (LONG_LINE // 4) + b"\r\n")
             names = [f"f{i}.cs" for i in range(1, STARTS + 1)]
             for name in names:
                 with open(os.path.join(work, name), "wb") as f:
                     f.write(f"{name};(\r\n".encode())
+            running = session._spawn([session.binary, "long.cs"], env=session.env, cwd=work, name="tintpad")
+            session.app = running
+            wid = session.wait_window(frame.FRAME_TITLE)
             starts = [session._spawn([session.binary, name], env=session.env, cwd=work, name="tintpad")
                       for name in names]
             session.app = running
-            xsession.wait_until(lambda: all(p.poll() is not None for p in starts), 120,
+            # Before, each start waited three seconds for an answer and then showed a frame
+            # of its own, which does not end.
+            xsession.wait_until(lambda: all(p.poll() is not None for p in starts), 60,
                                 what="every later start to end")
             self.assertEqual([p.returncode for p in starts], [0] * STARTS)
             # One frame, the first one; none of the later starts showed a window.
@@ -69,9 +86,10 @@ class ManyStartsTest(unittest.TestCase):
             session.activate(wid)
             xsession.wait_until(lambda: active_title_bar(session.screenshot(wid))[1] > 0,
                                 what="a document in the frame")
-            maximize_active_document(session, wid)
-            titles = document_titles(session, wid, STARTS + 5)
-            self.assertEqual(sorted(titles), sorted(f"Tintpad - [{os.path.join(work, n)}]" for n in names))
+            maximize_active_document(session, wid, attempts=8)
+            titles = document_titles(session, wid, STARTS + 5, wait=30)
+            self.assertEqual(sorted(titles),
+                             sorted(f"Tintpad - [{os.path.join(work, n)}]" for n in names + ["long.cs"]))
             self.assertEqual(frame.exit_program(session), 0)
 
     def test_bad_names_on_the_command_line_get_one_message_and_no_window(self):
