@@ -77,8 +77,11 @@ class ManyStartsTest(unittest.TestCase):
             xsession.wait_until(lambda: all(p.poll() is not None for p in starts), 60,
                                 what="every later start to end")
             self.assertEqual([p.returncode for p in starts], [0] * STARTS)
-            # One frame, the first one; none of the later starts showed a window.
-            self.assertEqual(session.find_windows(frame.FRAME_TITLE), [wid])
+            # One frame, the first one; none of the later starts showed a window. (A busy
+            # frame may show a progress window of the same title: that is no frame.)
+            frames = [w for w in session.find_windows(frame.FRAME_TITLE)
+                      if "_NET_WM_WINDOW_TYPE_DIALOG" not in session.window_type(w)]
+            self.assertEqual(frames, [wid])
             for p in starts:
                 self.assertEqual(session.find_windows(".", p.pid), [])
 
