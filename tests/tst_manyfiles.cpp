@@ -179,6 +179,21 @@ private slots:
         QVERIFY2(large ? entries >= 65536 : entries <= 1024, qPrintable(QString::number(entries)));
     }
 
+    void aHugeFileAmongThemLoadsInSlices()
+    {
+        // It goes the way File > Open takes it, a slice a turn, and the queue goes on.
+        QVERIFY(m_dir.isValid());
+        frmMain frame(m_fakes.factory());
+        frame.show();
+        const QString huge = m_dir.filePath(QStringLiteral("huge.cs"));
+        QVERIFY(writeFile(huge, QByteArray("a;b(c)\r\n").repeated((9 << 20) / 8)));
+        const QString small = pathFor(QStringLiteral("good"), 400);
+        frame.openFiles({huge, small});
+        QTRY_VERIFY(frame.openQueue().isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(captions(frame.mdiArea()) == QStringList({huge, small}), 30000);
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
+    }
+
     void closingTheFrameDropsWhatWaits()
     {
         QVERIFY(m_dir.isValid());
