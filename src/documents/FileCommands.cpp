@@ -3,9 +3,11 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -28,7 +30,8 @@ QString askForFile(DocumentHost &host, const QString &title, bool open)
     return dialog.FileName;
 }
 
-void reportFailure(DocumentHost &host, const QString &what, const QString &path, const QString &reason)
+void reportFailure(DocumentHost &host, const QString &what, const QString &path,
+                   const QString &reason)
 {
     host.messageBox().show(QStringLiteral("%1 \"%2\".\n%3").arg(what, path, reason));
 }
@@ -40,8 +43,9 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     RichTextBox &editor = *document.rtfText();
     const TextEncoding encoding = editor.fileEncoding();
     if (const std::optional<char32_t> unstorable = editor.unstorableCharacter()) {
-        const QString question = QStringLiteral("%1\nSave \"%2\" as UTF-8 instead?")
-                                     .arg(RichTextBox::unstorableMessage(encoding, *unstorable), path);
+        const QString question =
+            QStringLiteral("%1\nSave \"%2\" as UTF-8 instead?")
+                .arg(RichTextBox::unstorableMessage(encoding, *unstorable), path);
         if (!host.messageBox().ask(question))
             return false;
         editor.setFileEncoding(TextEncoding::Utf8);
@@ -50,11 +54,34 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     if (editor.SaveFile(path, 1, &reason)) {
         // What the note warned of has happened.
         document.setStatusNote(QString());
+        document.markSaved();
         return true;
     }
     editor.setFileEncoding(encoding);
     reportFailure(host, QStringLiteral("Cannot save the file"), path, reason);
     return false;
+}
+
+// Writing plain text over the RTF file the document came from loses its formatting: the
+// user says whether to go on, to pick another name, or to stop.
+enum class MarkupAnswer { Write, OtherName, Stop };
+MarkupAnswer askBeforeDroppingMarkup(DocumentHost &host, const frmDocument &document,
+                                     const QString &target)
+{
+    if (!document.rtfText()->loadedFromMarkup() ||
+        QFileInfo(target).absoluteFilePath() != QFileInfo(document.caption()).absoluteFilePath())
+        return MarkupAnswer::Write;
+    using B = MessageBox::Button;
+    const QString text = QStringLiteral("Saving writes plain text: the formatting of %1 is lost.")
+                             .arg(QFileInfo(target).fileName());
+    switch (host.messageBox().choose(text, {B::SaveAsPlain, B::SaveAs, B::Cancel}, B::SaveAs)) {
+    case B::SaveAsPlain:
+        return MarkupAnswer::Write;
+    case B::SaveAs:
+        return MarkupAnswer::OtherName;
+    default:
+        return MarkupAnswer::Stop;
+    }
 }
 
 // Open's last steps: load the file into the new active document, caption it with the
@@ -70,16 +97,21 @@ void loadIntoActive(DocumentHost &host, const QString &name)
         reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
         return;
     }
-    document->setWindowTitle(name);
+    document->setCaption(name);
     document->LoadCs();
-    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
+    document->markSaved();
+    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote
+                                                             : QString());
 }
 
 } // namespace
 
 namespace FileCommands {
 
-void New(DocumentHost &host) { host.CreateDocumentWindow(); }
+void New(DocumentHost &host)
+{
+    host.CreateDocumentWindow();
+}
 
 void Open(DocumentHost &host)
 {
@@ -96,36 +128,67 @@ void OpenFile(DocumentHost &host, const QString &path)
     loadIntoActive(host, path);
 }
 
-void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code.")); }
+void Close(DocumentHost &host)
+{
+    host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code."));
+}
 
 void Save(DocumentHost &host)
 {
-    frmDocument *document = host.ActiveForm();
-    if (!document)
-        return;
-    QString target = document->windowTitle();
+    if (frmDocument *document = host.ActiveForm())
+        SaveDocument(host, *document);
+}
+
+bool SaveDocument(DocumentHost &host, frmDocument &document)
+{
+    QString target = document.caption();
     if (target.left(8) == kNewDocumentPrefix) {
         // The caption stays "Document n", so the next Save asks again.
         target = askForFile(host, QStringLiteral("Save"), false);
         if (target.isEmpty())
-            return;
+            return false;
     }
-    saveTo(host, *document, target);
+    switch (askBeforeDroppingMarkup(host, document, target)) {
+    case MarkupAnswer::Write:
+        return saveTo(host, document, target);
+    case MarkupAnswer::OtherName:
+        return SaveDocumentAs(host, document);
+    case MarkupAnswer::Stop:
+        break;
+    }
+    return false;
 }
 
 void SaveAs(DocumentHost &host)
 {
-    frmDocument *document = host.ActiveForm();
-    if (!document)
-        return;
-    const QString name = askForFile(host, QStringLiteral("Save As"), false);
-    if (name.isEmpty())
-        return;
-    // The caption names the file only once the file really holds the text.
-    if (saveTo(host, *document, name))
-        document->setWindowTitle(name);
+    if (frmDocument *document = host.ActiveForm())
+        SaveDocumentAs(host, *document);
 }
 
-void SaveAll(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileSaveAll_Click' code.")); }
+bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
+{
+    for (;;) {
+        const QString name = askForFile(host, QStringLiteral("Save As"), false);
+        if (name.isEmpty())
+            return false;
+        switch (askBeforeDroppingMarkup(host, document, name)) {
+        case MarkupAnswer::Write:
+            // The caption names the file only once the file really holds the text.
+            if (!saveTo(host, document, name))
+                return false;
+            document.setCaption(name);
+            return true;
+        case MarkupAnswer::OtherName:
+            continue;
+        case MarkupAnswer::Stop:
+            return false;
+        }
+    }
+}
+
+void SaveAll(DocumentHost &host)
+{
+    host.messageBox().show(QStringLiteral("Add 'mnuFileSaveAll_Click' code."));
+}
 
 } // namespace FileCommands

@@ -4,13 +4,14 @@
 #include <QString>
 
 class DocumentHost;
+class frmDocument;
 
 // The File menu's document commands, acting on the host's active document.
 namespace FileCommands {
 inline const QString Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files (*.*)|*.*");
 // The status bar's note while a document opened from a file that is not text is active.
-inline const QString NotTextNote =
-    QStringLiteral("Not a text file: saving it writes every line break as CR LF, which may damage it.");
+inline const QString NotTextNote = QStringLiteral(
+    "Not a text file: saving it writes every line break as CR LF, which may damage it.");
 
 void New(DocumentHost &host);
 void Open(DocumentHost &host);
@@ -19,5 +20,8 @@ void OpenFile(DocumentHost &host, const QString &path);
 void Close(DocumentHost &host);
 void Save(DocumentHost &host);
 void SaveAs(DocumentHost &host);
+// Save and Save As of one document; true only when its text is now in a file.
+bool SaveDocument(DocumentHost &host, frmDocument &document);
+bool SaveDocumentAs(DocumentHost &host, frmDocument &document);
 void SaveAll(DocumentHost &host);
 } // namespace FileCommands

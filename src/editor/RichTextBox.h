@@ -113,6 +113,9 @@ public:
     // A Windows-1252 text holding a character that code page lacks is not saved: *error
     // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
+    // The last file loaded was RTF markup: saving it as plain text drops its formatting.
+    // A successful save of plain text ends that.
+    bool loadedFromMarkup() const { return m_fromMarkup; }
 
     // Prints the selection, or everything when nothing is selected.
     bool SelPrint(QPrinter &printer);
@@ -206,6 +209,7 @@ private:
     AccessibleEdits m_accessible;
     TextEncoding m_encoding;
     bool m_notText = false;
+    bool m_fromMarkup = false;
     LineBreakGuard m_lineBreaks{*this};
     // The looks of text that undo and redo bring back.
     UndoLooks m_undoLooks;

@@ -129,8 +129,10 @@ bool RichTextBox::LoadFile(const QString &path, QString *error)
             ok = false;
         } else {
             m_loadedPlain = false;
-            if (loadRtf(bytes))
+            if (loadRtf(bytes)) {
+                m_fromMarkup = true;
                 return true;
+            }
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             ok = loadPlain(buffer, &reason);
@@ -138,6 +140,8 @@ bool RichTextBox::LoadFile(const QString &path, QString *error)
     } else if (ok) {
         ok = loadPlain(file, &reason);
     }
+    if (ok)
+        m_fromMarkup = false;
     if (!ok && error)
         *error = reason;
     return ok;
@@ -157,6 +161,7 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
             *error = reason;
         return false;
     }
+    m_fromMarkup = false;
     return true;
 }
 

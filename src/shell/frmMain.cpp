@@ -3,6 +3,7 @@
 
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
+#include "documents/CloseQuestions.h"
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
@@ -28,6 +29,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +75,7 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     setUpFindCommands();
     setUpFileDrop();
     addDocumentKeys();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::onCommitDataRequest, Qt::DirectConnection);
 }
 
 frmMain::~frmMain()
@@ -174,7 +178,12 @@ frmDocument *frmMain::CreateDocumentWindow()
 {
     m_documentCount = nextDocumentNumber(m_documentCount);
     auto *document = new frmDocument;
-    document->setWindowTitle(QStringLiteral("Document %1").arg(m_documentCount));
+    document->setCaption(QStringLiteral("Document %1").arg(m_documentCount));
+    document->setCloseGuard([this](frmDocument &closing) {
+        return m_closeAnswered || CloseQuestions::mayClose(*this, closing);
+    });
+    // An edit after the frame's question was answered asks again.
+    connect(document->rtfText(), &RichTextBox::textChanged, this, [this] { m_closeAnswered = false; });
     // The editor's own clipboard paths (its context menu) go through the frame's commands.
     RichTextBox *editor = document->rtfText();
     connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
@@ -273,9 +282,43 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_closeAnswered && !CloseQuestions::mayCloseAll(*this, documents())) {
+        event->ignore();
+        return;
+    }
+    m_closeAnswered = true;
     m_mdiArea->closeAllSubWindows();
+    m_closeAnswered = false;
     m_placement->save(*this);
     event->accept();
+}
+
+QList<frmDocument *> frmMain::documents() const
+{
+    QList<frmDocument *> result;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+            result << document;
+    return result;
+}
+
+bool frmMain::commitData(bool allowsInteraction)
+{
+    // Without a question the modified documents stay as they are, their recovery files kept.
+    if (!allowsInteraction)
+        return true;
+    if (!CloseQuestions::mayCloseAll(*this, documents()))
+        return false;
+    m_closeAnswered = true;
+    return true;
+}
+
+void frmMain::onCommitDataRequest(QSessionManager &manager)
+{
+    if (!commitData(manager.allowsInteraction()))
+        manager.cancel();
+    else if (manager.allowsInteraction())
+        manager.release();
 }
 
 void frmMain::setUpFindCommands()

@@ -14,6 +14,7 @@ class MainToolBar;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class QSessionManager;
 class StatusNote;
 class WindowListMenu;
 class WindowPlacement;
@@ -55,6 +56,12 @@ public:
     void openFiles(const QStringList &paths);
     void bringToFront();
 
+    // The open documents, in the order they were made.
+    QList<frmDocument *> documents() const;
+    // The desktop's session is ending: asks about modified documents when the session
+    // manager lets it. False when the user cancelled, which asks to cancel the logout.
+    bool commitData(bool allowsInteraction);
+
 public slots:
     void tbToolBar_ButtonClick(const QString &key);
 
@@ -85,8 +92,9 @@ public slots:
     void mnuHelpAbout_Click();
 
 protected:
-    // The unload handler: every document closes without a question, then the placement
-    // is saved.
+    // The unload handler: one question when documents are modified (Cancel keeps
+    // everything open and the placement unsaved), then every document closes and the
+    // placement is saved.
     void closeEvent(QCloseEvent *event) override;
     // No toolbar context menu: the View menu alone shows and hides the bars.
     QMenu *createPopupMenu() override { return nullptr; }
@@ -103,6 +111,7 @@ private:
     void placeNewWindow(QMdiSubWindow *window);
     void setUpFindCommands();
     void setUpFileDrop();
+    void onCommitDataRequest(QSessionManager &manager);
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -115,4 +124,7 @@ private:
     FindCommands *m_findCommands = nullptr;
     StatusNote *m_statusNote = nullptr;
     FileDrop *m_fileDrop = nullptr;
+    // The documents' fate is decided (by the frame's or the logout's question) until the
+    // next edit: their windows close without asking again.
+    bool m_closeAnswered = false;
 };
