@@ -144,6 +144,9 @@ signals:
     void cutRequested();
     void copyRequested();
     void pasteRequested();
+    // Files dragged from a file manager were dropped on the text: they open as documents.
+    // Sent once the drop has been answered.
+    void filesDropped(const QStringList &paths);
 
 public slots:
     void cut() override { emit cutRequested(); }
@@ -157,6 +160,8 @@ protected:
     // and take other text as SelRTF does; none of them touches the clipboard.
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
     void dropEvent(QDropEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

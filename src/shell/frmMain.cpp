@@ -189,6 +189,7 @@ frmDocument *frmMain::CreateDocumentWindow()
     connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
     connect(editor, &RichTextBox::copyRequested, this, &frmMain::mnuEditCopy_Click);
     connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
+    connect(editor, &RichTextBox::filesDropped, this, &frmMain::openFiles);
     connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar, [this, document](const QString &note) {
         if (ActiveForm() == document)
             m_sbStatusBar->setNote(note);
