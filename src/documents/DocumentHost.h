@@ -19,4 +19,7 @@ public:
     virtual CommonDialog &dlgCommonDialog() = 0;
     virtual MessageBox &messageBox() = 0;
     virtual Clipboard &clipboard() = 0;
+    // Writes the recovery file of every modified document now, on this thread; false when
+    // one could not be written. Hosts without recovery have nothing to write.
+    virtual bool keepRecoveryNow() { return true; }
 };

@@ -84,6 +84,7 @@ void frmDocument::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+    emit closed();
 }
 
 void frmDocument::setStatusNote(const QString &note)

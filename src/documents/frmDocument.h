@@ -48,6 +48,8 @@ public:
 signals:
     void statusNoteChanged(const QString &note);
     void modifiedChanged(bool modified);
+    // The window closed (after any question): its work is gone or saved.
+    void closed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

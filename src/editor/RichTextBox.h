@@ -116,6 +116,7 @@ public:
     // The last file loaded was RTF markup: saving it as plain text drops its formatting.
     // A successful save of plain text ends that.
     bool loadedFromMarkup() const { return m_fromMarkup; }
+    void setLoadedFromMarkup(bool fromMarkup) { m_fromMarkup = fromMarkup; }
 
     // Prints the selection, or everything when nothing is selected.
     bool SelPrint(QPrinter &printer);
@@ -133,6 +134,18 @@ public:
     // of its look; the characters that colour specially are all ASCII. Done in a few large
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
+
+    // The document as bytes with their styles, for a copy kept outside it (recovery): taken
+    // a slice at a time, the change count telling whether the text moved in between.
+    quint64 changeCount() const { return m_changes; }
+    int byteLength() const { return sci::length(*this); }
+    // Appends the UTF-8 bytes of [from, from + n) and the style of each to bytes and styles.
+    void copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const;
+    // The look of each style number.
+    QList<CharFormat> styleFormats() const;
+    // Replaces the whole content with bytes in the looks that styles (style numbers into
+    // formats, one per byte) name, as a load does: nothing to undo.
+    void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
 
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }

@@ -4,16 +4,19 @@
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "documents/CloseQuestions.h"
+#include "documents/DocumentRecovery.h"
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
 #include "documents/PrintCommand.h"
+#include "documents/RecoveryFolder.h"
+#include "documents/RecoveryOffer.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
 #include "services/Clipboard.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/FileDrop.h"
@@ -30,13 +33,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QSessionManager>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QStyle>
+#include <QThreadPool>
 
 namespace {
 constexpr int kSmallestFirstWidth = 240; // pixels
@@ -68,14 +72,17 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     connect(m_tbToolBar, &MainToolBar::ButtonClick, this, &frmMain::tbToolBar_ButtonClick);
     // The status panel shows the active document's note, if it has one.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_sbStatusBar, [this](QMdiSubWindow *window) {
-        const frmDocument *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+        const frmDocument *document =
+            window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
         m_sbStatusBar->setNote(document ? document->statusNote() : QString());
     });
     connectMenus();
     setUpFindCommands();
     setUpFileDrop();
     addDocumentKeys();
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::onCommitDataRequest, Qt::DirectConnection);
+    setUpRecovery();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::onCommitDataRequest,
+            Qt::DirectConnection);
 }
 
 frmMain::~frmMain()
@@ -129,7 +136,8 @@ void frmMain::addDocumentKeys()
     });
     add({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
         [this] { m_mdiArea->activateNextSubWindow(); });
-    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
         [this] { m_mdiArea->activatePreviousSubWindow(); });
 }
@@ -165,7 +173,10 @@ bool frmMain::loadOptions(const QString &colourTablePath)
     return true;
 }
 
-QListWidget *frmMain::ColorList() const { return m_tbToolBar->ColorList(); }
+QListWidget *frmMain::ColorList() const
+{
+    return m_tbToolBar->ColorList();
+}
 
 frmDocument *frmMain::ActiveForm()
 {
@@ -183,17 +194,22 @@ frmDocument *frmMain::CreateDocumentWindow()
         return m_closeAnswered || CloseQuestions::mayClose(*this, closing);
     });
     // An edit after the frame's question was answered asks again.
-    connect(document->rtfText(), &RichTextBox::textChanged, this, [this] { m_closeAnswered = false; });
+    connect(document->rtfText(), &RichTextBox::textChanged, this,
+            [this] { m_closeAnswered = false; });
     // The editor's own clipboard paths (its context menu) go through the frame's commands.
     RichTextBox *editor = document->rtfText();
     connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
     connect(editor, &RichTextBox::copyRequested, this, &frmMain::mnuEditCopy_Click);
     connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
     connect(editor, &RichTextBox::filesDropped, this, &frmMain::openFiles);
-    connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar, [this, document](const QString &note) {
-        if (ActiveForm() == document)
-            m_sbStatusBar->setNote(note);
-    });
+    connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar,
+            [this, document](const QString &note) {
+                if (ActiveForm() == document)
+                    m_sbStatusBar->setNote(note);
+            });
+
+    if (m_recovery)
+        new DocumentRecovery(*document, *m_recovery, m_documentCount);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
@@ -211,15 +227,26 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
     const QSize space = m_mdiArea->viewport()->size();
     const QSize size(std::max(space.width() * 3 / 4, kSmallestFirstWidth),
                      std::max(space.height() * 3 / 4, kSmallestFirstHeight));
-    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
-    const int steps = std::max(1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
+    const int step =
+        std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const int steps = std::max(
+        1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
     const int k = int(m_mdiArea->subWindowList().size() - 1) % steps;
     window->setGeometry(QRect(QPoint(k * step, k * step), size));
 }
 
-CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
-MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
-Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+CommonDialog &frmMain::dlgCommonDialog()
+{
+    return *m_services.commonDialog;
+}
+MessageBox &frmMain::messageBox()
+{
+    return *m_services.messageBox;
+}
+Clipboard &frmMain::clipboard()
+{
+    return *m_services.clipboard;
+}
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
@@ -241,39 +268,111 @@ void frmMain::tbToolBar_ButtonClick(const QString &key)
     }
 }
 
-void frmMain::mnuFileNew_Click() { FileCommands::New(*this); }
-void frmMain::mnuFileOpen_Click() { FileCommands::Open(*this); }
-void frmMain::mnuFileClose_Click() { FileCommands::Close(*this); }
-void frmMain::mnuFileSave_Click() { FileCommands::Save(*this); }
-void frmMain::mnuFileSaveAs_Click() { FileCommands::SaveAs(*this); }
-void frmMain::mnuFileSaveAll_Click() { FileCommands::SaveAll(*this); }
-void frmMain::mnuFilePrint_Click() { PrintCommand::Print(*this); }
-void frmMain::mnuFileExit_Click() { close(); }
+void frmMain::mnuFileNew_Click()
+{
+    FileCommands::New(*this);
+}
+void frmMain::mnuFileOpen_Click()
+{
+    FileCommands::Open(*this);
+}
+void frmMain::mnuFileClose_Click()
+{
+    FileCommands::Close(*this);
+}
+void frmMain::mnuFileSave_Click()
+{
+    FileCommands::Save(*this);
+}
+void frmMain::mnuFileSaveAs_Click()
+{
+    FileCommands::SaveAs(*this);
+}
+void frmMain::mnuFileSaveAll_Click()
+{
+    FileCommands::SaveAll(*this);
+}
+void frmMain::mnuFilePrint_Click()
+{
+    PrintCommand::Print(*this);
+}
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}
 
-void frmMain::mnuEditCut_Click() { EditCommands::Cut(*this); }
-void frmMain::mnuEditCopy_Click() { EditCommands::Copy(*this); }
-void frmMain::mnuEditPaste_Click() { EditCommands::Paste(*this); }
+void frmMain::mnuEditCut_Click()
+{
+    EditCommands::Cut(*this);
+}
+void frmMain::mnuEditCopy_Click()
+{
+    EditCommands::Copy(*this);
+}
+void frmMain::mnuEditPaste_Click()
+{
+    EditCommands::Paste(*this);
+}
 
-void frmMain::mnuEditFind_Click() { m_findCommands->Find(); }
-void frmMain::mnuEditFindNext_Click() { m_findCommands->FindNext(); }
-void frmMain::mnuEditReplace_Click() { m_findCommands->Replace(); }
-void frmMain::mnuEditGoToLine_Click() { m_findCommands->GoToLine(); }
+void frmMain::mnuEditFind_Click()
+{
+    m_findCommands->Find();
+}
+void frmMain::mnuEditFindNext_Click()
+{
+    m_findCommands->FindNext();
+}
+void frmMain::mnuEditReplace_Click()
+{
+    m_findCommands->Replace();
+}
+void frmMain::mnuEditGoToLine_Click()
+{
+    m_findCommands->GoToLine();
+}
 
-void frmMain::mnuViewToolbar_Click() { m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked()); }
-void frmMain::mnuViewStatusBar_Click() { m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked()); }
+void frmMain::mnuViewToolbar_Click()
+{
+    m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked());
+}
+void frmMain::mnuViewStatusBar_Click()
+{
+    m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked());
+}
 
-void frmMain::mnuWindowNewWindow_Click() { CreateDocumentWindow(); }
-void frmMain::mnuWindowCascade_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::Cascade); }
-void frmMain::mnuWindowTileHorizontal_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileHorizontal); }
-void frmMain::mnuWindowTileVertical_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileVertical); }
-void frmMain::mnuWindowArrangeIcons_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::ArrangeIcons); }
+void frmMain::mnuWindowNewWindow_Click()
+{
+    CreateDocumentWindow();
+}
+void frmMain::mnuWindowCascade_Click()
+{
+    WindowArranger::Arrange(*m_mdiArea, WindowArranger::Cascade);
+}
+void frmMain::mnuWindowTileHorizontal_Click()
+{
+    WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileHorizontal);
+}
+void frmMain::mnuWindowTileVertical_Click()
+{
+    WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileVertical);
+}
+void frmMain::mnuWindowArrangeIcons_Click()
+{
+    WindowArranger::Arrange(*m_mdiArea, WindowArranger::ArrangeIcons);
+}
 
 void frmMain::showPlaceholder()
 {
     messageBox().show(QStringLiteral("Sorry, Not Available yet"), QStringLiteral("Sorry..."));
 }
-void frmMain::mnuCOdeBanner_Click() { showPlaceholder(); }
-void frmMain::mnuCodeScripts_Click() { showPlaceholder(); }
+void frmMain::mnuCOdeBanner_Click()
+{
+    showPlaceholder();
+}
+void frmMain::mnuCodeScripts_Click()
+{
+    showPlaceholder();
+}
 
 void frmMain::mnuHelpAbout_Click()
 {
@@ -306,8 +405,10 @@ QList<frmDocument *> frmMain::documents() const
 bool frmMain::commitData(bool allowsInteraction)
 {
     // Without a question the modified documents stay as they are, their recovery files kept.
-    if (!allowsInteraction)
+    if (!allowsInteraction) {
+        keepRecoveryNow();
         return true;
+    }
     if (!CloseQuestions::mayCloseAll(*this, documents()))
         return false;
     m_closeAnswered = true;
@@ -354,4 +455,53 @@ void frmMain::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void frmMain::setUpRecovery()
+{
+    if (m_services.settings->GetSetting(appTitle(), QStringLiteral("Settings"),
+                                        QStringLiteral("Recovery"),
+                                        QStringLiteral("1")) == QLatin1String("0"))
+        return;
+    auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
+    if (!folder->isUsable()) {
+        reportRecoveryFailure(
+            QStringLiteral("its folder %1 cannot be written").arg(folder->path()));
+        delete folder;
+        return;
+    }
+    m_recovery = folder;
+    connect(folder, &RecoveryFolder::written, this, [this](int, bool ok, const QString &error) {
+        if (!ok)
+            reportRecoveryFailure(error);
+    });
+}
+
+void frmMain::reportRecoveryFailure(const QString &reason)
+{
+    // Once a run: the program goes on without it.
+    if (m_recoveryFailureShown)
+        return;
+    m_recoveryFailureShown = true;
+    m_statusNote->show(QStringLiteral("Unsaved work cannot be kept for recovery: %1").arg(reason));
+}
+
+bool frmMain::keepRecoveryNow()
+{
+    if (!m_recovery)
+        return true;
+    // Background writes first, so none lands after these.
+    QThreadPool::globalInstance()->waitForDone();
+    bool ok = true;
+    for (frmDocument *document : documents())
+        if (auto *keeper =
+                document->findChild<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
+            ok = keeper->writeNow() && ok;
+    return ok;
+}
+
+void frmMain::offerRecovery()
+{
+    if (m_recovery)
+        RecoveryOffer::offer(*this, *m_recovery);
 }

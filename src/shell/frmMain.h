@@ -15,6 +15,7 @@ class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QSessionManager;
+class RecoveryFolder;
 class StatusNote;
 class WindowListMenu;
 class WindowPlacement;
@@ -61,6 +62,13 @@ public:
     // The desktop's session is ending: asks about modified documents when the session
     // manager lets it. False when the user cancelled, which asks to cancel the logout.
     bool commitData(bool allowsInteraction);
+
+    // The recovery files of modified documents; null when recovery is turned off
+    // ("Recovery" = "0" in the settings) or its folder cannot be used.
+    RecoveryFolder *recovery() const { return m_recovery; }
+    bool keepRecoveryNow() override;
+    // Offers back what a frame that ended without saving left in the recovery folder.
+    void offerRecovery();
 
 public slots:
     void tbToolBar_ButtonClick(const QString &key);
@@ -112,6 +120,8 @@ private:
     void setUpFindCommands();
     void setUpFileDrop();
     void onCommitDataRequest(QSessionManager &manager);
+    void setUpRecovery();
+    void reportRecoveryFailure(const QString &reason);
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -127,4 +137,6 @@ private:
     // The documents' fate is decided (by the frame's or the logout's question) until the
     // next edit: their windows close without asking again.
     bool m_closeAnswered = false;
+    RecoveryFolder *m_recovery = nullptr;
+    bool m_recoveryFailureShown = false;
 };

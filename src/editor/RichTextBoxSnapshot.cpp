@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document as bytes and styles, copied out and put back whole.
+#include "editor/RichTextBox.h"
+
+#include <algorithm>
+
+void RichTextBox::copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const
+{
+    const int end = std::min(sci::length(*this), from + std::max(0, n));
+    if (from >= end)
+        return;
+    const qsizetype at = bytes.size();
+    bytes.append(sci::rangePointer(*this, from, end - from), end - from);
+    styles.resize(at + (end - from));
+    char *out = styles.data() + at;
+    m_gate.forEachStyledPiece(from, end, [&out](const sci::StyledPiece &piece) {
+        for (int i = 0; i < piece.n; ++i)
+            *out++ = char(piece.style(i));
+    });
+}
+
+QList<CharFormat> RichTextBox::styleFormats() const
+{
+    const std::vector<CharFormat> &formats = m_styles.formats();
+    return QList<CharFormat>(formats.begin(), formats.end());
+}
+
+void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styles,
+                                 const QList<CharFormat> &formats)
+{
+    // The style numbers of another editor: give each look used a style of this one.
+    std::array<bool, 256> used{};
+    for (char style : styles)
+        used[size_t(static_cast<unsigned char>(style))] = true;
+    QList<CharFormat> looks;
+    std::vector<int> from;
+    for (int style = 0; style < 256; ++style)
+        if (used[size_t(style)] && style < formats.size()) {
+            looks << formats.at(style);
+            from.push_back(style);
+        }
+    const std::vector<int> given = m_styles.stylesFor(looks);
+    std::array<char, 256> map{};
+    for (size_t i = 0; i < from.size() && i < given.size(); ++i)
+        map[size_t(from[i])] = char(given[i]);
+
+    m_bulk = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    m_gate.clear();
+    appendBytes(bytes);
+    QByteArray mapped(std::min(bytes.size(), styles.size()), Qt::Uninitialized);
+    for (qsizetype i = 0; i < mapped.size(); ++i)
+        mapped[i] = map[size_t(static_cast<unsigned char>(styles[i]))];
+    for (qsizetype pos = 0; pos < mapped.size(); pos += sci::kPiece) {
+        const int n = int(std::min<qsizetype>(sci::kPiece, mapped.size() - pos));
+        sci::setStyles(*this, int(pos), mapped.constData() + pos, n);
+    }
+    m_bulk = false;
+    m_loadedPlain = false;
+    m_fromMarkup = false;
+    finishLoad();
+}
