@@ -6,14 +6,14 @@
 
 void RichTextBox::copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const
 {
-    const int end = std::min(sci::length(*this), from + std::max(0, n));
+    const int end = std::min(m_document.length(), from + std::max(0, n));
     if (from >= end)
         return;
     const qsizetype at = bytes.size();
     bytes.append(sci::rangePointer(*this, from, end - from), end - from);
     styles.resize(at + (end - from));
     char *out = styles.data() + at;
-    m_gate.forEachStyledPiece(from, end, [&out](const sci::StyledPiece &piece) {
+    m_document.gate().forEachStyledPiece(from, end, [&out](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i)
             *out++ = char(piece.style(i));
     });
@@ -21,12 +21,11 @@ void RichTextBox::copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray
 
 QList<CharFormat> RichTextBox::styleFormats() const
 {
-    const std::vector<CharFormat> &formats = m_styles.formats();
+    const std::vector<CharFormat> &formats = m_document.styles().formats();
     return QList<CharFormat>(formats.begin(), formats.end());
 }
 
-void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styles,
-                                 const QList<CharFormat> &formats)
+void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats)
 {
     // The style numbers of another editor: give each look used a style of this one.
     std::array<bool, 256> used{};
@@ -39,25 +38,21 @@ void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styl
             looks << formats.at(style);
             from.push_back(style);
         }
-    const std::vector<int> given = m_styles.stylesFor(looks);
+    const std::vector<int> given = m_document.styles().stylesFor(looks);
     std::array<char, 256> map{};
     for (size_t i = 0; i < from.size() && i < given.size(); ++i)
         map[size_t(from[i])] = char(given[i]);
-
-    m_bulk = true;
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_CLEARALL);
-    m_gate.clear();
-    appendBytes(bytes);
     QByteArray mapped(std::min(bytes.size(), styles.size()), Qt::Uninitialized);
     for (qsizetype i = 0; i < mapped.size(); ++i)
         mapped[i] = map[size_t(static_cast<unsigned char>(styles[i]))];
-    for (qsizetype pos = 0; pos < mapped.size(); pos += sci::kPiece) {
-        const int n = int(std::min<qsizetype>(sci::kPiece, mapped.size() - pos));
-        sci::setStyles(*this, int(pos), mapped.constData() + pos, n);
-    }
-    m_bulk = false;
-    m_loadedPlain = false;
+
+    m_document.replaceContent([&] {
+        m_document.reserve(bytes.size() + (1 << 20));
+        for (qsizetype pos = 0; pos < mapped.size(); pos += sci::kPiece) {
+            const int n = int(std::min<qsizetype>(sci::kPiece, mapped.size() - pos));
+            m_document.insertStyled(int(pos), bytes.constData() + pos, n, mapped.constData() + pos);
+        }
+        return true;
+    });
     m_fromMarkup = false;
-    finishLoad();
 }
