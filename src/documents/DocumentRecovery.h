@@ -23,7 +23,7 @@ public:
     static constexpr int kPauseMs = 2000;
     static constexpr int kLongestMs = 30000;
     // Bytes copied a turn of the event loop: a few milliseconds' work.
-    static constexpr int kSliceBytes = 4 << 20;
+    static constexpr int kSliceBytes = 1 << 19;
 
     DocumentRecovery(frmDocument &document, RecoveryFolder &folder, int number);
 
