@@ -82,9 +82,11 @@ int main(int argc, char *argv[])
     });
     const auto report = [&](const char *what) {
         std::sort(gaps.begin(), gaps.end());
-        const auto at = [&](double q) { return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))]; };
-        std::printf("%s: gap p50 %.1f ms  p99 %.1f ms  max %.1f ms\n", what, at(0.5) / 1000.0, at(0.99) / 1000.0,
-                    (gaps.empty() ? 0 : gaps.back()) / 1000.0);
+        const auto at = [&](double q) {
+            return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))];
+        };
+        std::printf("%s: gap p50 %.1f ms  p99 %.1f ms  max %.1f ms\n", what, at(0.5) / 1000.0,
+                    at(0.99) / 1000.0, (gaps.empty() ? 0 : gaps.back()) / 1000.0);
         gaps.clear();
     };
     clock.start();
@@ -104,12 +106,17 @@ int main(int argc, char *argv[])
     const qint64 total = clock.elapsed();
     tick.stop();
     std::sort(gaps.begin(), gaps.end());
-    const auto at = [&](double q) { return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))]; };
-    std::printf("recovery write of a modified %d MB script: copy %lld ms in slices, written after %lld ms, "
-                "file %lld MB, ok %d\n",
-                megabytes, (long long)copied, (long long)total,
-                (long long)(QFileInfo(frame.recovery()->fileFor(1)).size() >> 20), int(written.first().at(1).toBool()));
-    std::printf("main-thread stall: gap p50 %.1f ms  p99 %.1f ms  max %.1f ms (target: at most 16 ms)\n",
-                at(0.5) / 1000.0, at(0.99) / 1000.0, (gaps.empty() ? 0 : gaps.back()) / 1000.0);
+    const auto at = [&](double q) {
+        return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))];
+    };
+    std::printf(
+        "recovery write of a modified %d MB script: copy %lld ms in slices, written after %lld ms, "
+        "file %lld MB, ok %d\n",
+        megabytes, (long long)copied, (long long)total,
+        (long long)(QFileInfo(frame.recovery()->fileFor(1)).size() >> 20),
+        int(written.first().at(1).toBool()));
+    std::printf(
+        "main-thread stall: gap p50 %.1f ms  p99 %.1f ms  max %.1f ms (target: at most 16 ms)\n",
+        at(0.5) / 1000.0, at(0.99) / 1000.0, (gaps.empty() ? 0 : gaps.back()) / 1000.0);
     return 0;
 }

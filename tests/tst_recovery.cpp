@@ -10,18 +10,20 @@
 #include "documents/FileCommands.h"
 #include "documents/RecoveryFolder.h"
 #include "documents/RecoveryOffer.h"
+#include "documents/UnfinishedSaves.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "richtext/RecoveryRecord.h"
 #include "shell/MainStatusBar.h"
 #include "shell/frmMain.h"
+#include "text/InPlaceSave.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -55,7 +57,9 @@ RecoveryRecord sampleRecord()
 
 int modeOf(const QString &path)
 {
-    struct stat s {};
+    struct stat s
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
 }
 
@@ -87,7 +91,8 @@ private slots:
     {
         const RecoveryRecord record = sampleRecord();
         QString error;
-        const std::optional<RecoveryRecord> back = RecoveryFile::read(RecoveryFile::write(record), &error);
+        const std::optional<RecoveryRecord> back =
+            RecoveryFile::read(RecoveryFile::write(record), &error);
         QVERIFY2(back, qPrintable(error));
         QCOMPARE(*back, record);
     }
@@ -101,7 +106,8 @@ private slots:
         QTest::newRow("another file") << QByteArray("x = 1\r\n") << "It is not a recovery file.";
         QTest::newRow("cut short") << whole.left(whole.size() - 3) << "It was cut short.";
         QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << "It was cut short.";
-        QTest::newRow("bytes missing inside") << QByteArray(whole).remove(30, 4) << "It was cut short.";
+        QTest::newRow("bytes missing inside")
+            << QByteArray(whole).remove(30, 4) << "It was cut short.";
         QByteArray style = whole;
         style[style.size() - 14] = '\x07'; // the last style byte names no look
         QTest::newRow("style without a look") << style << "Its looks are damaged.";
@@ -132,7 +138,8 @@ private slots:
 
         // A frame whose process ended without unlocking: a lock naming a process that is gone.
         const QString dead = QDir(folderPath()).filePath("dead-frame");
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") + QSysInfo::machineHostName().toUtf8() + "\n"));
+        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
+                                              QSysInfo::machineHostName().toUtf8() + "\n"));
         QVERIFY(writeFile(dead + "-1.recovery", RecoveryFile::write(sampleRecord())));
         QVERIFY(writeFile(dead + "-2.recovery", QByteArray("TINTPAD RECOVERY 1\ncut")));
 
@@ -162,7 +169,8 @@ private slots:
         QTest::newRow("typed, undone") << QStringList{"type", "wait", "undo"} << false;
         QTest::newRow("typed, saved") << QStringList{"type", "wait", "save"} << false;
         QTest::newRow("typed, closed (Discard)") << QStringList{"type", "wait", "close"} << false;
-        QTest::newRow("typed, saved while the copy waits") << QStringList{"type", "save", "wait"} << false;
+        QTest::newRow("typed, saved while the copy waits")
+            << QStringList{"type", "save", "wait"} << false;
     }
     void documentFile()
     {
@@ -188,7 +196,8 @@ private slots:
                 QVERIFY(FileCommands::SaveDocument(host, *document));
             } else if (step == "close") {
                 host.messages.picks = {B::Discard};
-                document->setCloseGuard([&host](frmDocument &d) { return CloseQuestions::mayClose(host, d); });
+                document->setCloseGuard(
+                    [&host](frmDocument &d) { return CloseQuestions::mayClose(host, d); });
                 QVERIFY(document->close());
             }
         }
@@ -220,7 +229,8 @@ private slots:
         QFETCH(bool, filesLeft);
         const QString dead = QDir(folderPath()).filePath("dead-frame");
         QVERIFY(QDir().mkpath(folderPath()));
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") + QSysInfo::machineHostName().toUtf8() + "\n"));
+        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
+                                              QSysInfo::machineHostName().toUtf8() + "\n"));
         RecoveryRecord script = sampleRecord();
         script.caption = "Document 4";
         QVERIFY(writeFile(dead + "-4.recovery", RecoveryFile::write(script)));
@@ -232,12 +242,15 @@ private slots:
         fakes.messageBox->picks = picks;
         frame.offerRecovery();
         QCOMPARE(fakes.messages.choices.size(), 1);
-        QVERIFY2(fakes.messages.choices.first().startsWith("Tintpad ended without saving 2 documents. Recover them?"),
+        QVERIFY2(fakes.messages.choices.first().startsWith(
+                     "Tintpad ended without saving 2 documents. Recover them?"),
                  qPrintable(fakes.messages.choices.first()));
-        QCOMPARE(fakes.messages.choiceButtons.first(), (QList<B>{B::Recover, B::Discard, B::Later}));
+        QCOMPARE(fakes.messages.choiceButtons.first(),
+                 (QList<B>{B::Recover, B::Discard, B::Later}));
         QCOMPARE(fakes.messages.choiceDefaults.first(), B::Recover);
         QCOMPARE(int(frame.documents().size()), recovered);
-        QCOMPARE(QFile::exists(dead + "-1.recovery") && QFile::exists(dead + "-4.recovery"), filesLeft);
+        QCOMPARE(QFile::exists(dead + "-1.recovery") && QFile::exists(dead + "-4.recovery"),
+                 filesLeft);
         if (recovered) {
             QStringList captions;
             for (frmDocument *d : frame.documents())
@@ -262,6 +275,55 @@ private slots:
         frmMain second(again.factory());
         second.offerRecovery();
         QCOMPARE(again.messages.choices.size(), filesLeft ? 1 : 0);
+    }
+
+    // A save into a file itself that a crash cut off, found at start or when that file is
+    // opened: the old version back, the new one kept, or the question left for later.
+    void unfinishedSave_data()
+    {
+        QTest::addColumn<bool>("viaOpen");
+        QTest::addColumn<QList<B>>("picks");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("stillUnfinished");
+        QTest::newRow("start, put the old version back")
+            << false << QList<B>{B::Restore} << QByteArray("old") << false;
+        QTest::newRow("start, keep the new one")
+            << false << QList<B>{B::Keep} << QByteArray("ne") << false;
+        QTest::newRow("start, Escape: later") << false << QList<B>{} << QByteArray("ne") << true;
+        QTest::newRow("open, put the old version back")
+            << true << QList<B>{B::Restore} << QByteArray("old") << false;
+    }
+    void unfinishedSave()
+    {
+        QFETCH(bool, viaOpen);
+        QFETCH(QList<B>, picks);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, stillUnfinished);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("half.cs"), backup = dir.filePath(".half.cs.backup-1");
+        QVERIFY(writeFile(target, "ne"));
+        QVERIFY(writeFile(backup, "old"));
+        QString error;
+        QVERIFY2(!InPlaceSave::begin(target, backup, &error).isEmpty(), qPrintable(error));
+        FakeDocumentHost host;
+        host.messages.picks = picks;
+        if (viaOpen) {
+            host.dialog.answers << target;
+            FileCommands::Open(host);
+            // The question came before the load: the document shows the version kept.
+            QCOMPARE(host.ActiveForm()->rtfText()->Text(), QString::fromLatin1(file));
+        } else {
+            UnfinishedSaves::offer(host);
+        }
+        QCOMPARE(host.messages.choices.size(), 1);
+        QVERIFY(host.messages.choices.first().contains(target) &&
+                host.messages.choices.first().contains(backup));
+        QCOMPARE(host.messages.choiceButtons.first(), (QList<B>{B::Restore, B::Keep, B::Later}));
+        QCOMPARE(contentOf(target), file);
+        QCOMPARE(QFile::exists(backup), stillUnfinished);
+        QCOMPARE(InPlaceSave::unfinished().size(), stillUnfinished ? 1 : 0);
+        for (const InPlaceSave::Unfinished &left : InPlaceSave::unfinished())
+            InPlaceSave::keepNew(left);
     }
 
     void turnedOffOrUnwritable_data()

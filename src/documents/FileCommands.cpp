@@ -2,6 +2,7 @@
 #include "documents/FileCommands.h"
 
 #include "documents/DocumentHost.h"
+#include "documents/UnfinishedSaves.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
@@ -91,6 +92,8 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     frmDocument *document = host.ActiveForm();
     if (!document)
         return;
+    // A save into this file that a crash cut off: the old version or the new first.
+    UnfinishedSaves::offer(host, name);
     QString reason;
     // A failed load leaves the new window empty, as after a cancel.
     if (!document->rtfText()->LoadFile(name, &reason)) {

@@ -11,6 +11,7 @@
 #include "documents/PrintCommand.h"
 #include "documents/RecoveryFolder.h"
 #include "documents/RecoveryOffer.h"
+#include "documents/UnfinishedSaves.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
@@ -502,6 +503,7 @@ bool frmMain::keepRecoveryNow()
 
 void frmMain::offerRecovery()
 {
+    UnfinishedSaves::offer(*this);
     if (m_recovery)
         RecoveryOffer::offer(*this, *m_recovery);
 }
