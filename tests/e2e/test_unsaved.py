@@ -121,6 +121,65 @@ class UnsavedWorkTest(unittest.TestCase):
             self.assertEqual(frame.exit_program(session), 0)
             self.assertTrue(os.path.exists(session.settings_file))
 
+    def test_save_as_over_a_file_and_save_over_rtf_ask_first(self):
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            existing = session.path("work", "existing.cs")
+            with open(existing, "wb") as f:
+                f.write(b"keep me")
+            rtf = session.path("work", "doc.rtf")
+            markup = b"{\\rtf1 {\\b bold} text}"
+            with open(rtf, "wb") as f:
+                f.write(markup)
+            wid = frame.start(session)
+            frame.menu(session, "f", "n")
+            session.type("other")
+            # Save As onto a file that exists: the dialog asks; No leaves it as it was.
+            frame.menu(session, "f", "a")
+            dialog = session.wait_window("^Save As$")
+            session.activate(dialog)
+            session.type(existing)
+            session.key("Return")
+            xsession.wait_until(lambda: len(session.find_windows("^Save As$", session.app.pid)) == 2,
+                                what="the replace question over the Save As dialog")
+            session.key("alt+n")
+            xsession.wait_until(lambda: len(session.find_windows("^Save As$", session.app.pid)) == 1,
+                                what="the replace question to go")
+            self.assertEqual(open(existing, "rb").read(), b"keep me")
+            # Asked again, Yes replaces it.
+            session.key("Return")
+            xsession.wait_until(lambda: len(session.find_windows("^Save As$", session.app.pid)) == 2,
+                                what="the replace question again")
+            session.key("alt+y")
+            session.wait_no_window("^Save As$")
+            xsession.wait_until(lambda: open(existing, "rb").read() == b"other", what="existing.cs replaced")
+
+            # Save over the RTF file it came from: a question first; Cancel writes nothing.
+            session.activate(wid)
+            frame.menu(session, "f", "o")
+            dialog = session.wait_window("^Open$")
+            session.activate(dialog)
+            session.type(rtf)
+            session.key("Return")
+            session.wait_no_window("^Open$")
+            session.type("more ")
+            frame.menu(session, "f", "s")
+            box = question(session)
+            session.activate(box)
+            session.key("Escape")
+            no_question(session)
+            self.assertEqual(open(rtf, "rb").read(), markup)
+            # The default is Save As..., which asks for another name.
+            session.activate(wid)
+            frame.menu(session, "f", "s")
+            box = question(session)
+            session.activate(box)
+            session.key("Return")
+            dialog = session.wait_window("^Save As$")
+            session.activate(dialog)
+            session.key("Escape")
+            session.wait_no_window("^Save As$")
+            self.assertEqual(open(rtf, "rb").read(), markup)
+
     def test_exit_with_nothing_typed_closes_at_once(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
             frame.start(session)
