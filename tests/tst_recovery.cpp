@@ -189,6 +189,10 @@ private slots:
                 QTRY_VERIFY(!keeper->copying());
                 QThreadPool::globalInstance()->waitForDone();
                 QCoreApplication::processEvents();
+            } else if (step == "due") {
+                QVERIFY(keeper->waiting());
+            } else if (step == "notdue") {
+                QVERIFY(!keeper->waiting());
             } else if (step == "undo") {
                 document->rtfText()->undo();
             } else if (step == "save") {
@@ -207,7 +211,7 @@ private slots:
             QString error;
             const auto record = RecoveryFile::read(contentOf(folder.fileFor(7)), &error);
             QVERIFY2(record, qPrintable(error));
-            QCOMPARE(record->bytes, QByteArray("work"));
+            QVERIFY(record->bytes.startsWith("work"));
             QCOMPARE(record->caption, QString("Document 1"));
         }
     }

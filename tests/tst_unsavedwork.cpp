@@ -230,9 +230,14 @@ private slots:
         QTest::addColumn<QList<B>>("picks");
         QTest::addColumn<bool>("goesOn");
         QTest::addColumn<int>("questions");
-        QTest::newRow("no question allowed") << false << QList<B>{} << true << 0;
-        QTest::newRow("Cancel stops the logout") << true << QList<B>{B::Cancel} << false << 1;
-        QTest::newRow("Discard lets it go on") << true << QList<B>{B::Discard} << true << 1;
+        QTest::addColumn<bool>("typedAfter"); // the logout did not happen and typing went on
+        QTest::newRow("no question allowed") << false << QList<B>{} << true << 0 << false;
+        QTest::newRow("Cancel stops the logout")
+            << true << QList<B>{B::Cancel} << false << 1 << false;
+        QTest::newRow("Discard lets it go on")
+            << true << QList<B>{B::Discard} << true << 1 << false;
+        QTest::newRow("Discard, then typed: closing asks again")
+            << true << QList<B>{B::Discard} << true << 1 << true;
     }
     void logout()
     {
@@ -240,16 +245,21 @@ private slots:
         QFETCH(QList<B>, picks);
         QFETCH(bool, goesOn);
         QFETCH(int, questions);
+        QFETCH(bool, typedAfter);
         Fakes fakes;
         frmMain frame(fakes.factory());
-        QTest::keyClicks(frame.CreateDocumentWindow()->rtfText(), "work");
+        frmDocument *document = frame.CreateDocumentWindow();
+        QTest::keyClicks(document->rtfText(), "work");
         fakes.messageBox->picks = picks;
         QCOMPARE(frame.commitData(interaction), goesOn);
         QCOMPARE(int(fakes.messages.choices.size()), questions);
         // The document stays until the session really ends; an answered logout asks no more.
         QCOMPARE(frame.documents().size(), 1);
+        if (typedAfter)
+            QTest::keyClicks(document->rtfText(), " more");
         frame.close();
-        QCOMPARE(int(fakes.messages.choices.size()), questions + (goesOn && interaction ? 0 : 1));
+        QCOMPARE(int(fakes.messages.choices.size()),
+                 questions + (goesOn && interaction && !typedAfter ? 0 : 1));
     }
 
     void saveOverRtf_data()

@@ -19,7 +19,7 @@ DocumentRecovery::DocumentRecovery(frmDocument &document, RecoveryFolder &folder
     connect(&m_pause, &QTimer::timeout, this, &DocumentRecovery::copySoon);
     connect(&m_longest, &QTimer::timeout, this, &DocumentRecovery::copySoon);
     connect(&m_slices, &QTimer::timeout, this, &DocumentRecovery::copySlice);
-    connect(document.rtfText(), &RichTextBox::textChanged, this, &DocumentRecovery::edited);
+    connect(document.rtfText(), &RichTextBox::edited, this, &DocumentRecovery::edited);
     connect(&document, &frmDocument::modifiedChanged, this, &DocumentRecovery::modifiedChanged);
     connect(&document, &frmDocument::closed, this, [this] {
         stop();

@@ -34,6 +34,8 @@ public:
     // Starts a copy now instead of after the pause (tests, benchmarks).
     void copySoon();
     bool copying() const { return m_copying; }
+    // A copy is due once typing pauses.
+    bool waiting() const { return m_pause.isActive(); }
 
 signals:
     // A snapshot was handed to the worker.

@@ -18,6 +18,9 @@ RichTextBox::RichTextBox(QWidget *parent)
 {
     sci::setPasteConvertEndings(*this, true);
     AccessibleRichTextBox::install();
+    // Scintilla tells only of changes about to happen (see EditorDocument), so QScintilla's
+    // textChanged never comes: this stands in for it.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
@@ -224,8 +227,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     }
     // With Ctrl, Alt or Meta a key is a command or nothing: its text is never typed.
     QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                      event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
-                      quint16(event->count()));
+                      event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                      event->isAutoRepeat(), quint16(event->count()));
     command.setAccepted(false);
     QsciScintilla::keyPressEvent(&command);
     event->setAccepted(command.isAccepted());

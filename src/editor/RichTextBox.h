@@ -152,6 +152,8 @@ signals:
     void cutRequested();
     void copyRequested();
     void pasteRequested();
+    // The text is about to change (typing, undo, a drop, a paste), told before each change.
+    void edited();
     // Files dragged from a file manager were dropped on the text: they open as documents.
     // Sent once the drop has been answered.
     void filesDropped(const QStringList &paths);

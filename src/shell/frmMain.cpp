@@ -195,7 +195,7 @@ frmDocument *frmMain::CreateDocumentWindow()
         return m_closeAnswered || CloseQuestions::mayClose(*this, closing);
     });
     // An edit after the frame's question was answered asks again.
-    connect(document->rtfText(), &RichTextBox::textChanged, this,
+    connect(document->rtfText(), &RichTextBox::edited, this,
             [this] { m_closeAnswered = false; });
     // The editor's own clipboard paths (its context menu) go through the frame's commands.
     RichTextBox *editor = document->rtfText();
