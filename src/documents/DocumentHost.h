@@ -4,6 +4,7 @@
 class Clipboard;
 class CommonDialog;
 class MessageBox;
+class SettingsStore;
 class frmDocument;
 
 // What the document commands need from the frame that hosts the documents. frmMain
@@ -19,6 +20,8 @@ public:
     virtual CommonDialog &dlgCommonDialog() = 0;
     virtual MessageBox &messageBox() = 0;
     virtual Clipboard &clipboard() = 0;
+    // The user's settings: the frame's placement, the printing options.
+    virtual SettingsStore &settings() = 0;
     // Writes the recovery file of every modified document now, on this thread; false when
     // one could not be written. Hosts without recovery have nothing to write.
     virtual bool keepRecoveryNow() { return true; }

@@ -236,22 +236,15 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
     window->setGeometry(QRect(QPoint(k * step, k * step), size));
 }
 
-CommonDialog &frmMain::dlgCommonDialog()
-{
-    return *m_services.commonDialog;
-}
-MessageBox &frmMain::messageBox()
-{
-    return *m_services.messageBox;
-}
-Clipboard &frmMain::clipboard()
-{
-    return *m_services.clipboard;
-}
+CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
+MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
+Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
-    // Whatever fails here is dropped: a toolbar click never reports an error.
+    // An exception from a command is dropped here; Open and Save still tell of a file that
+    // could not be read or written, as from the menu (the README says why).
     try {
         if (key == QLatin1String("New"))
             CreateDocumentWindow();
@@ -388,6 +381,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     m_closeAnswered = true;
+    // Only a close that goes ahead tells of it.
+    emit closing();
     m_mdiArea->closeAllSubWindows();
     m_closeAnswered = false;
     m_placement->save(*this);

@@ -41,6 +41,7 @@ public:
     CommonDialog &dlgCommonDialog() override;
     MessageBox &messageBox() override;
     Clipboard &clipboard() override;
+    SettingsStore &settings() override;
 
     int DocumentCount() const { return m_documentCount; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
@@ -70,6 +71,10 @@ public:
     // Offers back what a frame that ended without saving left in the recovery folder, and
     // the old versions of files whose save into the file itself a crash cut off.
     void offerRecovery();
+
+signals:
+    // The frame starts to close (File > Exit or its close control), before any document.
+    void closing();
 
 public slots:
     void tbToolBar_ButtonClick(const QString &key);
