@@ -68,7 +68,8 @@ class ClipboardTest(unittest.TestCase):
                 new = pixels.new_pixels(empty, image, (other, (0, 0, 0)), palette.BACKGROUND)
                 return new if len(new[other]) > 20 else None
             pasted = xsession.wait_until(drawn, what="the pasted letters in the colour of letters")
-            self.assertEqual(pasted[(0, 0, 0)], set())
+            # Only the text counts: the title bar changes too, as it marks the document modified.
+            self.assertEqual({p for p in pasted[(0, 0, 0)] if empty.pixel(*p) == palette.BACKGROUND}, set())
 
 
 if __name__ == "__main__":
