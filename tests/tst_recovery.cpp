@@ -308,7 +308,9 @@ private slots:
         QVERIFY(writeFile(target, "ne"));
         QVERIFY(writeFile(backup, "old"));
         QString error;
-        QVERIFY2(!InPlaceSave::begin(target, backup, &error).isEmpty(), qPrintable(error));
+        const QString journal = InPlaceSave::begin(target, backup, &error);
+        QVERIFY2(!journal.isEmpty(), qPrintable(error));
+        InPlaceSave::backedUp(journal);
         FakeDocumentHost host;
         host.messages.picks = picks;
         if (viaOpen) {

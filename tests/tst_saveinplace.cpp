@@ -229,6 +229,7 @@ void TestSaveInPlace::killedSaveIsRepaired_data()
     QTest::addColumn<int>("megabytes");
     QTest::addColumn<bool>("unfinished");  // found by the next start
     QTest::addColumn<QString>("fileThen"); // "old", "new" or "mixed", before any repair
+    QTest::newRow("journal made, backup not yet written") << "journal" << 1 << false << "old";
     QTest::newRow("backup made, nothing written yet") << "backup" << 1 << true << "old";
     QTest::newRow("half of 100 MB written") << "half" << 100 << true << "mixed";
     QTest::newRow("all written, not yet synced") << "written" << 1 << true << "new";

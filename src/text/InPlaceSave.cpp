@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QUuid>
 
 #include <optional>
 
@@ -19,6 +19,7 @@ namespace {
 InPlaceSave::StepHook g_hook = nullptr;
 
 const QByteArray kMagic = QByteArrayLiteral("TINTPAD IN-PLACE SAVE 1\n");
+const QByteArray kBackingUp = QByteArrayLiteral("backing up");
 const QByteArray kWriting = QByteArrayLiteral("writing");
 const QByteArray kDone = QByteArrayLiteral("done");
 
@@ -72,7 +73,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 struct Journal
 {
     QString target, backup;
-    bool done = false;
+    QByteArray state;
 };
 
 std::optional<Journal> readJournal(const QString &path)
@@ -85,9 +86,9 @@ std::optional<Journal> readJournal(const QString &path)
         return std::nullopt;
     const QList<QByteArray> lines = text.mid(kMagic.size()).split('\n');
     if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty() ||
-        (lines[2] != kWriting && lines[2] != kDone))
+        (lines[2] != kBackingUp && lines[2] != kWriting && lines[2] != kDone))
         return std::nullopt;
-    return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2] == kDone};
+    return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2]};
 }
 
 } // namespace
@@ -110,23 +111,25 @@ QString begin(const QString &target, const QString &backup, QString *error)
         return QString();
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
-    QString path;
-    {
-        QTemporaryFile name(folder + QStringLiteral("/save-XXXXXX.journal"));
-        name.setAutoRemove(false);
-        if (!name.open()) {
-            *error = name.errorString();
-            return QString();
-        }
-        path = name.fileName();
-    }
-    // The backup's own name in its folder must last a crash as well.
-    syncFolder(QFileInfo(backup).absolutePath());
-    if (!writeWhole(path, journalText(target, backup, kWriting), error)) {
-        QFile::remove(path);
+    // Named afresh and written whole at once: a journal is never found half-made.
+    const QString path =
+        folder + QStringLiteral("/save-%1.journal").arg(QUuid::createUuid().toString(QUuid::Id128));
+    if (!writeWhole(path, journalText(target, backup, kBackingUp), error))
         return QString();
-    }
     return path;
+}
+
+void backedUp(const QString &journal)
+{
+    if (journal.isEmpty())
+        return;
+    const std::optional<Journal> j = readJournal(journal);
+    if (!j)
+        return;
+    // The backup's name in its folder must last a crash as well.
+    syncFolder(QFileInfo(j->backup).absolutePath());
+    QString unused;
+    writeWhole(journal, journalText(j->target, j->backup, kWriting), &unused);
 }
 
 void finish(const QString &journal, const QString &backup)
@@ -145,7 +148,8 @@ void finish(const QString &journal, const QString &backup)
 
 void abandon(const QString &journal, const QString &backup)
 {
-    QFile::remove(backup);
+    if (!backup.isEmpty())
+        QFile::remove(backup);
     if (!journal.isEmpty())
         QFile::remove(journal);
 }
@@ -166,10 +170,10 @@ QList<Unfinished> unfinished(const QString &target)
         const std::optional<Journal> j = readJournal(info.filePath());
         if (!j)
             continue;
-        if (j->done || !QFileInfo::exists(j->backup)) {
-            // Finished, or nothing left to put back: the file holds the only version.
-            if (j->done)
-                QFile::remove(j->backup);
+        if (j->state != kWriting || !QFileInfo::exists(j->backup)) {
+            // Finished, or the file not yet touched (the backup in part), or nothing left
+            // to put back: the file holds the only version there is.
+            QFile::remove(j->backup);
             QFile::remove(info.filePath());
             continue;
         }

@@ -21,16 +21,22 @@ struct Unfinished
     QString backup; // its old bytes, whole
 };
 
-// Writes the journal for a save of target whose old bytes are in backup, synced with its
-// folder. The journal's path, or empty when it could not be written (*error says why).
+// Writes the journal for a save of target whose old bytes are about to go to backup (its
+// name already taken), synced. The journal's path, or empty when it could not be written
+// (*error says why). Until backedUp, a crash leaves the file untouched and the backup in
+// part: the next start removes both without a question.
 QString begin(const QString &target, const QString &backup, QString *error);
+// The backup is whole and synced with its folder: the file itself is written next.
+void backedUp(const QString &journal);
 // The new bytes are on disk: the journal says so, then the backup and the journal go.
 void finish(const QString &journal, const QString &backup);
-// The save did not happen after all (the old bytes are back in the file).
+// The save did not happen after all (the old bytes are back in the file, or were never
+// touched); an empty backup names none.
 void abandon(const QString &journal, const QString &backup);
 
 // Unfinished saves, of target only when it is given. Journals of saves that finished
-// (a crash between the two last steps) are cleared on the way.
+// (a crash between the two last steps) or had not yet touched the file are cleared on the
+// way.
 QList<Unfinished> unfinished(const QString &target = QString());
 // Puts the old bytes back into the file itself (keeping its links, owner and ACL), then
 // clears the journal. False with *error when they could not be.
@@ -38,7 +44,8 @@ bool restore(const Unfinished &save, QString *error);
 // Keeps the file as it is now: the backup and the journal go.
 void keepNew(const Unfinished &save);
 
-// Test seam: called with "backup", "written" and "done" as a save reaches each step, so
+// Test seam: called with "journal", "backup", "written" and "done" as a save reaches each
+// step, so
 // a test can end the process at each of them.
 using StepHook = void (*)(const char *step);
 void setStepHookForTesting(StepHook hook);

@@ -127,8 +127,10 @@ bool overwrite(QFile &file, const QByteArray &bytes, bool seam, QString *error)
     return true;
 }
 
-// A new file holding bytes, forced to disk, under a name of its own in folder.
-QString writeBackup(const QString &folder, const QString &name, const QByteArray &bytes)
+// A new file holding bytes, forced to disk, under a name of its own in folder. Before its
+// first byte the journal names it (*journal, empty when no journal could be written).
+QString writeBackup(const QString &folder, const QString &name, const QString &target,
+                    const QByteArray &bytes, QString *journal)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
@@ -136,8 +138,13 @@ QString writeBackup(const QString &folder, const QString &name, const QByteArray
     backup.setAutoRemove(false);
     if (!backup.open())
         return QString();
+    QString unused;
+    *journal = InPlaceSave::begin(target, backup.fileName(), &unused);
+    InPlaceSave::step("journal");
     if (backup.write(bytes) != bytes.size() || !backup.flush() || ::fsync(backup.handle()) != 0) {
         backup.remove();
+        InPlaceSave::abandon(*journal, QString());
+        journal->clear();
         return QString();
     }
     return backup.fileName();
@@ -180,23 +187,26 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
         return false;
     }
     const QFileInfo info(target);
-    QString backup = writeBackup(info.absolutePath(), QLatin1Char('.') + info.fileName(), previous);
+    // The journal names the file and its backup before either is written, so a crash part
+    // way leaves the next start a way to put the old bytes back.
+    QString journal;
+    QString backup = writeBackup(info.absolutePath(), QLatin1Char('.') + info.fileName(), target,
+                                 previous, &journal);
     if (backup.isEmpty())
         backup =
             writeBackup(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                             QStringLiteral("/tintpad/backups"),
-                        info.fileName(), previous);
+                        info.fileName(), target, previous, &journal);
     if (backup.isEmpty()) {
         *error = QStringLiteral(
             "It has to be written in place, and no backup of it could be made beside it or "
             "in the cache folder; it was not changed.");
         return false;
     }
-    // The journal names the file and its backup before the first byte is overwritten, so
-    // a crash part way leaves the next start a way to put the old bytes back.
-    QString reason;
-    const QString journal = InPlaceSave::begin(target, backup, &reason);
+    // The backup is whole and on disk: from here the file itself changes.
+    InPlaceSave::backedUp(journal);
     InPlaceSave::step("backup");
+    QString reason;
     if (overwrite(file, bytes, true, &reason)) {
         InPlaceSave::step("written");
         InPlaceSave::finish(journal, backup);

@@ -46,7 +46,16 @@ class InPlaceCrashTest(unittest.TestCase):
                 session.wait_exit()
                 with open(big, "rb") as f:
                     after = f.read()
-                if journals(session):
+                unfinished = [j for j in journals(session) if b"\nwriting\n" in open(j, "rb").read()]
+                if not unfinished and journals(session):
+                    # Killed before the file was touched or after it was whole: the next
+                    # start clears the journal and the backup without a question.
+                    wid = frame.start(session)
+                    xsession.wait_until(lambda: not journals(session), what="the journal cleared")
+                    self.assertIn(after, (OLD, NEW))
+                    self.assertEqual(frame.exit_program(session), 0)
+                    outcomes.append((moment, "cleared, " + ("old" if after == OLD else "new")))
+                elif unfinished:
                     session.start()
                     box = question(session)
                     session.activate(box)
