@@ -180,6 +180,23 @@ class UnsavedWorkTest(unittest.TestCase):
             session.wait_no_window("^Save As$")
             self.assertEqual(open(rtf, "rb").read(), markup)
 
+    def test_the_caption_marks_a_modified_document(self):
+        from test_commandline import active_title_bar
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            frame.menu(session, "f", "n")
+            session.type("typed")
+            # Maximized, the document's caption shows in the frame's title, mark and all.
+            x, y = active_title_bar(session.screenshot(wid))
+            left, top, _, _ = session.client_geometry(wid)
+            session.x("xdotool", "mousemove", str(left + x), str(top + y), "click", "--repeat", "2", "1")
+            xsession.wait_until(lambda: session.title(wid) == "Tintpad - [Document 1*]",
+                                what="the modified mark in the frame's title")
+            # Undo back to the empty document takes the mark away, and Exit asks nothing.
+            session.key("ctrl+z")
+            xsession.wait_until(lambda: session.title(wid) == "Tintpad - [Document 1]", what="the mark gone")
+            self.assertEqual(frame.exit_program(session), 0)
+
     def test_exit_with_nothing_typed_closes_at_once(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
             frame.start(session)
