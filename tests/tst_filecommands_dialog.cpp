@@ -132,10 +132,8 @@ void TestCommonDialog::filter_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("the script filter") << "Script Files (*.cs)|*.cs|All Files (*.*)|*.*"
                                        << "Script Files (*.cs);;All Files (*.*)";
-    QTest::newRow("pattern added to a bare description") << "Text|*.txt;*.log"
-                                                         << "Text (*.txt *.log)";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("pattern added to a bare description") << "Text|*.txt;*.log" << "Text (*.txt *.log)";
+    QTest::newRow("empty") << "" << "";
 }
 
 void TestCommonDialog::filter()

@@ -75,14 +75,11 @@ private slots:
         QTest::newRow("two files")
             << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.cs"), QUrl::fromLocalFile("/tmp/b c.cs")}
             << QStringList{"/tmp/a.cs", "/tmp/b c.cs"};
-        QTest::newRow("not local")
-            << QList<QUrl>{QUrl("https://example.org/a.cs"), QUrl("sftp://host/b.cs")}
-            << QStringList{};
-        QTest::newRow("mixed") << QList<QUrl>{QUrl("https://example.org/a.cs"),
-                                              QUrl::fromLocalFile("/tmp/é.cs")}
+        QTest::newRow("not local") << QList<QUrl>{QUrl("https://example.org/a.cs"), QUrl("sftp://host/b.cs")}
+                                   << QStringList{};
+        QTest::newRow("mixed") << QList<QUrl>{QUrl("https://example.org/a.cs"), QUrl::fromLocalFile("/tmp/é.cs")}
                                << QStringList{QStringLiteral("/tmp/é.cs")};
-        QTest::newRow("encoded") << QList<QUrl>{QUrl("file:///tmp/a%20b%23.cs")}
-                                 << QStringList{"/tmp/a b#.cs"};
+        QTest::newRow("encoded") << QList<QUrl>{QUrl("file:///tmp/a%20b%23.cs")} << QStringList{"/tmp/a b#.cs"};
     }
 
     void localFiles()
@@ -113,26 +110,22 @@ private slots:
         const QString a = makeFile("a.cs", "a/b\r\n"), b = makeFile("b.cs", ";;\r\n");
         const QString missing = m_files.filePath("missing.cs");
 
-        QWidget *target = where == "frame" ? static_cast<QWidget *>(&frame)
-                          : where == "area"
-                              ? frame.mdiArea()->viewport()
-                              : static_cast<QWidget *>(frame.mdiArea()->subWindowList().first());
+        QWidget *target = where == "frame"  ? static_cast<QWidget *>(&frame)
+                          : where == "area" ? frame.mdiArea()->viewport()
+                                            : static_cast<QWidget *>(frame.mdiArea()->subWindowList().first());
         auto *data = new QMimeData;
-        data->setUrls(
-            {QUrl::fromLocalFile(a), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(b)});
+        data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(b)});
         QVERIFY(dropOn(target, data));
         QTRY_COMPARE(frame.DocumentCount(), 4);
         // Open's rules: a new numbered window each, the path as caption, and the file that
         // cannot be read gets Open's message and stays an empty window.
         QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, "Document 3", b}));
         QCOMPARE(m_fakes.messageBox->texts.size(), 1);
-        QVERIFY(m_fakes.messageBox->texts.first().startsWith("Cannot open the file \"" + missing +
-                                                             "\""));
+        QVERIFY(m_fakes.messageBox->texts.first().startsWith("Cannot open the file \"" + missing + "\""));
         RichTextBox *editor = frame.ActiveForm()->rtfText();
         QCOMPARE(editor->Text(), QStringLiteral(";;\r\n"));
         QCOMPARE(editor->colourAt(0), ColourValue(65280));
-        auto *first = qobject_cast<frmDocument *>(
-            frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).at(1)->widget());
+        auto *first = qobject_cast<frmDocument *>(frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).at(1)->widget());
         QCOMPARE(first->rtfText()->colourAt(1), ColourValue(255));
         QCOMPARE(first->rtfText()->colourAt(0), ColourValue(0));
         delete data;

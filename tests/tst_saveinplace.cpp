@@ -26,8 +26,7 @@ const QByteArray kNew = "the new text, longer than the old one;\r\n";
 
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Every file under folder, at any depth.
@@ -46,9 +45,7 @@ QStringList filesUnder(const QString &folder)
 
 struct stat statOf(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status {};
     ::stat(QFile::encodeName(path).constData(), &status);
     return status;
 }
@@ -146,8 +143,7 @@ void TestSaveInPlace::writesIntoTheFile()
     const QString second = work + QStringLiteral("/second-name.cs");
     QVERIFY(writeFile(target, kOld));
     if (kind == QLatin1String("hard link"))
-        QVERIFY(::link(QFile::encodeName(target).constData(),
-                       QFile::encodeName(second).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()) == 0);
 
     // The saver (nobody, when the test runs as root) owns the folders, as a user does.
     if (root) {
@@ -160,11 +156,9 @@ void TestSaveInPlace::writesIntoTheFile()
     }
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
     if (kind == QLatin1String("read-only folder") || kind == QLatin1String("no backup"))
-        QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     if (kind == QLatin1String("no backup"))
-        QVERIFY(QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                 QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const struct stat before = statOf(target);
     const QStringList entriesBefore = entries(work);
 
@@ -200,14 +194,12 @@ void TestSaveInPlace::failedWritePutsTheOldBytesBack()
     const QString target = path(QStringLiteral("work/script.cs"));
     const QString second = path(QStringLiteral("work/second-name.cs"));
     QVERIFY(writeFile(target, kOld));
-    QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()) ==
-            0);
+    QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()) == 0);
     setSaveWriterForTesting(halfThenFull);
 
     QString error;
     QVERIFY(!writeFileSafely(target, kNew + kNew + kNew, &error));
-    QVERIFY2(error.contains(QStringLiteral("disk may be full")) &&
-                 error.contains(QStringLiteral("put back as it was")),
+    QVERIFY2(error.contains(QStringLiteral("disk may be full")) && error.contains(QStringLiteral("put back as it was")),
              qPrintable(error));
     QCOMPARE(readFile(target), kOld);
     QCOMPARE(readFile(second), kOld);

@@ -33,8 +33,7 @@ QString askForFile(DocumentHost &host, const QString &title, bool open)
     return dialog.FileName;
 }
 
-void reportFailure(DocumentHost &host, const QString &what, const QString &path,
-                   const QString &reason)
+void reportFailure(DocumentHost &host, const QString &what, const QString &path, const QString &reason)
 {
     host.messageBox().show(QStringLiteral("%1 \"%2\".\n%3").arg(what, path, reason));
 }
@@ -46,9 +45,8 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     RichTextBox &editor = *document.rtfText();
     const TextEncoding encoding = editor.fileEncoding();
     if (const std::optional<char32_t> unstorable = editor.unstorableCharacter()) {
-        const QString question =
-            QStringLiteral("%1\nSave \"%2\" as UTF-8 instead?")
-                .arg(RichTextBox::unstorableMessage(encoding, *unstorable), path);
+        const QString question = QStringLiteral("%1\nSave \"%2\" as UTF-8 instead?")
+                                     .arg(RichTextBox::unstorableMessage(encoding, *unstorable), path);
         if (!host.messageBox().ask(question))
             return false;
         editor.setFileEncoding(TextEncoding::Utf8);
@@ -139,10 +137,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
 
 namespace FileCommands {
 
-void New(DocumentHost &host)
-{
-    host.CreateDocumentWindow();
-}
+void New(DocumentHost &host) { host.CreateDocumentWindow(); }
 
 void Open(DocumentHost &host)
 {

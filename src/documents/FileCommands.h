@@ -10,8 +10,8 @@ class frmDocument;
 namespace FileCommands {
 inline const QString Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files (*.*)|*.*");
 // The status bar's note while a document opened from a file that is not text is active.
-inline const QString NotTextNote = QStringLiteral(
-    "Not a text file: saving it writes every line break as CR LF, which may damage it.");
+inline const QString NotTextNote =
+    QStringLiteral("Not a text file: saving it writes every line break as CR LF, which may damage it.");
 
 void New(DocumentHost &host);
 void Open(DocumentHost &host);

@@ -11,8 +11,8 @@
 #include <QPalette>
 
 namespace {
-constexpr int kEditorInset = 4;     // twips free left of and above the editor
-constexpr int kWrapAllowance = 400; // twips between the wrap width and the editor's edge
+constexpr int kEditorInset = 4;        // twips free left of and above the editor
+constexpr int kWrapAllowance = 400;    // twips between the wrap width and the editor's edge
 } // namespace
 
 frmDocument::frmDocument(QWidget *parent)

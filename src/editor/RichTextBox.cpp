@@ -265,8 +265,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     }
     // With Ctrl, Alt or Meta a key is a command or nothing: its text is never typed.
     QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                      event->nativeVirtualKey(), event->nativeModifiers(), QString(),
-                      event->isAutoRepeat(), quint16(event->count()));
+                      event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                      quint16(event->count()));
     command.setAccepted(false);
     QsciScintilla::keyPressEvent(&command);
     event->setAccepted(command.isAccepted());

@@ -54,10 +54,7 @@ public:
 class QtMessageBox : public MessageBox
 {
 public:
-    explicit QtMessageBox(QWidget *parent = nullptr)
-        : m_parent(parent)
-    {
-    }
+    explicit QtMessageBox(QWidget *parent = nullptr) : m_parent(parent) {}
     using MessageBox::ask;
     using MessageBox::choose;
     using MessageBox::show;

@@ -7,8 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
-FileDrop::FileDrop(QWidget *target)
-    : QObject(target)
+FileDrop::FileDrop(QWidget *target) : QObject(target)
 {
     target->setAcceptDrops(true);
     target->installEventFilter(this);

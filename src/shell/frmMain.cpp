@@ -73,8 +73,7 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     connect(m_tbToolBar, &MainToolBar::ButtonClick, this, &frmMain::tbToolBar_ButtonClick);
     // The status panel shows the active document's note, if it has one.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_sbStatusBar, [this](QMdiSubWindow *window) {
-        const frmDocument *document =
-            window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+        const frmDocument *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
         m_sbStatusBar->setNote(document ? document->statusNote() : QString());
     });
     connectMenus();
@@ -137,8 +136,7 @@ void frmMain::addDocumentKeys()
     });
     add({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
         [this] { m_mdiArea->activateNextSubWindow(); });
-    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
         [this] { m_mdiArea->activatePreviousSubWindow(); });
 }
@@ -174,10 +172,7 @@ bool frmMain::loadOptions(const QString &colourTablePath)
     return true;
 }
 
-QListWidget *frmMain::ColorList() const
-{
-    return m_tbToolBar->ColorList();
-}
+QListWidget *frmMain::ColorList() const { return m_tbToolBar->ColorList(); }
 
 frmDocument *frmMain::ActiveForm()
 {
@@ -228,10 +223,8 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
     const QSize space = m_mdiArea->viewport()->size();
     const QSize size(std::max(space.width() * 3 / 4, kSmallestFirstWidth),
                      std::max(space.height() * 3 / 4, kSmallestFirstHeight));
-    const int step =
-        std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
-    const int steps = std::max(
-        1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
+    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const int steps = std::max(1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
     const int k = int(m_mdiArea->subWindowList().size() - 1) % steps;
     window->setGeometry(QRect(QPoint(k * step, k * step), size));
 }
@@ -262,111 +255,39 @@ void frmMain::tbToolBar_ButtonClick(const QString &key)
     }
 }
 
-void frmMain::mnuFileNew_Click()
-{
-    FileCommands::New(*this);
-}
-void frmMain::mnuFileOpen_Click()
-{
-    FileCommands::Open(*this);
-}
-void frmMain::mnuFileClose_Click()
-{
-    FileCommands::Close(*this);
-}
-void frmMain::mnuFileSave_Click()
-{
-    FileCommands::Save(*this);
-}
-void frmMain::mnuFileSaveAs_Click()
-{
-    FileCommands::SaveAs(*this);
-}
-void frmMain::mnuFileSaveAll_Click()
-{
-    FileCommands::SaveAll(*this);
-}
-void frmMain::mnuFilePrint_Click()
-{
-    PrintCommand::Print(*this);
-}
-void frmMain::mnuFileExit_Click()
-{
-    close();
-}
+void frmMain::mnuFileNew_Click() { FileCommands::New(*this); }
+void frmMain::mnuFileOpen_Click() { FileCommands::Open(*this); }
+void frmMain::mnuFileClose_Click() { FileCommands::Close(*this); }
+void frmMain::mnuFileSave_Click() { FileCommands::Save(*this); }
+void frmMain::mnuFileSaveAs_Click() { FileCommands::SaveAs(*this); }
+void frmMain::mnuFileSaveAll_Click() { FileCommands::SaveAll(*this); }
+void frmMain::mnuFilePrint_Click() { PrintCommand::Print(*this); }
+void frmMain::mnuFileExit_Click() { close(); }
 
-void frmMain::mnuEditCut_Click()
-{
-    EditCommands::Cut(*this);
-}
-void frmMain::mnuEditCopy_Click()
-{
-    EditCommands::Copy(*this);
-}
-void frmMain::mnuEditPaste_Click()
-{
-    EditCommands::Paste(*this);
-}
+void frmMain::mnuEditCut_Click() { EditCommands::Cut(*this); }
+void frmMain::mnuEditCopy_Click() { EditCommands::Copy(*this); }
+void frmMain::mnuEditPaste_Click() { EditCommands::Paste(*this); }
 
-void frmMain::mnuEditFind_Click()
-{
-    m_findCommands->Find();
-}
-void frmMain::mnuEditFindNext_Click()
-{
-    m_findCommands->FindNext();
-}
-void frmMain::mnuEditReplace_Click()
-{
-    m_findCommands->Replace();
-}
-void frmMain::mnuEditGoToLine_Click()
-{
-    m_findCommands->GoToLine();
-}
+void frmMain::mnuEditFind_Click() { m_findCommands->Find(); }
+void frmMain::mnuEditFindNext_Click() { m_findCommands->FindNext(); }
+void frmMain::mnuEditReplace_Click() { m_findCommands->Replace(); }
+void frmMain::mnuEditGoToLine_Click() { m_findCommands->GoToLine(); }
 
-void frmMain::mnuViewToolbar_Click()
-{
-    m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked());
-}
-void frmMain::mnuViewStatusBar_Click()
-{
-    m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked());
-}
+void frmMain::mnuViewToolbar_Click() { m_tbToolBar->setVisible(m_menus->mnuViewToolbar->isChecked()); }
+void frmMain::mnuViewStatusBar_Click() { m_sbStatusBar->setVisible(m_menus->mnuViewStatusBar->isChecked()); }
 
-void frmMain::mnuWindowNewWindow_Click()
-{
-    CreateDocumentWindow();
-}
-void frmMain::mnuWindowCascade_Click()
-{
-    WindowArranger::Arrange(*m_mdiArea, WindowArranger::Cascade);
-}
-void frmMain::mnuWindowTileHorizontal_Click()
-{
-    WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileHorizontal);
-}
-void frmMain::mnuWindowTileVertical_Click()
-{
-    WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileVertical);
-}
-void frmMain::mnuWindowArrangeIcons_Click()
-{
-    WindowArranger::Arrange(*m_mdiArea, WindowArranger::ArrangeIcons);
-}
+void frmMain::mnuWindowNewWindow_Click() { CreateDocumentWindow(); }
+void frmMain::mnuWindowCascade_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::Cascade); }
+void frmMain::mnuWindowTileHorizontal_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileHorizontal); }
+void frmMain::mnuWindowTileVertical_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::TileVertical); }
+void frmMain::mnuWindowArrangeIcons_Click() { WindowArranger::Arrange(*m_mdiArea, WindowArranger::ArrangeIcons); }
 
 void frmMain::showPlaceholder()
 {
     messageBox().show(QStringLiteral("Sorry, Not Available yet"), QStringLiteral("Sorry..."));
 }
-void frmMain::mnuCOdeBanner_Click()
-{
-    showPlaceholder();
-}
-void frmMain::mnuCodeScripts_Click()
-{
-    showPlaceholder();
-}
+void frmMain::mnuCOdeBanner_Click() { showPlaceholder(); }
+void frmMain::mnuCodeScripts_Click() { showPlaceholder(); }
 
 void frmMain::mnuHelpAbout_Click()
 {

@@ -24,15 +24,9 @@ SaveWriter g_saveWriter = nullptr;
 // Symbolic links followed this far at most, as the kernel does.
 constexpr int kMaxLinkHops = 40;
 
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code)) + QLatin1Char('.');
-}
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)) + QLatin1Char('.'); }
 
-QString notRegular()
-{
-    return QStringLiteral("It is not a regular file (a device, a FIFO or a socket).");
-}
+QString notRegular() { return QStringLiteral("It is not a regular file (a device, a FIFO or a socket)."); }
 
 // A file device's own reason, or fallback when it has none.
 QString reasonOf(const QFileDevice &file, const QString &fallback)
@@ -78,18 +72,14 @@ bool openRegularFile(QFile &file, QString *error)
     }
     // Something else may take the name's place after the check: open without blocking
     // and check the handle itself.
-    const int fd =
-        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError(errno);
         return false;
     }
-    struct stat status
-    {
-    };
+    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        *error =
-            S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.") : notRegular();
+        *error = S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.") : notRegular();
         ::close(fd);
         return false;
     }
@@ -116,8 +106,7 @@ bool overwrite(QFile &file, const QByteArray &bytes, bool seam, QString *error)
     }
     const qint64 written = seam && g_saveWriter ? g_saveWriter(file, bytes) : file.write(bytes);
     if (written != bytes.size() || !file.flush()) {
-        *error = reasonOf(
-            file, QStringLiteral("Not all of the text could be written; the disk may be full."));
+        *error = reasonOf(file, QStringLiteral("Not all of the text could be written; the disk may be full."));
         return false;
     }
     if (::ftruncate(file.handle(), bytes.size()) != 0 || ::fsync(file.handle()) != 0) {
@@ -153,20 +142,15 @@ QString writeBackup(const QString &folder, const QString &name, const QString &t
 // The old bytes go to a backup beside the file, or else into the user's cache folder;
 // then the new bytes are written into the file itself. If that fails, the old bytes are
 // put back; only when that fails too does the backup stay, and the message names it.
-bool writeInPlace(const QString &target, const struct stat &old, const QByteArray &bytes,
-                  QString *error)
+bool writeInPlace(const QString &target, const struct stat &old, const QByteArray &bytes, QString *error)
 {
-    const int fd =
-        ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError(errno);
         return false;
     }
-    struct stat now
-    {
-    };
-    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
-        !S_ISREG(now.st_mode)) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino || !S_ISREG(now.st_mode)) {
         ::close(fd);
         *error = QStringLiteral("It was replaced while it was being saved.");
         return false;
@@ -175,8 +159,7 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     QFile file;
-    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         *error = reasonOf(file, QStringLiteral("It cannot be opened."));
         return false;
@@ -198,9 +181,8 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
                             QStringLiteral("/tintpad/backups"),
                         info.fileName(), target, previous, &journal);
     if (backup.isEmpty()) {
-        *error = QStringLiteral(
-            "It has to be written in place, and no backup of it could be made beside it or "
-            "in the cache folder; it was not changed.");
+        *error = QStringLiteral("It has to be written in place, and no backup of it could be made beside it or "
+                                "in the cache folder; it was not changed.");
         return false;
     }
     // The backup is whole and on disk: from here the file itself changes.
@@ -217,10 +199,8 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
         InPlaceSave::abandon(journal, backup);
         *error = reason + QStringLiteral(" The file was put back as it was.");
     } else {
-        *error =
-            reason +
-            QStringLiteral(" The file could not be put back as it was; its old text is in \"%1\".")
-                .arg(QDir::toNativeSeparators(backup));
+        *error = reason + QStringLiteral(" The file could not be put back as it was; its old text is in \"%1\".")
+                              .arg(QDir::toNativeSeparators(backup));
     }
     return false;
 }
@@ -228,8 +208,7 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
 // A file whose ACL lives in an extended attribute, which a new file would not get.
 bool hasAccessControlList(const QString &path)
 {
-    return ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >=
-           0;
+    return ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >= 0;
 }
 
 } // namespace
@@ -250,9 +229,7 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         *error = notRegular();
         return false;
     }
-    struct stat old
-    {
-    };
+    struct stat old {};
     if (replacing && ::stat(QFile::encodeName(target).constData(), &old) != 0) {
         *error = systemError(errno);
         return false;
@@ -275,11 +252,8 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     if (replacing) {
         // The new file is the saver's; give it the old one's owner, or write in place when
         // that is not allowed. The mode comes after, as a change of owner clears set-id bits.
-        struct stat made
-        {
-        };
-        if (::fstat(file.handle(), &made) == 0 &&
-            (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        struct stat made {};
+        if (::fstat(file.handle(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
             ::fchown(file.handle(), old.st_uid, old.st_gid) != 0) {
             file.cancelWriting();
             return writeInPlace(target, old, bytes, error);
@@ -294,14 +268,12 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     }
     const qint64 written = g_saveWriter ? g_saveWriter(file, bytes) : file.write(bytes);
     if (written != bytes.size()) {
-        *error = reasonOf(
-            file, QStringLiteral("Not all of the text could be written; the disk may be full."));
+        *error = reasonOf(file, QStringLiteral("Not all of the text could be written; the disk may be full."));
         file.cancelWriting();
         return false;
     }
     if (!file.flush() || ::fsync(file.handle()) != 0) {
-        *error = reasonOf(
-            file, QStringLiteral("The text could not be written out; the disk may be full."));
+        *error = reasonOf(file, QStringLiteral("The text could not be written out; the disk may be full."));
         file.cancelWriting();
         return false;
     }
@@ -312,7 +284,4 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     return true;
 }
 
-void setSaveWriterForTesting(SaveWriter writer)
-{
-    g_saveWriter = writer;
-}
+void setSaveWriterForTesting(SaveWriter writer) { g_saveWriter = writer; }
