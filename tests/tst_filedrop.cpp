@@ -8,6 +8,7 @@
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/frmMain.h"
 
 #include <QMdiArea>
@@ -116,10 +117,11 @@ private slots:
         auto *data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(b)});
         QVERIFY(dropOn(target, data));
-        QTRY_COMPARE(frame.DocumentCount(), 4);
-        // Open's rules: a new numbered window each, the path as caption, and the file that
-        // cannot be read gets Open's message and stays an empty window.
-        QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, "Document 3", b}));
+        QTRY_COMPARE(frame.DocumentCount(), 3);
+        QTRY_VERIFY(frame.openQueue().isIdle());
+        // Open's rules: a new numbered window each, the path as caption; the file that
+        // cannot be read gets Open's message and no window.
+        QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, b}));
         QCOMPARE(m_fakes.messageBox->texts.size(), 1);
         QVERIFY(m_fakes.messageBox->texts.first().startsWith("Cannot open the file \"" + missing + "\""));
         RichTextBox *editor = frame.ActiveForm()->rtfText();

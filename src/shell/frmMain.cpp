@@ -21,6 +21,7 @@
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
@@ -308,6 +309,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_closeAnswered = false;
     m_placement->save(*this);
     event->accept();
+    m_openQueue->clear(); // nothing opens into a closed frame
 }
 
 QList<frmDocument *> frmMain::documents() const
@@ -356,13 +358,13 @@ void frmMain::setUpFileDrop()
 {
     m_fileDrop = new FileDrop(this);
     connect(m_fileDrop, &FileDrop::filesDropped, this, &frmMain::openFiles);
+    m_openQueue = new FileOpenQueue(*this, this);
+    connect(m_openQueue, &FileOpenQueue::listDone, this, &frmMain::bringToFront);
 }
 
 void frmMain::openFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        FileCommands::OpenFile(*this, path);
-    bringToFront();
+    m_openQueue->add(paths);
 }
 
 void frmMain::bringToFront()
