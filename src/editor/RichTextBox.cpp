@@ -18,6 +18,9 @@ RichTextBox::RichTextBox(QWidget *parent)
 {
     sci::setPasteConvertEndings(*this, true);
     AccessibleRichTextBox::install();
+    // Scintilla tells only of changes about to happen (see EditorDocument), so QScintilla's
+    // textChanged never comes: this stands in for it.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
