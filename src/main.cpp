@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/AppInfo.h"
+#include "services/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/Module1.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +28,13 @@ int main(int argc, char *argv[])
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (instance.handOverOrListen(line.files))
         return 0;
+    if (!instance.failure().isEmpty()) {
+        // A frame runs but did not take the files: opening them here too would give one
+        // file two windows that overwrite each other's saves.
+        std::fprintf(stderr, "%s\n", qPrintable(instance.failure()));
+        QtMessageBox().show(instance.failure());
+        return 1;
+    }
 
     if (!Module1::Main())
         return 1;
@@ -35,5 +47,14 @@ int main(int argc, char *argv[])
     });
     if (!line.files.isEmpty())
         frame->openFiles(line.files);
+    // Work a frame that ended without saving it left behind, once this one is up.
+    QTimer::singleShot(0, frame, &frmMain::offerRecovery);
+    // A shutdown or a closed terminal: modified documents are kept for the next start.
+    TerminationSignals signals_;
+    QObject::connect(&signals_, &TerminationSignals::received, [](int number) {
+        if (Module1::MainWindow)
+            Module1::MainWindow->keepRecoveryNow();
+        QCoreApplication::exit(128 + number);
+    });
     return app.exec();
 }

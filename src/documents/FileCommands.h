@@ -4,6 +4,7 @@
 #include <QString>
 
 class DocumentHost;
+class frmDocument;
 
 // The File menu's document commands, acting on the host's active document.
 namespace FileCommands {
@@ -16,8 +17,14 @@ void New(DocumentHost &host);
 void Open(DocumentHost &host);
 // Open without the dialog: a new document holding the file at path.
 void OpenFile(DocumentHost &host, const QString &path);
+// The same without a message, for a list of files told about at once: false with *reason,
+// and no window left for it, when the file cannot be opened.
+bool OpenFile(DocumentHost &host, const QString &path, QString *reason);
 void Close(DocumentHost &host);
 void Save(DocumentHost &host);
 void SaveAs(DocumentHost &host);
+// Save and Save As of one document; true only when its text is now in a file.
+bool SaveDocument(DocumentHost &host, frmDocument &document);
+bool SaveDocumentAs(DocumentHost &host, frmDocument &document);
 void SaveAll(DocumentHost &host);
 } // namespace FileCommands

@@ -20,6 +20,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     , m_positions(editor)
     , m_accessible(editor, m_positions)
     , m_undoLooks(editor, m_gate)
+    , m_colours(editor)
 {
     m_widgetDocument = sci::docPointer(editor);
     sci::addRefDocument(editor, m_widgetDocument);
@@ -27,8 +28,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     // The notices before each change, not after: on those after, QScintilla counts the
     // characters from the document's start for its accessibility events (a walk of the
     // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
-    sci::setModEventMask(editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
-                                     QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    updateEventMask();
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
     connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
@@ -38,7 +38,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
             for (int i = 0; i < piece.n; ++i)
                 used[size_t(piece.style(i))] = true;
         });
-        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+        if (const int pending = m_typed.style(); pending >= 0)
             used[size_t(pending)] = true;
     });
 }
@@ -48,6 +48,57 @@ EditorDocument::~EditorDocument()
     if (m_previous)
         sci::releaseDocument(m_editor, m_previous);
     sci::releaseDocument(m_editor, m_widgetDocument);
+}
+
+void EditorDocument::updateEventMask()
+{
+    // Told after an insertion as well only while a range shows a colour of its own.
+    sci::setModEventMask(
+        m_editor,
+        QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
+}
+
+void EditorDocument::showColours(int pos, int n, const std::vector<ColourRun> &colours)
+{
+    if (colours.empty() && !m_colours.inUse())
+        return;
+    // Inserted text may have joined a neighbour's range.
+    m_colours.clear(pos, n);
+    for (const ColourRun &run : colours)
+        m_colours.paint(pos + run.start, run.n, run.colour);
+    if (m_colours.inUse() && sci::modEventMask(m_editor) != 0)
+        updateEventMask();
+}
+
+std::optional<ColourValue> EditorDocument::pendingColourAt(int bytePos) const
+{
+    if (m_typed.at(bytePos) < 0 || m_pendingColourPos != bytePos)
+        return std::nullopt;
+    return m_pendingColour;
+}
+
+void EditorDocument::setPendingColour(int bytePos, std::optional<ColourValue> colour)
+{
+    m_pendingColourPos = bytePos;
+    m_pendingColour = colour;
+}
+
+QList<CharFormat> EditorDocument::looksFor(int start, int end)
+{
+    const int firstLook = StyleTable::kStyleCount;
+    m_colours.forEachRun(start, end, [&](int a, int b, std::optional<ColourValue> colour) {
+        if (!colour)
+            return;
+        m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                m_colours.lookOf(piece.style(i), *colour, m_styles.format(piece.style(i)),
+                                 firstLook);
+        });
+    });
+    QList<CharFormat> looks(m_styles.formats().begin(), m_styles.formats().end());
+    looks += m_colours.extraLooks();
+    return looks;
 }
 
 void EditorDocument::prepare()
@@ -115,10 +166,16 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
 void EditorDocument::beginReplace()
 {
     // The old document stays alive until the new one is complete, so a fill that fails
-    // part way puts it back untouched; only one copy of the new text is held meanwhile.
+    // part way puts it back untouched, shown where it was; only one copy of the new text
+    // is held meanwhile.
     m_previous = sci::docPointer(m_editor);
     sci::addRefDocument(m_editor, m_previous);
+    m_previousAnchor = sci::anchor(m_editor);
+    m_previousCaret = sci::currentPos(m_editor);
+    m_previousFirstLine = sci::firstVisibleLine(m_editor);
+    m_previousColours = m_colours;
     sci::setDocPointer(m_editor, nullptr);
+    m_colours.reset();
     prepare();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
@@ -151,24 +208,44 @@ void EditorDocument::showLoaded(sci::Loader *loader)
 
 bool EditorDocument::endReplace(bool ok)
 {
-    if (!ok)
+    if (!ok) {
         sci::setDocPointer(m_editor, m_previous);
+        m_colours = *m_previousColours;
+    }
     sci::releaseDocument(m_editor, m_previous);
     m_previous = nullptr;
+    m_previousColours.reset();
     sci::setModEventMask(m_editor, m_eventMask);
+    updateEventMask();
     m_bulk = false;
-    if (!ok)
+    if (!ok) {
+        sci::setSelectionAsIs(m_editor, m_previousAnchor, m_previousCaret);
+        sci::setFirstVisibleLine(m_editor, m_previousFirstLine);
         return false;
+    }
     ++m_changes;
     m_loadedPlain = false;
+    growPositionCache(length());
     m_gate.clear();
     sci::emptyUndoBuffer(m_editor);
     sci::setUndoCollection(m_editor, true);
     sci::goToPos(m_editor, 0);
     sci::setSavePoint(m_editor);
-    m_gate.clearPending();
+    m_typed.clear();
     m_undoLooks.clear();
     return true;
+}
+
+void EditorDocument::growPositionCache(qint64 textBytes)
+{
+    if (m_manyPositions || textBytes < kManyPositionsFrom)
+        return;
+    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
+    // kept in the position cache; 1024 entries are far fewer than the distinct tokens of
+    // a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s). An
+    // entry holds at most about 180 bytes, and 16 when empty.
+    m_manyPositions = true;
+    sci::setPositionCache(m_editor, kManyPositions);
 }
 
 void EditorDocument::appendBytes(const char *bytes, qsizetype n)
@@ -213,44 +290,61 @@ void EditorDocument::setPlainText(const QString &text)
 
 // ---- looks -----------------------------------------------------------------------------------
 
-const CharFormat &EditorDocument::formatBefore(int bytePos) const
+CharFormat EditorDocument::formatBefore(int bytePos)
 {
-    return m_styles.format(bytePos > 0 ? m_gate.styleAt(bytePos - 1) : 0);
+    return bytePos > 0 ? formatAt(bytePos - 1) : m_styles.format(0);
 }
 
-const CharFormat &EditorDocument::formatAt(int bytePos) const
+CharFormat EditorDocument::formatAt(int bytePos)
 {
     if (bytePos >= length())
         return m_styles.format(0);
-    return m_styles.format(m_gate.styleAt(bytePos));
+    CharFormat f = m_styles.format(m_gate.styleAt(bytePos));
+    if (const std::optional<ColourValue> shown = m_colours.colourAt(bytePos))
+        f.colour = *shown;
+    return f;
 }
 
-ColourValue EditorDocument::selectionColour(int start, int end) const
+ColourValue EditorDocument::selectionColour(int start, int end)
 {
     if (start == end) {
-        const int pending = m_gate.pendingAt(start);
-        return pending >= 0 ? m_styles.format(pending).colour : formatBefore(start).colour;
+        const int pending = m_typed.at(start);
+        if (pending < 0)
+            return formatBefore(start).colour;
+        return pendingColourAt(start).value_or(m_styles.format(pending).colour);
     }
-    return m_styles.format(m_gate.styleAt(start)).colour;
+    return formatAt(start).colour;
 }
 
-int EditorDocument::insertionStyle(int bytePos) const
+int EditorDocument::insertionStyle(int bytePos)
 {
-    if (const int pending = m_gate.pendingAt(bytePos); pending >= 0)
+    if (const int pending = m_typed.at(bytePos); pending >= 0)
         return pending;
     if (bytePos > 0)
         return m_gate.styleAt(bytePos - 1);
     return bytePos < length() ? m_gate.styleAt(bytePos) : 0;
 }
 
+std::optional<ColourValue> EditorDocument::insertionColour(int bytePos) const
+{
+    if (m_typed.at(bytePos) >= 0)
+        return pendingColourAt(bytePos);
+    if (bytePos > 0)
+        return m_colours.colourAt(bytePos - 1);
+    return bytePos < length() ? m_colours.colourAt(bytePos) : std::nullopt;
+}
+
 void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
         // The text typed next: the look at the insertion point in the new colour.
-        const int pending = m_gate.pendingAt(start);
+        const int pending = m_typed.at(start);
         CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
         f.colour = colour;
-        m_gate.setPending(m_styles.styleFor(f), start);
+        const int style = m_styles.styleFor(f);
+        m_typed.set(style, start);
+        const bool shown = m_styles.format(style).colour == colour;
+        setPendingColour(start, shown ? std::nullopt : std::optional<ColourValue>(colour));
         return;
     }
     m_undoLooks.recolouring(start, end);
@@ -258,6 +352,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     std::array<int, StyleTable::kStyleCount> recoloured;
     recoloured.fill(-1);
     std::vector<char> out;
+    bool colourOfItsOwn = false;
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         out.resize(size_t(piece.n));
         for (int i = 0; i < piece.n; ++i) {
@@ -266,13 +361,19 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
                 CharFormat f = m_styles.format(old);
                 f.colour = colour;
                 recoloured[size_t(old)] = m_styles.styleFor(f);
+                colourOfItsOwn |= m_styles.format(recoloured[size_t(old)]).colour != colour;
             }
             out[size_t(i)] = char(recoloured[size_t(old)]);
         }
         sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
     });
+    // Styles too few for the colour: the range shows it over them.
+    showColours(start, end - start,
+                colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}}
+                               : std::vector<ColourRun>{});
     // Text typed over the selection takes the look of its first character.
-    m_gate.setPending(m_gate.styleAt(start), start);
+    m_typed.set(m_gate.styleAt(start), start);
+    setPendingColour(start, m_colours.colourAt(start));
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -312,6 +413,7 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
     };
     const bool plain = stylesAllDefault();
     m_loadedPlain = false;
+    m_colours.clear(0, n);
     if (plain) {
         // With every byte in style 0 the new style depends on the byte alone: no need to
         // read the styles, which costs as much as writing them.
@@ -336,7 +438,19 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
                                 int, int, int, int, int, int)
 {
+    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+        // The text is in: it shows the colour it was to take.
+        if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&
+            length == m_insertLength) {
+            m_colours.clear(position, length);
+            if (m_insertColour)
+                m_colours.paint(position, length, *m_insertColour);
+        }
+        return;
+    }
     ++m_changes;
+    if (modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+        growPositionCache(qint64(this->length()) + length);
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
@@ -356,61 +470,39 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     // Text that undo or redo brings back takes the looks it had.
     if (m_undoLooks.inserting(position, length, modificationType)) {
         m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
-        m_gate.clearPending();
+        m_typed.clear();
+        // Undo keeps styles, not the indicator: the text shows its style's colour rather
+        // than a neighbour's.
+        m_colourAfterInsert = m_colours.inUse();
+        m_insertPos = position;
+        m_insertLength = length;
+        m_insertColour.reset();
         return;
     }
     const int style = insertionStyle(position);
-    m_gate.clearPending();
+    const std::optional<ColourValue> colour = insertionColour(position);
+    m_colourAfterInsert = m_colours.inUse() || colour;
+    m_insertPos = position;
+    m_insertLength = length;
+    m_insertColour = colour;
+    if (m_colourAfterInsert)
+        updateEventMask();
+    m_typed.clear();
     m_gate.inserted(position, length, style);
 }
 
 // ---- styled text -------------------------------------------------------------------------
 
-namespace {
-
-// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
-// move with the text.
-StyledText withCrLf(const StyledText &content)
-{
-    const QString &text = content.text;
-    bool lone = false;
-    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
-        const char16_t c = text[k].unicode();
-        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
-               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
-    }
-    if (!lone)
-        return content;
-    StyledText out;
-    out.formats = content.formats;
-    out.text.reserve(text.size() + text.size() / 8 + 2);
-    size_t span = 0;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        while (span < content.spans.size() && content.spans[span].start <= k)
-            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
-        const char16_t c = text[k].unicode();
-        if (c == u'\r' || c == u'\n') {
-            out.text += QLatin1String("\r\n");
-            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
-                ++k;
-        } else {
-            out.text += text[k];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-StyledText EditorDocument::styledText(int start, int end) const
+StyledText EditorDocument::styledText(int start, int end)
 {
     StyledText out = styledBytes(start, std::max(start, end));
-    out.formats = QList<CharFormat>(m_styles.formats().begin(),
-                                    m_styles.formats().end()); // a look per style number
+    // A look per style number, then those shown in colours of their own.
+    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end());
+    out.formats += m_colours.extraLooks();
     return out;
 }
 
-StyledText EditorDocument::styledBytes(int start, int end) const
+StyledText EditorDocument::styledBytes(int start, int end)
 {
     StyledText out;
     if (end <= start)
@@ -418,20 +510,37 @@ StyledText EditorDocument::styledBytes(int start, int end) const
     m_gate.settle(start, end);
     out.text = text(start, end);
 
+    // Where a range shows a colour over its style, the look is the style's in that colour.
+    struct Shown
+    {
+        int end;
+        std::optional<ColourValue> colour;
+    };
+    std::vector<Shown> shown;
+    m_colours.forEachRun(start, end, [&](int, int b, std::optional<ColourValue> colour) {
+        shown.push_back(Shown{b, colour});
+    });
+    size_t run = 0;
+
     // A character's look is that of its first byte; positions count UTF-16 code units.
     qsizetype units = 0;
     int last = -1;
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i) {
             const unsigned char byte = piece.byte(i);
-            if ((byte & 0xC0) == 0x80)
+            if (isUtf8Continuation(byte))
                 continue;
-            const int style = piece.style(i);
-            if (style != last) {
-                out.spans.push_back(StyledSpan{units, style});
-                last = style;
+            int look = piece.style(i);
+            while (run + 1 < shown.size() && shown[run].end <= piece.pos + i)
+                ++run;
+            if (run < shown.size() && shown[run].colour)
+                look = m_colours.lookOf(look, *shown[run].colour, m_styles.format(look),
+                                        StyleTable::kStyleCount);
+            if (look != last) {
+                out.spans.push_back(StyledSpan{units, look});
+                last = look;
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            units += qsizetype(utf16UnitsOf(byte));
         }
     });
     // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
@@ -441,9 +550,11 @@ StyledText EditorDocument::styledBytes(int start, int end) const
 }
 
 void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
-                                  QByteArray *bytes, std::vector<char> *styles)
+                                  QByteArray *bytes, std::vector<char> *styles,
+                                  std::vector<ColourRun> *colours)
 {
-    const StyledText content = withCrLf(original);
+    colours->clear();
+    const StyledText content = original.withCrLf();
     *bytes = content.text.toUtf8();
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
@@ -469,20 +580,46 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
+    // The colour the current span shows over its style, when the style lacks it.
+    std::optional<ColourValue> own;
+    int ownFrom = 0;
     const qsizetype n = bytes->size();
     const char *in = bytes->constData();
     char *out = styles->data();
+    const auto endOwn = [&](qsizetype at) {
+        if (own && at > ownFrom) {
+            if (!colours->empty() && colours->back().start + colours->back().n == ownFrom &&
+                colours->back().colour == *own)
+                colours->back().n += int(at) - ownFrom;
+            else
+                colours->push_back(ColourRun{ownFrom, int(at) - ownFrom, *own});
+        }
+        own.reset();
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
-        if ((byte & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(byte)) {
+            bool changed = false;
+            int format = -1;
             while (span < content.spans.size() && content.spans[span].start <= units) {
-                style = char(styleOf[size_t(content.spans[span].format)]);
+                format = content.spans[span].format;
+                style = char(styleOf[size_t(format)]);
                 ++span;
+                changed = true;
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            if (changed) {
+                endOwn(i);
+                const ColourValue wanted = content.formats[format].colour;
+                if (m_styles.format(static_cast<unsigned char>(style)).colour != wanted) {
+                    own = wanted;
+                    ownFrom = int(i);
+                }
+            }
+            units += qsizetype(utf16UnitsOf(byte));
         }
         out[i] = style;
     }
+    endOwn(n);
 }
 
 void EditorDocument::replaceSelection(const StyledText &content)
@@ -490,8 +627,9 @@ void EditorDocument::replaceSelection(const StyledText &content)
     std::vector<int> styleOf(size_t(content.formats.size()), -1);
     QByteArray bytes;
     std::vector<char> styles;
-    encodeStyled(content, styleOf, &bytes, &styles);
-    replaceSelection(bytes, styles);
+    std::vector<ColourRun> colours;
+    encodeStyled(content, styleOf, &bytes, &styles, &colours);
+    replaceSelection(bytes, styles, colours);
 }
 
 void EditorDocument::replaceSelection(const QString &text)
@@ -502,21 +640,33 @@ void EditorDocument::replaceSelection(const QString &text)
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles)
+void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                                      const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     const int start = sci::replaceSelection(m_editor, bytes.constData(), bytes.size());
     m_bulk = bulk;
     sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
-    m_gate.clearPending();
+    showColours(start, int(bytes.size()), colours);
+    m_typed.clear();
     const int end = start + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles)
+void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles,
+                                  const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     sci::insertAt(m_editor, pos, bytes, n);
     m_bulk = bulk;
     sci::setStyles(m_editor, pos, styles, n);
+    showColours(pos, n, colours);
+}
+
+void EditorDocument::copyStyles(int from, int to, char *out)
+{
+    m_gate.forEachStyledPiece(from, to, [&out](const sci::StyledPiece &piece) {
+        for (int i = 0; i < piece.n; ++i)
+            *out++ = char(piece.style(i));
+    });
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "editor/AccessibleEdits.h"
+#include "editor/ColourIndicator.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
+#include "editor/TypedStyle.h"
 #include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
@@ -36,6 +38,10 @@ struct StyledText;
 // Every change Scintilla makes is told to onModified before it happens: text typed, undone
 // or dropped takes its looks there. Text the document inserts itself (the bulk paths
 // below) is styled by its inserter right after.
+//
+// Reading looks may first write styles that wait (see StyleGate), so the readers of looks
+// are not const; the widget's face, whose getters are, holds its document as a Qt widget
+// holds its QTextDocument.
 class EditorDocument : public QObject
 {
 public:
@@ -44,8 +50,6 @@ public:
 
     StyleTable &styles() { return m_styles; }
     const StyleTable &styles() const { return m_styles; }
-    StyleGate &gate() { return m_gate; }
-    const StyleGate &gate() const { return m_gate; }
     const PositionMap &positions() const { return m_positions; }
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
@@ -105,15 +109,22 @@ public:
 
     // ---- looks -------------------------------------------------------------------------
     // The look of the character before bytePos, or the plain look at the start.
-    const CharFormat &formatBefore(int bytePos) const;
-    // The look of the character at bytePos; the plain look past the end.
-    const CharFormat &formatAt(int bytePos) const;
+    CharFormat formatBefore(int bytePos);
+    // The look of the character at bytePos, in the colour it shows; the plain look past
+    // the end.
+    CharFormat formatAt(int bytePos);
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
-    ColourValue selectionColour(int start, int end) const;
+    ColourValue selectionColour(int start, int end);
     // The style of text typed or inserted at bytePos: the one waiting there, else that of
     // the character before it (after it at the start), else the plain look (style 0).
-    int insertionStyle(int bytePos) const;
+    int insertionStyle(int bytePos);
+    // Writes the waiting styles of [from, to), for readers that go through Scintilla itself.
+    void settleStyles(int from, int to) { m_gate.settle(from, to); }
+    // The style number of each byte of [from, to), waiting ones included, into out.
+    void copyStyles(int from, int to, char *out);
+    // Forgets the style waiting for the text typed next.
+    void forgetTypedStyle() { m_typed.clear(); }
     // Recolours [start, end); with an empty range, the colour of the text typed next.
     void recolour(int start, int end, ColourValue colour);
     // Gives every character the colour colourOfByte[its first byte], keeping the rest of
@@ -122,24 +133,48 @@ public:
 
     // ---- styled text -------------------------------------------------------------------
     // The text and spans of the bytes [start, end), without the looks; with them.
-    StyledText styledBytes(int start, int end) const;
-    StyledText styledText(int start, int end) const;
+    StyledText styledBytes(int start, int end);
+    StyledText styledText(int start, int end);
     // The bytes of content, and a style for each: styleOf holds the style of each look
     // (format number), -1 for looks without one yet; those that content uses are handed
     // out together.
+    // Where a look's colour has no style of its own, *colours gets the run.
     void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
-                      std::vector<char> *styles);
+                      std::vector<char> *styles, std::vector<ColourRun> *colours);
     // Replaces the selection with styled text, plain text in the look at its start, or
     // bytes with a style each; the insertion point ends after them.
     void replaceSelection(const StyledText &content);
     void replaceSelection(const QString &text);
-    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles);
+    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                          const std::vector<ColourRun> &colours = {});
     // Inserts n bytes at pos in the given styles, one per byte (the bulk path: the text
     // takes no look of its own on the way in).
-    void insertStyled(int pos, const char *bytes, int n, const char *styles);
+    void insertStyled(int pos, const char *bytes, int n, const char *styles,
+                      const std::vector<ColourRun> &colours = {});
+    // Every look the characters of [start, end) show, numbered as styledBytes numbers
+    // them: a style's own look by its number, one shown in another colour after them.
+    QList<CharFormat> looksFor(int start, int end);
+
+    // Entries of Scintilla's position cache for a small text, and from how many bytes of
+    // text on the larger number.
+    static constexpr int kFewPositions = 1024;
+    static constexpr int kManyPositions = 65536;
+    static constexpr qint64 kManyPositionsFrom = 256 << 10;
 
 private:
     void prepare();
+    // The colours shown over the styles of [pos, pos + n), just inserted or restyled.
+    void showColours(int pos, int n, const std::vector<ColourRun> &colours);
+    // Insertions are told after the bytes are in too while a range shows a colour of its
+    // own: typed text then takes the colour it should (see onModified).
+    void updateEventMask();
+    // The colour text typed at bytePos is to show over its pending style, if any.
+    std::optional<ColourValue> pendingColourAt(int bytePos) const;
+    // The colour of its own text inserted at bytePos takes, as insertionStyle its style.
+    std::optional<ColourValue> insertionColour(int bytePos) const;
+    void setPendingColour(int bytePos, std::optional<ColourValue> colour);
+    // A large text gets a position cache to match; small ones keep the small one.
+    void growPositionCache(qint64 textBytes);
     void onModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line, int foldNow, int foldPrev, int token,
                     int annotationLines);
@@ -149,6 +184,7 @@ private:
     QsciScintilla &m_editor;
     StyleTable m_styles;
     StyleGate m_gate;
+    TypedStyle m_typed;
     PositionMap m_positions;
     AccessibleEdits m_accessible;
     // The looks of text that undo and redo bring back.
@@ -162,10 +198,24 @@ private:
     // The document QScintilla made with the widget and still thinks it shows: documents
     // are swapped underneath it, so it is kept alive for QScintilla's own bookkeeping.
     void *m_widgetDocument = nullptr;
+    // Where the old document was shown, to put it back as it was.
+    int m_previousAnchor = 0;
+    int m_previousCaret = 0;
+    int m_previousFirstLine = 0;
+    std::optional<ColourIndicator> m_previousColours;
     long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the inserter
+    bool m_manyPositions = false; // the position cache has grown for a large text
+    ColourIndicator m_colours;
+    int m_pendingColourPos = -1;
+    std::optional<ColourValue> m_pendingColour;
+    // What the text being inserted is to show once it is in: nothing to do, no colour of
+    // its own, or a colour.
+    bool m_colourAfterInsert = false;
+    int m_insertPos = 0, m_insertLength = 0;
+    std::optional<ColourValue> m_insertColour;
     quint64 m_changes = 0;
 };

@@ -208,7 +208,7 @@ struct FileLoad::Work
 {
     explicit Work(RichTextBox &e)
         : editor(e)
-        , sink(e.m_document)
+        , sink(*e.m_document)
     {
     }
 
@@ -287,7 +287,7 @@ FileLoad::State FileLoad::step()
     if (w.loader || w.buffer.isOpen())
         return w.stepHere();
     if (!w.reading) {
-        EditorDocument &document = w.editor.m_document;
+        EditorDocument &document = *w.editor.m_document;
         document.beginReplace();
         w.replacing = true;
         w.reading = std::make_shared<SharedReading>();
@@ -306,7 +306,7 @@ FileLoad::State FileLoad::Work::poll()
     r.changed.wait_for(lock, 5ms, [&r] { return r.finished || (r.wantsLoader && !r.fresh); });
     if (r.wantsLoader && !r.fresh) {
         lock.unlock();
-        sci::Loader *fresh = editor.m_document.newLoader();
+        sci::Loader *fresh = editor.m_document->newLoader();
         lock.lock();
         r.fresh = fresh;
         r.changed.notify_all();
@@ -316,7 +316,7 @@ FileLoad::State FileLoad::Work::poll()
         return state;
     lock.unlock();
     worker.join();
-    EditorDocument &document = editor.m_document;
+    EditorDocument &document = *editor.m_document;
     replacing = false;
     if (!r.ok) {
         error = r.error;
@@ -351,7 +351,7 @@ FileLoad::State FileLoad::Work::stepHere()
         return state;
     if (!loader) {
         QIODevice &source = buffer.isOpen() ? static_cast<QIODevice &>(buffer) : file;
-        editor.m_document.beginReplace();
+        editor.m_document->beginReplace();
         replacing = true;
         loader.emplace(source, sink);
     }
@@ -360,7 +360,7 @@ FileLoad::State FileLoad::Work::stepHere()
         read = TextLoader::Failed;
     if (read == TextLoader::Reading)
         return state;
-    EditorDocument &document = editor.m_document;
+    EditorDocument &document = *editor.m_document;
     replacing = false;
     if (read == TextLoader::Failed) {
         error = sink.failed() ? tooLarge() : loader->errorString();
@@ -388,7 +388,7 @@ void FileLoad::cancel()
         return;
     w.stopWorker();
     if (w.replacing)
-        w.editor.m_document.endReplace(false);
+        w.editor.m_document->endReplace(false);
     w.replacing = false;
     w.error = QStringLiteral("The load was cancelled.");
     w.state = Failed;

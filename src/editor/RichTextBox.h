@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,22 +48,25 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return m_document.length() == 0; }
+    bool isEmpty() const { return m_document->length() == 0; }
 
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const { return m_document.encoding(); }
-    void setFileEncoding(TextEncoding encoding) { m_document.setEncoding(encoding); }
+    TextEncoding fileEncoding() const { return m_document->encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document->setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
-    std::optional<char32_t> unstorableCharacter() const { return m_document.unstorableCharacter(); }
+    std::optional<char32_t> unstorableCharacter() const
+    {
+        return m_document->unstorableCharacter();
+    }
     static QString unstorableMessage(TextEncoding encoding, char32_t character)
     {
         return EditorDocument::unstorableMessage(encoding, character);
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_document.isNotText(); }
+    bool isNotText() const { return m_document->isNotText(); }
     // It is not text, and a plain Save would write some of its line breaks differently.
-    bool saveChangesNotText() const { return m_document.saveChangesNotText(); }
+    bool saveChangesNotText() const { return m_document->saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -95,7 +99,7 @@ public:
     // told, the pieces still to come are left out.
     void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
 
-    ColourValue BackColor() const { return m_document.styles().background(); }
+    ColourValue BackColor() const { return m_document->styles().background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -113,6 +117,10 @@ public:
     // A Windows-1252 text holding a character that code page lacks is not saved: *error
     // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
+    // The last file loaded was RTF markup: saving it as plain text drops its formatting.
+    // A successful save of plain text ends that.
+    bool loadedFromMarkup() const { return m_fromMarkup; }
+    void setLoadedFromMarkup(bool fromMarkup) { m_fromMarkup = fromMarkup; }
 
     // Prints the selection, or everything when nothing is selected; each page first filled
     // with the background, or the colours printed on white paper.
@@ -132,8 +140,20 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // The document as bytes with their styles, for a copy kept outside it (recovery): taken
+    // a slice at a time, the change count telling whether the text moved in between.
+    quint64 changeCount() const { return m_document->changes(); }
+    int byteLength() const { return m_document->length(); }
+    // Appends the UTF-8 bytes of [from, from + n) and the style of each to bytes and styles.
+    void copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const;
+    // The look of each style number.
+    QList<CharFormat> styleFormats() const;
+    // Replaces the whole content with bytes in the looks that styles (style numbers into
+    // formats, one per byte) name, as a load does: nothing to undo.
+    void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
+
     // Bytes held for the looks of text that undo or redo may bring back.
-    std::size_t undoLooksBytes() const { return m_document.undoLooksBytes(); }
+    std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
 
 signals:
     // Raised before a typed character is inserted, with its character code.
@@ -142,6 +162,11 @@ signals:
     void cutRequested();
     void copyRequested();
     void pasteRequested();
+    // The text is about to change (typing, undo, a drop, a paste), told before each change.
+    void edited();
+    // Files dragged from a file manager were dropped on the text: they open as documents.
+    // Sent once the drop has been answered.
+    void filesDropped(const QStringList &paths);
 
 public slots:
     void cut() override { emit cutRequested(); }
@@ -157,6 +182,8 @@ protected:
     // and take other text as SelRTF does; none of them touches the clipboard.
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
     void dropEvent(QDropEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -168,7 +195,9 @@ private:
     void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
-    EditorDocument m_document;
+    // Not const with the widget: reading the looks may write styles that wait.
+    const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
+    bool m_fromMarkup = false;
     LineBreakGuard m_lineBreaks{*this};
 };

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -19,7 +21,41 @@ QByteArray originTag(const RichTextBox *editor)
     return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(editor));
 }
 
+// The local files a drop from a file manager carries; none for text.
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+// A drop of files only copies: answering Move would have the source delete them.
+bool takeFiles(QDropEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
+
+void RichTextBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!takeFiles(event))
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void RichTextBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takeFiles(event))
+        QsciScintilla::dragMoveEvent(event);
+}
 
 QMimeData *RichTextBox::toMimeData(const QByteArray &text, bool rectangular) const
 {
@@ -46,13 +82,18 @@ void RichTextBox::dropEvent(QDropEvent *event)
     QsciScintilla::dragLeaveEvent(&leave);
 
     const QMimeData *data = event->mimeData();
+    if (takeFiles(event)) {
+        const QStringList paths = localFiles(data);
+        QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
+        return;
+    }
     RichTextBox *origin = dragOrigin(data);
     if (!origin && !data->hasText()) {
         event->ignore();
         return;
     }
     const QPointF point = event->position();
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     int target = positions.toChar(sci::positionFromPoint(*this, int(point.x()), int(point.y())));
 
     if (origin == this) {

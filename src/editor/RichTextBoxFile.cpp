@@ -5,11 +5,17 @@
 #include "editor/FileLoad.h"
 #include "text/TextFileIo.h"
 
+#include <utility>
+
 bool RichTextBox::LoadFile(const QString &path, QString *error)
 {
+    // Markup that loads says so itself (loadRtf); a failed load leaves the old content and
+    // what it came from.
+    const bool fromMarkup = std::exchange(m_fromMarkup, false);
     FileLoad load(*this, path);
     if (load.run() == FileLoad::Done)
         return true;
+    m_fromMarkup = fromMarkup;
     if (error)
         *error = load.errorString();
     return false;
@@ -24,10 +30,11 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
         return false;
     }
     QByteArray bytes;
-    if (!m_document.fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
+    if (!m_document->fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;
     }
+    m_fromMarkup = false;
     return true;
 }

@@ -8,10 +8,10 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
 #include "text/LineBreaks.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -33,7 +33,7 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
         return end;
     const auto at = [&](int pos) { return sci::charAt(e, pos); };
     int b = limit;
-    while (b > a && (at(b) & 0xC0) == 0x80)
+    while (b > a && isUtf8Continuation(at(b)))
         --b;
     if (b == a)
         return limit; // not UTF-8: any end will do
@@ -49,22 +49,6 @@ bool isPlainUtf8(const QByteArray &bytes)
     return !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8();
 }
 
-bool isAscii(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    quint64 any = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        any |= word;
-    }
-    for (; i < n; ++i)
-        any |= static_cast<unsigned char>(p[i]);
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
 } // namespace
 
 QString RichTextBox::SelRTF() const
@@ -75,17 +59,17 @@ QString RichTextBox::SelRTF() const
 QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
 {
     const int from = SelStart();
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     const int start = positions.toByte(from);
     const int end = std::max(start, positions.toByte(from + SelLength()));
     const qint64 total = end - start;
-    const quint64 changes = m_document.changes();
-    const std::vector<CharFormat> &looks = m_document.styles().formats();
-    const QList<CharFormat> formats(looks.begin(), looks.end());
+    const quint64 changes = m_document->changes();
+    // Every look the text shows, colours without a style of their own included.
+    const QList<CharFormat> formats = m_document->looksFor(start, end);
     RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
     for (int a = start; a < end;) {
         const int b = pieceEnd(*this, a, end);
-        const StyledText piece = m_document.styledBytes(a, b);
+        const StyledText piece = m_document->styledBytes(a, b);
         for (size_t i = 0; i < piece.spans.size(); ++i) {
             const qsizetype at = piece.spans[i].start;
             writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
@@ -94,7 +78,7 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
         a = b;
         if (progress)
             progress(a - start, total);
-        if (m_document.changes() != changes)
+        if (m_document->changes() != changes)
             return QByteArray();
     }
     return writer.finish();
@@ -109,14 +93,14 @@ void RichTextBox::setSelRTF(const QString &markup)
     // The document's default colour is the colour at the insertion point.
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
-    m_document.replaceSelection(RtfReader::read(QStringView(markup), base));
+    m_document->replaceSelection(RtfReader::read(QStringView(markup), base));
 }
 
 void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
 {
     // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
     // as they are, not through a code page), go the way of characters.
-    const bool ascii = isAscii(text);
+    const bool ascii = isAscii(text.constData(), size_t(text.size()));
     if (!RtfReader::isRtf(QByteArrayView(text))) {
         if (text.size() > kInsertBytes && isPlainUtf8(text))
             insertPlainInPieces(text, progress);
@@ -139,17 +123,24 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     std::vector<int> styleOf;
     QByteArray bytes, batch;
     std::vector<char> styles, batchStyles;
+    std::vector<ColourRun> colours, batchColours;
     bool sized = false;
     const auto insertBatch = [&] {
-        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data());
+        m_document->insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data(),
+                                 batchColours);
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();
+        batchColours.clear();
     };
     bool changed = false;
     RtfReader::read(QByteArrayView(text), base, kPasteUnits,
                     [&](const StyledText &piece, qsizetype consumed) {
-                        m_document.encodeStyled(piece, styleOf, &bytes, &styles);
+                        m_document->encodeStyled(piece, styleOf, &bytes, &styles, &colours);
+                        for (ColourRun run : colours) {
+                            run.start += int(batch.size());
+                            batchColours.push_back(run);
+                        }
                         if (!sized && consumed > 0) {
                             // Room for the whole text at once, judged by the first piece.
                             sized = true;
@@ -160,16 +151,16 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
                         batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
                         if (batch.size() >= kInsertBytes)
                             insertBatch();
-                        const quint64 changes = m_document.changes();
+                        const quint64 changes = m_document->changes();
                         if (progress)
                             progress(consumed, text.size());
-                        changed = m_document.changes() != changes;
+                        changed = m_document->changes() != changes;
                         return !changed;
                     });
     // After a change from outside, the place the text was going to is not known.
     if (!changed && !batch.isEmpty())
         insertBatch();
-    m_document.gate().clearPending();
+    m_document->forgetTypedStyle();
     sci::setSelection(*this, at, at);
 }
 
@@ -189,7 +180,7 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
     const char *bytes = text.constData();
     for (qsizetype done = 0; done < total;) {
         qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);
-        while (done + n < total && (static_cast<unsigned char>(bytes[done + n]) & 0xC0) == 0x80)
+        while (done + n < total && isUtf8Continuation(bytes[done + n]))
             --n;
         piece.resize(0);
         lineBreaks.feed(bytes + done, n, piece);
@@ -200,10 +191,10 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
             sci::makeRoomFor(*this, double(piece.size()) / double(n) * double(total) * 1.01);
         sci::insertAt(*this, at, piece.constData(), int(piece.size()));
         at += int(piece.size());
-        const quint64 changes = m_document.changes();
+        const quint64 changes = m_document->changes();
         if (progress)
             progress(done, total);
-        if (m_document.changes() != changes)
+        if (m_document->changes() != changes)
             break;
     }
     sci::setSelection(*this, at, at);
@@ -214,12 +205,13 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
     const StyledText content =
-        RtfReader::read(QByteArrayView(bytes), m_document.styles().format(0));
-    m_document.replaceContent([&] {
-        m_document.replaceSelection(content);
+        RtfReader::read(QByteArrayView(bytes), m_document->styles().format(0));
+    m_document->replaceContent([&] {
+        m_document->replaceSelection(content);
         return true;
     });
     // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_document.loadedCharacters();
+    m_document->loadedCharacters();
+    m_fromMarkup = true;
     return true;
 }

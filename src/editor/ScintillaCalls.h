@@ -307,6 +307,18 @@ inline int currentPos(const Base &e)
 {
     return int(e.SendScintilla(Base::SCI_GETCURRENTPOS));
 }
+inline int anchor(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETANCHOR));
+}
+inline int firstVisibleLine(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
+}
+inline void setFirstVisibleLine(const Base &e, int line)
+{
+    e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, line);
+}
 inline void goToPos(const Base &e, int pos)
 {
     e.SendScintilla(Base::SCI_GOTOPOS, pos);
@@ -397,10 +409,10 @@ inline int lastShownLine(const Base &e)
 
 // ---- the view's settings ----------------------------------------------------------------
 
-inline void setTextMargins(const Base &e, int left, int right)
+// The blank space between the text and the view's left and right edges, in pixels.
+inline void setLeftTextMargin(const Base &e, int left)
 {
     e.SendScintilla(Base::SCI_SETMARGINLEFT, 0, long(left));
-    e.SendScintilla(Base::SCI_SETMARGINRIGHT, 0, long(right));
 }
 inline void setRightTextMargin(const Base &e, int right)
 {
@@ -435,6 +447,40 @@ inline void styleClearAll(const Base &e)
 {
     e.SendScintilla(Base::SCI_STYLECLEARALL);
 }
+// Indicators: ranges with a value each, drawn over the text.
+inline void indicatorSetStyle(const Base &e, int indicator, int style)
+{
+    e.SendScintilla(Base::SCI_INDICSETSTYLE, indicator, long(style));
+}
+inline void indicatorSetFlags(const Base &e, int indicator, int flags)
+{
+    e.SendScintilla(Base::SCI_INDICSETFLAGS, indicator, long(flags));
+}
+inline void indicatorFill(const Base &e, int indicator, int pos, int n, int value)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_SETINDICATORVALUE, value);
+    e.SendScintilla(Base::SCI_INDICATORFILLRANGE, pos, long(n));
+}
+inline void indicatorClear(const Base &e, int indicator, int pos, int n)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_INDICATORCLEARRANGE, pos, long(n));
+}
+inline int indicatorValueAt(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORVALUEAT, indicator, long(pos)));
+}
+// Where the run of the indicator's value that holds pos begins and ends.
+inline int indicatorStart(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORSTART, indicator, long(pos)));
+}
+inline int indicatorEnd(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATOREND, indicator, long(pos)));
+}
+
 inline void styleSetFore(const Base &e, int style, long colour)
 {
     e.SendScintilla(Base::SCI_STYLESETFORE, style, colour);
