@@ -9,10 +9,16 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// An insertion this large makes enough lines wait for the wrap to hold a caret key.
+constexpr int kManyWrappedBytes = 1 << 16;
+} // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QsciScintilla(parent)
@@ -64,6 +70,7 @@ RichTextBox::RichTextBox(QWidget *parent)
             used[size_t(pending)] = true;
     });
     setBackColor(m_styles.background());
+    m_styles.setLooksChanged([this] { m_wrapNavigation.linesPending(); });
 }
 
 void RichTextBox::prepareDocument()
@@ -123,6 +130,7 @@ void RichTextBox::finishLoad()
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETSAVEPOINT);
+    m_wrapNavigation.linesPending();
     m_gate.clearPending();
     m_undoLooks.clear();
 }
@@ -317,6 +325,8 @@ void RichTextBox::onModified(int position, int modificationType, const char *tex
         return;
     m_undoLooks.beforeChange(position, length, modificationType);
     m_accessible.beforeInsert(position, text, length);
+    if (length >= kManyWrappedBytes)
+        m_wrapNavigation.linesPending();
     if (m_bulk) {
         m_gate.inserted(position, length);
         return;
@@ -400,12 +410,19 @@ bool RichTextBox::setRightMargin(int twips)
 void RichTextBox::updateWrapMargin()
 {
     const int wrapPixels = m_rightMarginTwips / twipsPerPixel(logicalDpiX());
-    SendScintilla(SCI_SETMARGINRIGHT, 0, long(std::max(0, width() - wrapPixels)));
+    const long margin = std::max(0, width() - wrapPixels);
+    if (SendScintilla(SCI_GETMARGINRIGHT) != margin) {
+        SendScintilla(SCI_SETMARGINRIGHT, 0, margin);
+        m_wrapNavigation.linesPending();
+    }
 }
 
 void RichTextBox::resizeEvent(QResizeEvent *event)
 {
     QsciScintilla::resizeEvent(event);
+    // A new width makes every line wait for the wrap again.
+    if (event->size().width() != event->oldSize().width())
+        m_wrapNavigation.linesPending();
     updateWrapMargin();
 }
 
@@ -413,6 +430,10 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (m_wrapNavigation.keyPress(*event)) {
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool typing = KeyBindings::typesText(*event);
     const bool tab = typing && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);

@@ -3,6 +3,7 @@
 
 #include "editor/AccessibleEdits.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/PendingWrapNavigation.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
@@ -131,6 +132,11 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
+    // meanwhile.
+    bool wrapPending() const { return m_wrapNavigation.pending(); }
+    PendingWrapNavigation &wrapNavigation() { return m_wrapNavigation; }
+
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
 
@@ -212,4 +218,6 @@ private:
     // Counts changes to the text, so that work which lets other events in between its
     // pieces sees whether they changed it.
     quint64 m_changes = 0;
+    // Caret moves while lines wait for Scintilla's wrap.
+    PendingWrapNavigation m_wrapNavigation{*this};
 };

@@ -50,6 +50,11 @@ inline int lineStart(const QsciScintillaBase &e, int line)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
 }
+// Where the line's text ends, before its line break.
+inline int lineEnd(const QsciScintillaBase &e, int line)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+}
 // Scintilla's line character index: the characters (in the index's units) before line,
 // for 0 <= line <= lineCount, and the line that holds a character.
 inline int charactersBeforeLine(const QsciScintillaBase &e, int line, int units)
@@ -93,6 +98,74 @@ inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
         caret = outsideCrLf(e, caret, dir);
     }
     e.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(caret));
+}
+
+// ---- the view: points, lines on screen and scrolling, none of which wraps lines ----
+inline int caret(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+inline int anchor(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+}
+// One plain stream selection (no rectangle, no extra carets).
+inline bool plainSelection(const QsciScintillaBase &e)
+{
+    return e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) == 1 &&
+           !e.SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE);
+}
+inline int pointX(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, long(pos)));
+}
+inline int pointY(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, long(pos)));
+}
+// The position nearest a point of the text area, off the screen too.
+inline int positionFromPoint(const QsciScintillaBase &e, int x, int y)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, long(x), long(y)));
+}
+inline int positionBefore(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, pos));
+}
+inline int positionAfter(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, pos));
+}
+inline int lineHeight(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+}
+inline int linesOnScreen(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+}
+inline int xOffset(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+}
+// The first display line shown, and scrolling to one (kept within the document).
+inline int firstVisibleLine(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+}
+inline void setFirstVisibleLine(const QsciScintillaBase &e, int line)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, long(std::max(0, line)));
+}
+// Scrolls so that the caret is shown, by the caret policy.
+inline void scrollCaret(const QsciScintillaBase &e)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+}
+// The caret's x becomes the column that Up and Down keep to.
+inline void chooseCaretX(const QsciScintillaBase &e)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
 }
 
 inline int styleAt(const QsciScintillaBase &e, int pos)

@@ -76,6 +76,8 @@ void StyleTable::define(int style, const CharFormat &f)
     m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, style, long(f.bold));
     m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETITALIC, style, long(f.italic));
     m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style, long(f.underline));
+    if (m_looksChanged)
+        m_looksChanged();
 }
 
 void StyleTable::handOut(int style)
@@ -208,4 +210,6 @@ void StyleTable::setBackground(ColourValue colour)
     for (int style = 0; style < kStyleCount; ++style)
         if (m_allocated[size_t(style)])
             m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
+    if (m_looksChanged)
+        m_looksChanged();
 }
