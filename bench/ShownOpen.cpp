@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -226,6 +227,16 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
     times.emplace_back(QStringLiteral("Ctrl+Home"),
                        timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
     times.emplace_back(QStringLiteral("Ctrl+End"), timeMove(key(Qt::Key_End, Qt::ControlModifier)));
+    times.emplace_back(QStringLiteral("click"), timeMove([&shown] {
+                           QWidget *view = shown.editor->viewport();
+                           const QPointF at(view->width() / 3, view->height() / 2);
+                           QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                                             Qt::LeftButton, Qt::NoModifier);
+                           QApplication::sendEvent(view, &press);
+                           QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at),
+                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                           QApplication::sendEvent(view, &release);
+                       }));
     const bool maximized = shown.document.isMaximized();
     times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"),
                        timeMove([&] {
@@ -234,6 +245,9 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
                            else
                                shown.document.showMaximized();
                        }));
+    // The width changed: every line waits for the wrap again.
+    times.emplace_back(QStringLiteral("then Up"), timeMove(key(Qt::Key_Up, Qt::NoModifier)));
+    times.emplace_back(QStringLiteral("Page Down"), timeMove(key(Qt::Key_PageDown, Qt::NoModifier)));
     return times;
 }
 

@@ -264,19 +264,22 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QVERIFY(testfiles::loadBytes(editor, text.toUtf8()));
-    qDebug() << "loaded" << editor.SendScintilla(B::SCI_WRAPCOUNT, 20000);
     const int last = sci::lineCount(editor) - 1;
     if (resized) {
         // Laid out to the end and shown there, then narrower: every line waits again.
         editor.SendScintilla(B::SCI_DOCUMENTEND);
         QCoreApplication::processEvents();
-        editor.resize(700, 600);
+        editor.resize(450, 600);
     }
     QCoreApplication::processEvents(); // the first screen
     const int middle = last / 2;
-    const int rowsBefore = int(editor.SendScintilla(B::SCI_WRAPCOUNT, middle));
+    // The rows Scintilla counts for a line now (SCI_WRAPCOUNT would lay it out).
+    const auto rowsOf = [&](int line) {
+        return int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
+                   editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
+    };
+    const int rowsBefore = rowsOf(middle);
     QVERIFY(editor.wrapPending());
-    qDebug() << rowsBefore << editor.SendScintilla(B::SCI_WRAPCOUNT, 12) << editor.SendScintilla(B::SCI_WRAPCOUNT, last);
 
     for (const QKeyCombination key : keys)
         QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
@@ -284,11 +287,10 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
     QCOMPARE(sci::lineFromByte(editor, sci::anchor(editor)), lineOf(anchorLine));
     QCOMPARE(sci::lineFromByte(editor, sci::caret(editor)), lineOf(caretLine));
-    QCOMPARE(int(editor.SendScintilla(B::SCI_WRAPCOUNT, middle)), rowsBefore);
+    QCOMPARE(rowsOf(middle), rowsBefore);
     // The line did wait: once wrapped it has another number of rows.
-    editor.SendScintilla(B::SCI_LINESCROLL, 0L, 0L);
     editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
-    QVERIFY(int(editor.SendScintilla(B::SCI_WRAPCOUNT, middle)) != rowsBefore);
+    QVERIFY(rowsOf(middle) != rowsBefore);
 }
 
 QTEST_MAIN(WrapNavigationTest)
