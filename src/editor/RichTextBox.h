@@ -137,6 +137,9 @@ public:
     bool wrapPending() const { return m_wrapNavigation.pending(); }
     PendingWrapNavigation &wrapNavigation() { return m_wrapNavigation; }
 
+    // Grows with every change to the text.
+    quint64 changeCount() const { return m_changes; }
+
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
 
