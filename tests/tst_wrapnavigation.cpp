@@ -111,6 +111,7 @@ private slots:
     void clickMatchesScintillas();
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
+    void textWithoutAKeyIsTypedWhileLinesWait();
 };
 
 void WrapNavigationTest::ownMovesMatchScintillas_data()
@@ -291,6 +292,23 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     // The line did wait: once wrapped it has another number of rows.
     editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
     QVERIFY(rowsOf(middle) != rowsBefore);
+}
+
+// Text that comes without a key (as from an input method) is typing, not a caret command,
+// also while lines wait.
+void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
+{
+    RichTextBox editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainContent(QStringLiteral("text\r\n").repeated(100));
+    QVERIFY(editor.wrapPending());
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&editor, &release);
+    QVERIFY(editor.Text().startsWith(QStringLiteral("xtext")));
 }
 
 QTEST_MAIN(WrapNavigationTest)

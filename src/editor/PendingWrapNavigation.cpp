@@ -52,6 +52,10 @@ void PendingWrapNavigation::probe()
 
 int PendingWrapNavigation::commandFor(const QKeyEvent &event) const
 {
+    // Text sent without a key (an input method, a synthetic event) is no command; every
+    // unbound command has key 0.
+    if (event.key() == 0 || event.key() == Qt::Key_unknown)
+        return 0;
     const Qt::KeyboardModifiers mods =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     QsciCommand *command = m_editor.standardCommands()->boundTo(event.key() | int(mods));
