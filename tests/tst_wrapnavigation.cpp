@@ -2,11 +2,12 @@
 // Caret keys while Scintilla still wraps lines in idle time: they answer without laying
 // out the waiting lines, and each move the editor makes itself lands where Scintilla's own
 // command puts the caret on a wrapped document.
+#include "TestFiles.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
-#include "TestFiles.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -23,7 +24,8 @@ QString wrappedText()
         QString line;
         const int words = (i * 37) % 61;
         for (int w = 0; w < words; ++w)
-            line += (w % 7 == 3 ? QStringLiteral("caf\u00e9 ") : QStringLiteral("word%1 ").arg(w * i % 97));
+            line += (w % 7 == 3 ? QStringLiteral("caf\u00e9 ")
+                                : QStringLiteral("word%1 ").arg(w * i % 97));
         if (i % 11 == 5)
             line.clear();
         lines << line;
@@ -53,7 +55,7 @@ struct State
 
 State stateOf(const RichTextBox &editor)
 {
-    return {sci::anchor(editor), sci::caret(editor), sci::firstVisibleLine(editor)};
+    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor)};
 }
 
 // A move both ways: Scintilla's command, and the editor's own.
@@ -125,7 +127,8 @@ void WrapNavigationTest::ownMovesMatchScintillas_data()
         << 3 << 0.9 << 0 << keys("Down Down Down Down Down Down Down Down");
     QTest::newRow("Up through the rows of wrapped lines")
         << 40 << 0.7 << 0 << keys("Up Up Up Up Up Up Up Up Up Up");
-    QTest::newRow("Up on the first row, Down on the last") << 0 << 0.2 << 0 << keys("Up Ctrl+End Down");
+    QTest::newRow("Up on the first row, Down on the last")
+        << 0 << 0.2 << 0 << keys("Up Ctrl+End Down");
     QTest::newRow("Shift extends up and down, then a plain move collapses")
         << 20 << 0.5 << 0 << keys("Shift+Down Shift+Down Shift+Up Shift+Down Down");
     QTest::newRow("Page keys by the lines on screen")
@@ -141,7 +144,8 @@ void WrapNavigationTest::ownMovesMatchScintillas_data()
         << 12 << 0.0 << 0 << keys("Left Left Right Right Right Shift+Left Shift+Left Down");
     QTest::newRow("Left and Right over letters beyond ASCII")
         << 3 << 0.06 << 0 << keys("Right Right Right Right Right Left Left Left Shift+Right");
-    QTest::newRow("Left and Right collapse a selection") << 25 << 0.5 << 9 << keys("Left Shift+Right Right");
+    QTest::newRow("Left and Right collapse a selection")
+        << 25 << 0.5 << 9 << keys("Left Shift+Right Right");
     QTest::newRow("Home and End of wrapped rows")
         << 40 << 0.3 << 0 << keys("End Home Down End End Up Home Shift+End Shift+Home");
     QTest::newRow("a plain Down from a selection moves from the caret")
@@ -161,7 +165,8 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     const auto start = [&] {
         editor.SendScintilla(B::SCI_SETSEL, anchor, long(caret));
         editor.SendScintilla(B::SCI_CHOOSECARETX);
-        sci::setFirstVisibleLine(editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
+        sci::setFirstVisibleLine(
+            editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
     };
     start();
     std::vector<State> scintillas;
@@ -174,16 +179,18 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     for (size_t i = 0; i < size_t(keys.size()); ++i) {
         moves()[keys[int(i)]].own(own);
         const State s = stateOf(editor), expected = scintillas[i];
-        QVERIFY2(s == expected,
-                 qPrintable(QStringLiteral("after %1 (key %2): anchor %3 caret %4 top %5, Scintilla's %6 %7 %8")
-                                .arg(keys.mid(0, int(i) + 1).join(' '))
-                                .arg(i + 1)
-                                .arg(s.anchor)
-                                .arg(s.caret)
-                                .arg(s.top)
-                                .arg(expected.anchor)
-                                .arg(expected.caret)
-                                .arg(expected.top)));
+        QVERIFY2(
+            s == expected,
+            qPrintable(
+                QStringLiteral("after %1 (key %2): anchor %3 caret %4 top %5, Scintilla's %6 %7 %8")
+                    .arg(keys.mid(0, int(i) + 1).join(' '))
+                    .arg(i + 1)
+                    .arg(s.anchor)
+                    .arg(s.caret)
+                    .arg(s.top)
+                    .arg(expected.anchor)
+                    .arg(expected.caret)
+                    .arg(expected.top)));
     }
 }
 
@@ -192,9 +199,11 @@ void WrapNavigationTest::clickMatchesScintillas()
     RichTextBox editor;
     showWrapped(editor, wrappedText());
     sci::setFirstVisibleLine(editor, 30);
-    const int rowHeight = sci::lineHeight(editor);
+    const int rowHeight = sci::textHeight(editor, 0);
     // Points inside text, beyond the end of a row, and below a short line's text.
-    const QList<QPoint> points = {{50, rowHeight / 2}, {400, 3 * rowHeight + 2}, {130, 7 * rowHeight + 5},
+    const QList<QPoint> points = {{50, rowHeight / 2},
+                                  {400, 3 * rowHeight + 2},
+                                  {130, 7 * rowHeight + 5},
                                   {5, 12 * rowHeight + 1}};
     for (const QPoint &point : points) {
         editor.SendScintilla(B::SCI_GOTOPOS, 0L);
@@ -212,11 +221,12 @@ void WrapNavigationTest::clickMatchesScintillas()
         QVERIFY(own.click(point.x(), point.y()));
         own.lineUpDown(1, false);
         const State s = stateOf(editor);
-        QVERIFY2(s == scintillas, qPrintable(QStringLiteral("click at %1,%2 then Down: caret %3, Scintilla's %4")
-                                                 .arg(point.x())
-                                                 .arg(point.y())
-                                                 .arg(s.caret)
-                                                 .arg(scintillas.caret)));
+        QVERIFY2(s == scintillas,
+                 qPrintable(QStringLiteral("click at %1,%2 then Down: caret %3, Scintilla's %4")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(s.caret)
+                                .arg(scintillas.caret)));
     }
 }
 
@@ -232,13 +242,15 @@ void WrapNavigationTest::keysAnswerWhileLinesWait_data()
     QTest::newRow("Ctrl+End after Open") << false << QList<QKeyCombination>{ctrlEnd} << -1 << -1;
     QTest::newRow("Ctrl+End, Up, Ctrl+Home after Open")
         << false << QList<QKeyCombination>{ctrlEnd, Qt::Key_Up, ctrlHome} << 0 << 0;
-    QTest::newRow("Shift+Ctrl+End after Open") << false << QList<QKeyCombination>{shiftCtrlEnd} << 0 << -1;
+    QTest::newRow("Shift+Ctrl+End after Open")
+        << false << QList<QKeyCombination>{shiftCtrlEnd} << 0 << -1;
     QTest::newRow("Down three times after Open")
         << false << QList<QKeyCombination>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3 << 3;
     QTest::newRow("Up at the end after a width change")
         << true << QList<QKeyCombination>{Qt::Key_Up, Qt::Key_Up} << -1 << -1;
     QTest::newRow("Left, Home and Shift+End at the end after a width change")
-        << true << QList<QKeyCombination>{Qt::Key_Left, Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End} << -1
+        << true
+        << QList<QKeyCombination>{Qt::Key_Left, Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End} << -1
         << -1;
 }
 
@@ -264,7 +276,10 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     editor.setRightMargin(editor.widthTwips());
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(testfiles::loadBytes(editor, text.toUtf8()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QVERIFY(testfiles::writeFile(path, text.toUtf8()));
+    QVERIFY(editor.LoadFile(path));
     const int last = sci::lineCount(editor) - 1;
     if (resized) {
         // Laid out to the end and shown there, then narrower: every line waits again.
@@ -287,7 +302,7 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
 
     const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
     QCOMPARE(sci::lineFromByte(editor, sci::anchor(editor)), lineOf(anchorLine));
-    QCOMPARE(sci::lineFromByte(editor, sci::caret(editor)), lineOf(caretLine));
+    QCOMPARE(sci::lineFromByte(editor, sci::currentPos(editor)), lineOf(caretLine));
     QCOMPARE(rowsOf(middle), rowsBefore);
     // The line did wait: once wrapped it has another number of rows.
     editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));

@@ -57,45 +57,60 @@ int PendingWrapNavigation::commandFor(const QKeyEvent &event) const
     if (event.key() == 0 || event.key() == Qt::Key_unknown)
         return 0;
     const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     QsciCommand *command = m_editor.standardCommands()->boundTo(event.key() | int(mods));
     return command ? int(command->command()) : 0;
 }
 
 bool PendingWrapNavigation::keyPress(const QKeyEvent &event)
 {
-    if (!m_pending || !sci::plainSelection(m_editor))
+    if (!m_pending || sci::selectionCount(m_editor) != 1 || sci::selectionIsRectangle(m_editor))
         return false;
     using C = QsciCommand;
-    switch (commandFor(event)) {
-    case C::LineUp: lineUpDown(-1, false); break;
-    case C::LineUpExtend: lineUpDown(-1, true); break;
-    case C::LineDown: lineUpDown(1, false); break;
-    case C::LineDownExtend: lineUpDown(1, true); break;
-    case C::PageUp: page(-1, false); break;
-    case C::PageUpExtend: page(-1, true); break;
-    case C::PageDown: page(1, false); break;
-    case C::PageDownExtend: page(1, true); break;
-    case C::DocumentStart: documentEdge(-1, false); break;
-    case C::DocumentStartExtend: documentEdge(-1, true); break;
-    case C::DocumentEnd: documentEdge(1, false); break;
-    case C::DocumentEndExtend: documentEdge(1, true); break;
-    case C::CharLeft: charLeftRight(-1, false); break;
-    case C::CharLeftExtend: charLeftRight(-1, true); break;
-    case C::CharRight: charLeftRight(1, false); break;
-    case C::CharRightExtend: charLeftRight(1, true); break;
-    case C::HomeDisplay: displayLineEdge(-1, false); break;
-    case C::HomeDisplayExtend: displayLineEdge(-1, true); break;
-    case C::LineEndDisplay: displayLineEdge(1, false); break;
-    case C::LineEndDisplayExtend: displayLineEdge(1, true); break;
-    default: return false;
+    using N = PendingWrapNavigation;
+    struct Key
+    {
+        C::Command command;
+        void (N::*move)(int direction, bool extend);
+        int direction;
+        bool extend;
+    };
+    static const Key keys[] = {
+        {C::LineUp, &N::lineUpDown, -1, false},
+        {C::LineUpExtend, &N::lineUpDown, -1, true},
+        {C::LineDown, &N::lineUpDown, 1, false},
+        {C::LineDownExtend, &N::lineUpDown, 1, true},
+        {C::PageUp, &N::page, -1, false},
+        {C::PageUpExtend, &N::page, -1, true},
+        {C::PageDown, &N::page, 1, false},
+        {C::PageDownExtend, &N::page, 1, true},
+        {C::DocumentStart, &N::documentEdge, -1, false},
+        {C::DocumentStartExtend, &N::documentEdge, -1, true},
+        {C::DocumentEnd, &N::documentEdge, 1, false},
+        {C::DocumentEndExtend, &N::documentEdge, 1, true},
+        {C::CharLeft, &N::charLeftRight, -1, false},
+        {C::CharLeftExtend, &N::charLeftRight, -1, true},
+        {C::CharRight, &N::charLeftRight, 1, false},
+        {C::CharRightExtend, &N::charLeftRight, 1, true},
+        {C::HomeDisplay, &N::displayLineEdge, -1, false},
+        {C::HomeDisplayExtend, &N::displayLineEdge, -1, true},
+        {C::LineEndDisplay, &N::displayLineEdge, 1, false},
+        {C::LineEndDisplayExtend, &N::displayLineEdge, 1, true},
+    };
+    const int command = commandFor(event);
+    for (const Key &key : keys) {
+        if (key.command == command) {
+            (this->*key.move)(key.direction, key.extend);
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 bool PendingWrapNavigation::click(int x, int y)
 {
-    if (!m_pending || !sci::plainSelection(m_editor))
+    if (!m_pending || sci::selectionCount(m_editor) != 1 || sci::selectionIsRectangle(m_editor))
         return false;
     const int position = sci::positionFromPoint(m_editor, x, y);
     moveCaret(position, 1, false);
@@ -126,17 +141,17 @@ void PendingWrapNavigation::moveCaret(int position, int direction, bool extend)
 {
     position = outsideCharacter(std::clamp(position, 0, sci::length(m_editor)), direction);
     const int anchor = extend ? sci::anchor(m_editor) : position;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(position));
+    sci::setSelectionAsIs(m_editor, anchor, position);
     sci::scrollCaret(m_editor);
     m_follow = 2;
 }
 
 void PendingWrapNavigation::lineUpDown(int direction, bool extend)
 {
-    const int caret = sci::caret(m_editor);
+    const int caret = sci::currentPos(m_editor);
     const int y = sci::pointY(m_editor, caret);
     const int x = column(caret);
-    const int newY = y + direction * sci::lineHeight(m_editor);
+    const int newY = y + direction * sci::textHeight(m_editor, 0);
     int position = sci::positionFromPoint(m_editor, x - sci::xOffset(m_editor), newY);
     // A wrapped line may give a place on the caret's own row going up, or skip a row going
     // down: step back until the row is right, as Scintilla does.
@@ -149,21 +164,21 @@ void PendingWrapNavigation::lineUpDown(int direction, bool extend)
     }
     moveCaret(position, direction, extend);
     m_columnX = x;
-    m_columnAt = sci::caret(m_editor);
+    m_columnAt = sci::currentPos(m_editor);
 }
 
 void PendingWrapNavigation::page(int direction, bool extend)
 {
-    const int caret = sci::caret(m_editor);
+    const int caret = sci::currentPos(m_editor);
     const int y = sci::pointY(m_editor, caret);
     const int x = column(caret);
     const int lines = std::max(1, sci::linesOnScreen(m_editor) - 1);
-    const int position = sci::positionFromPoint(m_editor, x - sci::xOffset(m_editor),
-                                                y + direction * sci::lineHeight(m_editor) * lines);
+    const int position = sci::positionFromPoint(
+        m_editor, x - sci::xOffset(m_editor), y + direction * sci::textHeight(m_editor, 0) * lines);
     sci::setFirstVisibleLine(m_editor, sci::firstVisibleLine(m_editor) + direction * lines);
     moveCaret(position, position < caret ? -1 : 1, extend);
     m_columnX = x;
-    m_columnAt = sci::caret(m_editor);
+    m_columnAt = sci::currentPos(m_editor);
 }
 
 void PendingWrapNavigation::documentEdge(int direction, bool extend)
@@ -174,7 +189,7 @@ void PendingWrapNavigation::documentEdge(int direction, bool extend)
 
 void PendingWrapNavigation::charLeftRight(int direction, bool extend)
 {
-    const int caret = sci::caret(m_editor), anchor = sci::anchor(m_editor);
+    const int caret = sci::currentPos(m_editor), anchor = sci::anchor(m_editor);
     if (!extend && caret != anchor) {
         // A selection collapses to its edge on that side.
         const int edge = direction < 0 ? std::min(caret, anchor) : std::max(caret, anchor);
@@ -187,7 +202,7 @@ void PendingWrapNavigation::charLeftRight(int direction, bool extend)
 
 void PendingWrapNavigation::displayLineEdge(int direction, bool extend)
 {
-    const int caret = sci::caret(m_editor);
+    const int caret = sci::currentPos(m_editor);
     const int y = sci::pointY(m_editor, caret);
     int position = 0;
     if (direction < 0) {
@@ -197,7 +212,7 @@ void PendingWrapNavigation::displayLineEdge(int direction, bool extend)
         // the last row ends where the line does.
         const int line = sci::lineFromByte(m_editor, caret);
         const int lineEnd = sci::lineEnd(m_editor, line);
-        const int nextRow = sci::positionFromPoint(m_editor, 0, y + sci::lineHeight(m_editor));
+        const int nextRow = sci::positionFromPoint(m_editor, 0, y + sci::textHeight(m_editor, 0));
         position = nextRow > caret && nextRow <= lineEnd ? nextRow - 1 : lineEnd;
     }
     moveCaret(position, position < caret ? -1 : 1, extend);
