@@ -114,6 +114,7 @@ private slots:
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
+    void pageKeysWriteOnlyTheColoursShown();
 };
 
 void WrapNavigationTest::ownMovesMatchScintillas_data()
@@ -324,6 +325,45 @@ void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(&editor, &release);
     QVERIFY(editor.Text().startsWith(QStringLiteral("xtext")));
+}
+
+// Colours that wait after Open are written a slice at a time from the top; a Page key near
+// the end writes those of the lines it shows, not all the text before them.
+void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
+{
+    const QString line = QStringLiteral("word; other(words) ").repeated(6);
+    QString text;
+    for (int i = 0; i < 60000; ++i)
+        text += line + QStringLiteral("\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QVERIFY(testfiles::writeFile(path, text.toUtf8()));
+    RichTextBox editor;
+    editor.resize(800, 600);
+    editor.setRightMargin(editor.widthTwips());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.LoadFile(path));
+    std::array<ColourValue, 256> colours{};
+    colours[';'] = 0x0000ff;
+    editor.recolourByByte(colours);
+    QCoreApplication::processEvents(); // the first screen
+    const int semicolon = sci::lineStart(editor, sci::lineCount(editor) / 2) + 4;
+    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
+    const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
+    QVERIFY(!written());
+
+    for (const QKeyCombination key :
+         {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_PageUp),
+          QKeyCombination(Qt::Key_PageUp)})
+        QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    QVERIFY(!written());
+    // The lines now shown have their colours.
+    const int shown = sci::lineStart(editor, sci::firstShownLine(editor) + 1) + 4;
+    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
+    QVERIFY(sci::styleAt(editor, shown) != 0);
+    // The middle still gets its colour when it is read.
+    QCOMPARE(editor.colourAt(semicolon), ColourValue(0x0000ff)); // ASCII: bytes are characters
 }
 
 QTEST_MAIN(WrapNavigationTest)

@@ -198,8 +198,13 @@ void StyleGate::styleNeeded(int position) const
     if (m_waiting.empty())
         return;
     // Not drawing, after the first screen: Scintilla is about to lay text out up to
-    // position (all the rest when the caret moved into text not yet wrapped).
-    if (m_writeAll == WriteAll::Queued && !m_painting) {
+    // position (all the rest when it wraps every waiting line at once). A scroll asks for
+    // the lines it brings on screen alone: those are written below, not all the text
+    // before them (Page Up near the end of 100 MB wrote 80 MB of styles).
+    const int lastShown = sci::lastShownLine(m_editor);
+    const bool screenOnly = lastShown + 2 < sci::lineCount(m_editor) &&
+                            position <= sci::lineStart(m_editor, lastShown + 2);
+    if (m_writeAll == WriteAll::Queued && !m_painting && !screenOnly) {
         settle(m_waiting.begin()->first, position);
         return;
     }
