@@ -358,6 +358,11 @@ void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
           QKeyCombination(Qt::Key_PageUp)})
         QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
     QVERIFY(!written());
+    // Nor a larger window with the end on screen.
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    editor.resize(1000, 700);
+    QVERIFY(!written());
+    QTest::keyClick(&editor, Qt::Key_PageUp);
     // The lines now shown have their colours.
     const int shown = sci::lineStart(editor, sci::firstShownLine(editor) + 1) + 4;
     QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
