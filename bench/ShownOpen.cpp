@@ -21,6 +21,25 @@
 
 namespace {
 
+// The peak resident memory starts again from what is resident now.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return -1;
+}
+
 double cpuSeconds()
 {
     rusage u{};
@@ -137,14 +156,18 @@ public:
     std::unique_ptr<PaintWatch> watch;
 };
 
-ShownOpen timeShownOpen(const QString &path, bool withoutAccessible)
+ShownOpen timeShownOpen(const QString &path, bool withoutAccessible, bool withKeys)
 {
     ShownOpen r;
     {
         ShownDocument shown(withoutAccessible);
+        resetPeakMemory();
         const double start = now(), cpuStart = cpuSeconds();
         r.firstScreen = shown.open(path, true);
         r.untilIdle = runUntilIdle(&r.longestStall) - start;
+        r.peakBytes = peakResidentBytes();
+        if (!withKeys)
+            return r;
         r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
         r.cpu = cpuSeconds() - cpuStart;
         shown.editor->setSelStart(shown.editor->textLength() / 2);
