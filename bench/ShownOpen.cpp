@@ -166,8 +166,11 @@ ShownOpen timeShownOpen(const QString &path, bool withoutAccessible, bool withKe
         r.firstScreen = shown.open(path, true);
         r.untilIdle = runUntilIdle(&r.longestStall) - start;
         r.peakBytes = peakResidentBytes();
-        if (!withKeys)
+        if (!withKeys) {
+            r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
+            r.cpu = cpuSeconds() - cpuStart;
             return r;
+        }
         r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
         r.cpu = cpuSeconds() - cpuStart;
         shown.editor->setSelStart(shown.editor->textLength() / 2);

@@ -165,7 +165,11 @@ int runShown(int mb, const QString &only)
         if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size())
             qFatal("cannot write %s", qPrintable(path));
         file.close();
-        shownRow(QStringLiteral("shown open: the script as one line"), mb, timeShownOpen(path, false, false));
+        // Each blink of the caret draws the line again, a few ms of a huge line: the loop
+        // would never look idle.
+        QApplication::setCursorFlashTime(0);
+        shownRow(QStringLiteral("shown open: the script as one line, caret not blinking"), mb,
+                 timeShownOpen(path, false, false));
         return 0;
     }
     const QString scriptPath = dir.filePath(QStringLiteral("script.cs")), lettersPath = dir.filePath(QStringLiteral("a.cs"));
