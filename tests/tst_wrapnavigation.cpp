@@ -110,7 +110,6 @@ class WrapNavigationTest : public QObject
 private slots:
     void ownMovesMatchScintillas_data();
     void ownMovesMatchScintillas();
-    void clickMatchesScintillas();
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
@@ -192,42 +191,6 @@ void WrapNavigationTest::ownMovesMatchScintillas()
                     .arg(expected.anchor)
                     .arg(expected.caret)
                     .arg(expected.top)));
-    }
-}
-
-void WrapNavigationTest::clickMatchesScintillas()
-{
-    RichTextBox editor;
-    showWrapped(editor, wrappedText());
-    sci::setFirstVisibleLine(editor, 30);
-    const int rowHeight = sci::textHeight(editor, 0);
-    // Points inside text, beyond the end of a row, and below a short line's text.
-    const QList<QPoint> points = {{50, rowHeight / 2},
-                                  {400, 3 * rowHeight + 2},
-                                  {130, 7 * rowHeight + 5},
-                                  {5, 12 * rowHeight + 1}};
-    for (const QPoint &point : points) {
-        editor.SendScintilla(B::SCI_GOTOPOS, 0L);
-        sci::setFirstVisibleLine(editor, 30);
-        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, point);
-        editor.SendScintilla(B::SCI_LINEDOWN);
-        const State scintillas = stateOf(editor);
-        // Far enough in time that the next click is not a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-
-        editor.SendScintilla(B::SCI_GOTOPOS, 0L);
-        sci::setFirstVisibleLine(editor, 30);
-        PendingWrapNavigation own(editor);
-        own.linesPending();
-        QVERIFY(own.click(point.x(), point.y()));
-        own.lineUpDown(1, false);
-        const State s = stateOf(editor);
-        QVERIFY2(s == scintillas,
-                 qPrintable(QStringLiteral("click at %1,%2 then Down: caret %3, Scintilla's %4")
-                                .arg(point.x())
-                                .arg(point.y())
-                                .arg(s.caret)
-                                .arg(scintillas.caret)));
     }
 }
 

@@ -108,17 +108,6 @@ bool PendingWrapNavigation::keyPress(const QKeyEvent &event)
     return false;
 }
 
-bool PendingWrapNavigation::click(int x, int y)
-{
-    if (!m_pending || sci::selectionCount(m_editor) != 1 || sci::selectionIsRectangle(m_editor))
-        return false;
-    const int position = sci::positionFromPoint(m_editor, x, y);
-    moveCaret(position, 1, false);
-    // As after Scintilla's click, Up and Down keep to the caret's column.
-    takeCaretColumn();
-    return true;
-}
-
 int PendingWrapNavigation::column(int caret) const
 {
     return caret == m_columnAt ? m_columnX : sci::pointX(m_editor, caret) + sci::xOffset(m_editor);

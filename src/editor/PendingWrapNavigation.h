@@ -25,9 +25,8 @@ public:
     bool pending() const { return m_pending; }
 
     // Carries out the move of a key while lines wait; false when the key is Scintilla's.
+    // (Scintilla's clicks do not wrap: they stay its own.)
     bool keyPress(const QKeyEvent &event);
-    // A plain click: the caret goes to the point (false when it is Scintilla's to handle).
-    bool click(int x, int y);
 
     // The moves, each as Scintilla's command of the same name makes it.
     void lineUpDown(int direction, bool extend);
