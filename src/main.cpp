@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/AppInfo.h"
+#include "services/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/Module1.h"
 #include "shell/SingleInstance.h"
@@ -7,8 +8,16 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    {
+        // --help, --version and a wrong option need no display.
+        QCoreApplication early(argc, argv);
+        QCoreApplication::setApplicationVersion(appVersion());
+        CommandLine::answerEarly(early);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(appVersion());
     const CommandLine line = CommandLine::parse(app);
@@ -17,10 +26,19 @@ int main(int argc, char *argv[])
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (instance.handOverOrListen(line.files))
         return 0;
+    if (!instance.failure().isEmpty()) {
+        // A frame runs but did not take the files: opening them here too would give one
+        // file two windows that overwrite each other's saves.
+        std::fprintf(stderr, "%s\n", qPrintable(instance.failure()));
+        QtMessageBox().show(instance.failure());
+        return 1;
+    }
 
     if (!Module1::Main())
         return 1;
     frmMain *frame = Module1::MainWindow;
+    // Files handed over while the frame closes would be lost with it.
+    QObject::connect(frame, &frmMain::closing, &instance, &SingleInstance::stopListening);
     instance.setHandler([](const QStringList &paths) {
         if (Module1::MainWindow)
             Module1::MainWindow->openFiles(paths);

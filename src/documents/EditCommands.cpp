@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/EditCommands.h"
 
+#include "colouring/GetColors.h"
+#include "colouring/ParseColourNumber.h"
 #include "documents/BusyWork.h"
 #include "documents/DocumentHost.h"
 #include "documents/frmDocument.h"
@@ -62,6 +64,10 @@ void Paste(DocumentHost &host)
     // colour at the insertion point.
     if (RichTextBox *editor = activeEditor(host)) {
         BusyWork busy(editor->window(), label("Pasting..."));
+        // Where nothing has set a colour yet (an empty document) that colour would be the
+        // editor's plain black, unseen on a dark background: it is the one typing gives.
+        if (editor->SelLength() == 0 && !editor->hasColourAtInsertionPoint())
+            editor->setSelColor(ParseColourNumber(GetColors::OtherColor));
         editor->setSelRTFBytes(host.clipboard().GetTextUtf8(), busy.progress());
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/AccessibleEdits.h"
+#include "editor/ColourIndicator.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
@@ -9,6 +10,8 @@
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 #include "text/TextEncoding.h"
+
+#include <Qsci/qscidocument.h>
 
 #include <QByteArray>
 #include <QObject>
@@ -61,6 +64,9 @@ public:
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
     bool isNotText() const { return m_notText; }
+    // The loaded file is not text, and saving would write some of its line breaks
+    // differently: a plain Save changes it.
+    bool saveChangesNotText() const { return m_notText && m_lineBreaksChange; }
     // The text in the file's encoding, with CR LF line breaks; false with *error when the
     // encoding cannot hold it.
     bool fileBytes(QByteArray *bytes, QString *error) const;
@@ -73,13 +79,18 @@ public:
     // the old content stays as it was. Afterwards nothing is to undo, the caret is at the
     // start and the document is at its save point.
     bool replaceContent(const std::function<bool()> &fill);
+    // The same in two halves, for a fill that lets the event loop run in between: begin,
+    // then end with whether the fill succeeded. No edit may come between them.
+    void beginReplace();
+    bool endReplace(bool ok);
     // For fill only.
     void appendBytes(const char *bytes, qsizetype n);
     void clearText();
     void reserve(qint64 bytes);
     // After a replaceContent that left every byte in style 0 (a plain load), and with the
-    // file's encoding and whether it looked like text.
-    void loadedPlain(TextEncoding encoding, bool notText);
+    // file's encoding, whether it looked like text and whether saving changes its line
+    // breaks.
+    void loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange);
     // After a replaceContent with characters (a markup load): saved as UTF-8 from then on.
     void loadedCharacters();
     // Replaces the whole content with plain text in the default format.
@@ -87,12 +98,16 @@ public:
 
     // ---- looks -------------------------------------------------------------------------
     // The look of the character before bytePos, or the plain look at the start.
-    const CharFormat &formatBefore(int bytePos) const;
-    // The look of the character at bytePos; the plain look past the end.
-    const CharFormat &formatAt(int bytePos) const;
+    CharFormat formatBefore(int bytePos) const;
+    // The look of the character at bytePos, in the colour it shows; the plain look past
+    // the end.
+    CharFormat formatAt(int bytePos) const;
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
     ColourValue selectionColour(int start, int end) const;
+    // The style of text typed or inserted at bytePos: the one waiting there, else that of
+    // the character before it (after it at the start), else the plain look (style 0).
+    int insertionStyle(int bytePos) const;
     // Recolours [start, end); with an empty range, the colour of the text typed next.
     void recolour(int start, int end, ColourValue colour);
     // Gives every character the colour colourOfByte[its first byte], keeping the rest of
@@ -106,19 +121,43 @@ public:
     // The bytes of content, and a style for each: styleOf holds the style of each look
     // (format number), -1 for looks without one yet; those that content uses are handed
     // out together.
+    // Where a look's colour has no style of its own, *colours gets the run.
     void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
-                      std::vector<char> *styles);
+                      std::vector<char> *styles, std::vector<ColourRun> *colours);
     // Replaces the selection with styled text, plain text in the look at its start, or
     // bytes with a style each; the insertion point ends after them.
     void replaceSelection(const StyledText &content);
     void replaceSelection(const QString &text);
-    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles);
+    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                          const std::vector<ColourRun> &colours = {});
     // Inserts n bytes at pos in the given styles, one per byte (the bulk path: the text
     // takes no look of its own on the way in).
-    void insertStyled(int pos, const char *bytes, int n, const char *styles);
+    void insertStyled(int pos, const char *bytes, int n, const char *styles,
+                      const std::vector<ColourRun> &colours = {});
+    // Every look the characters of [start, end) show, numbered as styledBytes numbers
+    // them: a style's own look by its number, one shown in another colour after them.
+    QList<CharFormat> looksFor(int start, int end) const;
+
+    // Entries of Scintilla's position cache for a small text, and from how many bytes of
+    // text on the larger number.
+    static constexpr int kFewPositions = 1024;
+    static constexpr int kManyPositions = 65536;
+    static constexpr qint64 kManyPositionsFrom = 256 << 10;
 
 private:
     void prepare();
+    // The colours shown over the styles of [pos, pos + n), just inserted or restyled.
+    void showColours(int pos, int n, const std::vector<ColourRun> &colours);
+    // Insertions are told after the bytes are in too while a range shows a colour of its
+    // own: typed text then takes the colour it should (see onModified).
+    void updateEventMask();
+    // The colour text typed at bytePos is to show over its pending style, if any.
+    std::optional<ColourValue> pendingColourAt(int bytePos) const;
+    // The colour of its own text inserted at bytePos takes, as insertionStyle its style.
+    std::optional<ColourValue> insertionColour(int bytePos) const;
+    void setPendingColour(int bytePos, std::optional<ColourValue> colour);
+    // A large text gets a position cache to match; small ones keep the small one.
+    void growPositionCache(qint64 textBytes);
     void onModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line, int foldNow, int foldPrev, int token,
                     int annotationLines);
@@ -134,9 +173,23 @@ private:
     UndoLooks m_undoLooks;
     TextEncoding m_encoding;
     bool m_notText = false;
+    bool m_lineBreaksChange = false;
+    // While a replacement runs: the old document and the notices it asked for.
+    std::optional<QsciDocument> m_previous;
+    std::optional<ColourIndicator> m_previousColours;
+    long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the inserter
+    bool m_manyPositions = false; // the position cache has grown for a large text
+    ColourIndicator m_colours;
+    int m_pendingColourPos = -1;
+    std::optional<ColourValue> m_pendingColour;
+    // What the text being inserted is to show once it is in: nothing to do, no colour of
+    // its own, or a colour.
+    bool m_colourAfterInsert = false;
+    int m_insertPos = 0, m_insertLength = 0;
+    std::optional<ColourValue> m_insertColour;
     quint64 m_changes = 0;
 };

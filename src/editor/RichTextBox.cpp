@@ -34,11 +34,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
     sci::setLayoutCache(*this, SC_CACHE_PAGE);
-    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
-    // kept in the position cache; its default 1024 entries are far fewer than the distinct
-    // tokens of a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s).
-    // An entry holds at most about 180 bytes.
-    sci::setPositionCache(*this, 65536);
+    // The position cache starts at Scintilla's own size: it allocates every entry at once,
+    // and the large cache a huge script needs cost every window 1 MB. The document grows
+    // it with the text (EditorDocument::growPositionCache).
+    sci::setPositionCache(*this, EditorDocument::kFewPositions);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
@@ -130,6 +129,11 @@ ColourValue RichTextBox::SelColor() const
     return m_document.selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
+bool RichTextBox::hasColourAtInsertionPoint() const
+{
+    return m_document.insertionStyle(sci::selectionStart(*this)) != 0;
+}
+
 void RichTextBox::setSelColor(double number)
 {
     m_document.recolour(sci::selectionStart(*this), sci::selectionEnd(*this),
@@ -215,6 +219,39 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 
 // ---- keys -------------------------------------------------------------------------------
 
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || sci::isReadOnly(*this)) {
+        QsciScintilla::inputMethodEvent(event);
+        return;
+    }
+    // The text being composed goes first, so the colour is set where the characters go.
+    QInputMethodEvent endComposing;
+    QsciScintilla::inputMethodEvent(&endComposing);
+    // One character at a time, each raising the key-press event that sets its colour.
+    for (qsizetype i = 0; i < commit.size();) {
+        const qsizetype width = commit.at(i).isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
+        const QString character = commit.mid(i, width);
+        i += width;
+        const char32_t code = character.toUcs4().value(0);
+        if (code == '\t')
+            emit KeyPress(9);
+        else if (code == '\r' || code == '\n')
+            emit KeyPress(13);
+        else if (QChar::isPrint(code))
+            emit KeyPress(character.at(0).unicode());
+        QInputMethodEvent one;
+        one.setCommitString(character);
+        QsciScintilla::inputMethodEvent(&one);
+    }
+    if (!event->preeditString().isEmpty()) {
+        QInputMethodEvent composing(event->preeditString(), event->attributes());
+        QsciScintilla::inputMethodEvent(&composing);
+    }
+    event->accept();
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
     if (m_wrapNavigation.keyPress(*event)) {
@@ -240,7 +277,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     if (tab || (printable && text.at(0).isSurrogate())) {
         QInputMethodEvent typed;
         typed.setCommitString(tab ? QStringLiteral("\t") : text);
-        inputMethodEvent(&typed);
+        QsciScintilla::inputMethodEvent(&typed); // coloured above already
         event->accept();
         return;
     }

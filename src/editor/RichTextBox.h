@@ -62,6 +62,8 @@ public:
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
     bool isNotText() const { return m_document.isNotText(); }
+    // It is not text, and a plain Save would write some of its line breaks differently.
+    bool saveChangesNotText() const { return m_document.saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -75,6 +77,9 @@ public:
 
     // Colour of the selection's first character (or of the text typed next).
     ColourValue SelColor() const;
+    // False where text typed or pasted at the insertion point would take the plain look,
+    // as nothing has set a colour there yet (an empty document, uncoloured text).
+    bool hasColourAtInsertionPoint() const;
     // Recolours the selection; with an empty selection, the colour of the text typed next.
     void setSelColor(double colour);
 
@@ -110,8 +115,9 @@ public:
     // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
 
-    // Prints the selection, or everything when nothing is selected.
-    bool SelPrint(QPrinter &printer);
+    // Prints the selection, or everything when nothing is selected; each page first filled
+    // with the background, or the colours printed on white paper.
+    bool SelPrint(QPrinter &printer, bool withBackground = true);
 
     // The look of the character at position.
     CharFormat formatAt(int position) const;
@@ -153,6 +159,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // What an input method commits (dead keys, compose, IMEs) is typed text too.
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
     // and take other text as SelRTF does; none of them touches the clipboard.
@@ -162,9 +170,8 @@ protected:
 
 private:
     void updateWrapMargin();
-    // Streams source into a new document, shown only once all of it is in: on a read
-    // error the old content stays.
-    bool loadPlain(QIODevice &source, QString *error);
+    // A load (FileLoad) streams a plain file into the document, or reads markup whole.
+    friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
     // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
     void insertPlainInPieces(const QByteArray &text, const Progress &progress);

@@ -80,8 +80,8 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
     const int end = std::max(start, positions.toByte(from + SelLength()));
     const qint64 total = end - start;
     const quint64 changes = m_document.changes();
-    const std::vector<CharFormat> &looks = m_document.styles().formats();
-    const QList<CharFormat> formats(looks.begin(), looks.end());
+    // Every look the text shows, colours without a style of their own included.
+    const QList<CharFormat> formats = m_document.looksFor(start, end);
     RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
     for (int a = start; a < end;) {
         const int b = pieceEnd(*this, a, end);
@@ -139,17 +139,24 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     std::vector<int> styleOf;
     QByteArray bytes, batch;
     std::vector<char> styles, batchStyles;
+    std::vector<ColourRun> colours, batchColours;
     bool sized = false;
     const auto insertBatch = [&] {
-        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data());
+        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data(),
+                                batchColours);
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();
+        batchColours.clear();
     };
     bool changed = false;
     RtfReader::read(QByteArrayView(text), base, kPasteUnits,
                     [&](const StyledText &piece, qsizetype consumed) {
-                        m_document.encodeStyled(piece, styleOf, &bytes, &styles);
+                        m_document.encodeStyled(piece, styleOf, &bytes, &styles, &colours);
+                        for (ColourRun run : colours) {
+                            run.start += int(batch.size());
+                            batchColours.push_back(run);
+                        }
                         if (!sized && consumed > 0) {
                             // Room for the whole text at once, judged by the first piece.
                             sized = true;

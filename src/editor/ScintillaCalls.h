@@ -427,6 +427,40 @@ inline void styleClearAll(const Base &e)
 {
     e.SendScintilla(Base::SCI_STYLECLEARALL);
 }
+// Indicators: ranges with a value each, drawn over the text.
+inline void indicatorSetStyle(const Base &e, int indicator, int style)
+{
+    e.SendScintilla(Base::SCI_INDICSETSTYLE, indicator, long(style));
+}
+inline void indicatorSetFlags(const Base &e, int indicator, int flags)
+{
+    e.SendScintilla(Base::SCI_INDICSETFLAGS, indicator, long(flags));
+}
+inline void indicatorFill(const Base &e, int indicator, int pos, int n, int value)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_SETINDICATORVALUE, value);
+    e.SendScintilla(Base::SCI_INDICATORFILLRANGE, pos, long(n));
+}
+inline void indicatorClear(const Base &e, int indicator, int pos, int n)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_INDICATORCLEARRANGE, pos, long(n));
+}
+inline int indicatorValueAt(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORVALUEAT, indicator, long(pos)));
+}
+// Where the run of the indicator's value that holds pos begins and ends.
+inline int indicatorStart(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORSTART, indicator, long(pos)));
+}
+inline int indicatorEnd(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATOREND, indicator, long(pos)));
+}
+
 inline void styleSetFore(const Base &e, int style, long colour)
 {
     e.SendScintilla(Base::SCI_STYLESETFORE, style, colour);
@@ -471,10 +505,12 @@ inline void setEndStyled(const Base &e, int pos)
 
 // ---- printing ---------------------------------------------------------------------------
 
-// Prints as on screen (colours, no magnification), words wrapped.
-inline void setPrintLikeScreen(const Base &e)
+// Prints as on screen (colours, no magnification), words wrapped; onWhite leaves out the
+// background, the text keeping its colours.
+inline void setPrintLikeScreen(const Base &e, bool onWhite = false)
 {
-    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE, long(Base::SC_PRINT_NORMAL));
+    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE,
+                    long(onWhite ? Base::SC_PRINT_COLOURONWHITE : Base::SC_PRINT_NORMAL));
     e.SendScintilla(Base::SCI_SETPRINTMAGNIFICATION, 0L);
     e.SendScintilla(Base::SCI_SETPRINTWRAPMODE, long(Base::SC_WRAP_WORD));
 }

@@ -8,14 +8,15 @@
 #include "documents/FindCommands.h"
 #include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
 #include "services/Clipboard.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
@@ -210,10 +211,12 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
 CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
 MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
 Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
-    // Whatever fails here is dropped: a toolbar click never reports an error.
+    // An exception from a command is dropped here; Open and Save still tell of a file that
+    // could not be read or written, as from the menu (the README says why).
     try {
         if (key == QLatin1String("New"))
             CreateDocumentWindow();
@@ -273,9 +276,11 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    emit closing();
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();
+    m_openQueue->clear(); // nothing opens into a closed frame
 }
 
 void frmMain::setUpFindCommands()
@@ -294,13 +299,13 @@ void frmMain::setUpFileDrop()
 {
     m_fileDrop = new FileDrop(this);
     connect(m_fileDrop, &FileDrop::filesDropped, this, &frmMain::openFiles);
+    m_openQueue = new FileOpenQueue(*this, this);
+    connect(m_openQueue, &FileOpenQueue::listDone, this, &frmMain::bringToFront);
 }
 
 void frmMain::openFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        FileCommands::OpenFile(*this, path);
-    bringToFront();
+    m_openQueue->add(paths);
 }
 
 void frmMain::bringToFront()
