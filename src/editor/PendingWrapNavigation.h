@@ -25,7 +25,8 @@ public:
     bool pending() const { return m_pending; }
 
     // Carries out the move of a key while lines wait; false when the key is Scintilla's.
-    // (Scintilla's clicks do not wrap: they stay its own.)
+    // (Scintilla's clicks do not wrap: they stay its own. Word and paragraph moves,
+    // Ctrl+Page keys and Ctrl+Backspace/Delete are still Scintilla's, and still wrap.)
     bool keyPress(const QKeyEvent &event);
 
     // The moves, each as Scintilla's command of the same name makes it.

@@ -136,7 +136,6 @@ public:
     // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
     // meanwhile.
     bool wrapPending() const { return m_wrapNavigation.pending(); }
-    PendingWrapNavigation &wrapNavigation() { return m_wrapNavigation; }
 
     // Grows with every change to the text.
     quint64 changeCount() const { return m_document.changes(); }
