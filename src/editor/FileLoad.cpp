@@ -246,6 +246,7 @@ bool FileLoad::Work::readMarkup()
     }
     if (editor.loadRtf(markup)) {
         state = Done;
+        editor.m_wrapNavigation.linesPending();
         return true;
     }
     buffer.setBuffer(&markup);
@@ -327,6 +328,8 @@ FileLoad::State FileLoad::Work::poll()
         state = Done;
         document.endReplace(true);
         document.loadedPlain(r.encoding, r.binary, r.lineBreaksChange);
+        // Every line of the new text waits for Scintilla's wrap.
+        editor.m_wrapNavigation.linesPending();
     }
     reading.reset();
     return state;
@@ -370,6 +373,8 @@ FileLoad::State FileLoad::Work::stepHere()
         state = Done;
         document.endReplace(true);
         document.loadedPlain(loader->encoding(), loader->looksBinary(), loader->saveChangesFile());
+        // Every line of the new text waits for Scintilla's wrap.
+        editor.m_wrapNavigation.linesPending();
     }
     return state;
 }

@@ -3,6 +3,7 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/PendingWrapNavigation.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 #include "richtext/Progress.h"
@@ -151,6 +152,9 @@ public:
     // Replaces the whole content with bytes in the looks that styles (style numbers into
     // formats, one per byte) name, as a load does: nothing to undo.
     void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
+    // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
+    // meanwhile.
+    bool wrapPending() const { return m_wrapNavigation.pending(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
@@ -200,4 +204,6 @@ private:
     int m_rightMarginTwips = 0;
     bool m_fromMarkup = false;
     LineBreakGuard m_lineBreaks{*this};
+    // Caret moves while lines wait for Scintilla's wrap.
+    PendingWrapNavigation m_wrapNavigation{*this};
 };

@@ -2,6 +2,8 @@
 // Drag and drop and middle-click paste keep the characters' looks.
 #include "editor/RichTextBox.h"
 
+#include "editor/SelectionMimeData.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -59,7 +61,18 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent *event)
 
 QMimeData *RichTextBox::toMimeData(const QByteArray &text, bool rectangular) const
 {
-    QMimeData *data = QsciScintilla::toMimeData(text, rectangular);
+    QMimeData *data = nullptr;
+    if (rectangular) {
+        data = QsciScintilla::toMimeData(text, rectangular);
+    } else {
+        // The text of the selection (the primary selection, a drag): a large one is read
+        // when a program asks for it.
+        const int from = sci::selectionStart(*this), to = sci::selectionEnd(*this);
+        if (text.size() >= SelectionMimeData::kReadWhenAsked && to - from == text.size())
+            data = new SelectionMimeData(*this, from, to);
+        else
+            data = new SelectionMimeData(text);
+    }
     data->setData(kDragOriginType, originTag(this));
     return data;
 }
