@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -193,10 +195,14 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
         r.binary = binary;
         r.lineBreaksChange = lineBreaksChange;
     }
-    // Freed here, not on the main thread.
-    for (sci::Loader *loader : dropped)
-        if (loader)
-            loader->Release();
+    // Freed here, not on the main thread; the memory goes back to the system rather than
+    // staying with this thread's heap.
+    if (dropped[0] || dropped[1]) {
+        for (sci::Loader *loader : dropped)
+            if (loader)
+                loader->Release();
+        malloc_trim(0);
+    }
     std::lock_guard lock(r.mutex);
     r.finished = true;
     r.changed.notify_all();
