@@ -52,7 +52,9 @@ QByteArray utf16le(const QByteArray &ascii)
 // Threads of this process: the worker's among them while it runs.
 int threadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 // Steps a load until the worker has read something.

@@ -16,9 +16,9 @@ class frmDocument;
 
 // Opening a huge file into a new document while the event loop runs, so the window never
 // waits on it: the file is read on a worker thread, and each turn checks on it for a few
-// milliseconds, then lets other events in. The pointer is busy meanwhile; after a second a progress window offers
-// Cancel (Esc does the same). The document's window stays hidden until its text is all in,
-// so nothing can type into, save or search a half-read file; closing it cancels the load.
+// milliseconds, then lets other events in. The pointer is busy meanwhile; after a second a progress
+// window offers Cancel (Esc does the same). The document's window stays hidden until its text is
+// all in, so nothing can type into, save or search a half-read file; closing it cancels the load.
 class LoadRun : public QObject
 {
     Q_OBJECT
