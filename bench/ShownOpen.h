@@ -23,6 +23,11 @@ struct ShownOpen
     double keyOwnP99 = 0, keyUntilIdleP99 = 0; // keys typed right after the first screen
     double middleKeyMedian = 0, middleKeyP99 = 0; // once idle, until the screen is drawn
 };
+// Runs the event loop until the process has used under 2% of a core for half a second;
+// returns the time (now()) its last busy stretch ended. Meanwhile a 10 ms timer keeps the
+// longest lateness it saw.
+double runUntilIdle(double *longestStall);
+
 // withoutAccessible: QScintilla's accessible object for the editor is dropped first.
 ShownOpen timeShownOpen(const QString &path, bool withoutAccessible = false);
 // The floor of the same kind: a bare QScintilla editor of the same size, font, wrap and

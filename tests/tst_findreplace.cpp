@@ -7,7 +7,7 @@
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
 #include "documents/FindCommands.h"
-#include "documents/SearchRun.h"
+#include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "documents/frmFind.h"
 #include "editor/LineJump.h"

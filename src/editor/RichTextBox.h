@@ -131,6 +131,10 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // Goes up with every change to the text: work that runs over several events sees by it
+    // whether something else changed the text meanwhile.
+    quint64 changeCount() const { return m_changes; }
+
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
 
@@ -157,6 +161,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class TextSearch;
+
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     // The look of the character before bytePos, or the plain look at the start.
@@ -191,6 +197,12 @@ private:
     // Replaces the selection with bytes in the given styles, one per byte, and puts the
     // insertion point after them.
     void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
+    // Replaces each of the byte ranges (ascending, apart, none empty) with the bytes with,
+    // as one edit: the new characters take the look of the first character each range
+    // replaces, in the colour colourOfByte gives their first byte. Returns how far the end
+    // of the last range moved.
+    int replaceRangesAsTyped(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
+                             const std::array<ColourValue, 256> &colourOfByte);
     RichTextBox *dragOrigin(const QMimeData *data) const;
     // After a plain load every byte has style 0 until something styles or edits the text.
     bool stylesAllDefault() const;

@@ -144,4 +144,24 @@ struct StyledPiece
 void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
                         const std::function<void(const StyledPiece &)> &visit);
 
+// The first match of what in [from, to) under Scintilla's search flags, searching backward
+// when from > to; its start, and its end in *matchEnd, or -1 when there is none.
+inline int searchRange(const QsciScintillaBase &e, int from, int to, int flags, const char *what,
+                       int n, int *matchEnd)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, long(to));
+    const int at = int(e.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                       static_cast<unsigned long>(n), what));
+    if (at >= 0 && matchEnd)
+        *matchEnd = int(e.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND));
+    return at;
+}
+// Replaces the bytes [from, to) with n bytes, leaving the selection alone.
+inline void replaceRange(const QsciScintillaBase &e, int from, int to, const char *bytes, int n)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, long(to));
+    e.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+}
+
 } // namespace sci

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing many matches at once: the text between and the new text are put together
+// beside the editor and go in as one edit, so a Replace All costs about one pass over the
+// text it covers, not an edit with its own colouring per match.
+#include "editor/RichTextBox.h"
+
+#include <algorithm>
+#include <map>
+
+int RichTextBox::replaceRangesAsTyped(const std::vector<std::pair<int, int>> &ranges,
+                                      const QByteArray &with,
+                                      const std::array<ColourValue, 256> &colourOfByte)
+{
+    if (ranges.empty() || SendScintilla(SCI_GETREADONLY))
+        return 0;
+    const int a = ranges.front().first, b = ranges.back().second;
+    const size_t covered = size_t(b - a);
+    QByteArray oldBytes(qsizetype(covered), Qt::Uninitialized);
+    std::vector<char> oldStyles(covered);
+    m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
+        const size_t at = size_t(piece.pos - a);
+        for (int i = 0; i < piece.n; ++i) {
+            oldBytes[qsizetype(at) + i] = char(piece.byte(i));
+            oldStyles[at + size_t(i)] = char(piece.style(i));
+        }
+    });
+
+    // The colour of each byte of the new text: that of the byte its character starts with.
+    std::vector<ColourValue> colourAt(size_t(with.size()));
+    {
+        ColourValue colour = 0;
+        for (qsizetype i = 0; i < with.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(with[i]);
+            if ((byte & 0xC0) != 0x80)
+                colour = colourOfByte[byte];
+            colourAt[size_t(i)] = colour;
+        }
+    }
+    std::vector<ColourValue> colours(colourAt);
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+
+    // The styles of the new text for each look it replaces, handed out together so that,
+    // should the styles run short, looks are merged without losing a colour.
+    std::map<int, std::vector<char>> newStyles; // by the style of the first replaced byte
+    for (const auto &range : ranges)
+        newStyles.try_emplace(static_cast<unsigned char>(oldStyles[size_t(range.first - a)]));
+    if (!with.isEmpty()) {
+        QList<CharFormat> looks;
+        for (const auto &entry : newStyles)
+            for (const ColourValue colour : colours) {
+                CharFormat f = m_styles.format(entry.first);
+                f.colour = colour;
+                looks.append(f);
+            }
+        const std::vector<int> given = m_styles.stylesFor(looks);
+        size_t k = 0;
+        for (auto &entry : newStyles) {
+            std::vector<char> byColour(colours.size());
+            for (size_t c = 0; c < colours.size(); ++c)
+                byColour[c] = char(given[k++]);
+            entry.second.resize(size_t(with.size()));
+            for (size_t i = 0; i < colourAt.size(); ++i) {
+                const size_t c =
+                    size_t(std::lower_bound(colours.begin(), colours.end(), colourAt[i]) -
+                           colours.begin());
+                entry.second[i] = byColour[c];
+            }
+        }
+    }
+
+    const qsizetype size = qsizetype(covered) + qsizetype(ranges.size()) * with.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    std::vector<char> styles;
+    styles.reserve(size_t(size));
+    int kept = a; // the first byte not yet handled
+    for (const auto &range : ranges) {
+        const size_t from = size_t(kept - a), to = size_t(range.first - a);
+        bytes.append(oldBytes.constData() + from, qsizetype(to - from));
+        styles.insert(styles.end(), oldStyles.begin() + qsizetype(from),
+                      oldStyles.begin() + qsizetype(to));
+        const std::vector<char> &look = newStyles[static_cast<unsigned char>(oldStyles[to])];
+        bytes.append(with);
+        styles.insert(styles.end(), look.begin(), look.end());
+        kept = range.second;
+    }
+
+    m_bulk = true;
+    sci::replaceRange(*this, a, b, bytes.constData(), int(bytes.size()));
+    m_bulk = false;
+    sci::setStyles(*this, a, styles.data(), int(styles.size()));
+    m_gate.clearPending();
+    return int(bytes.size()) - int(covered);
+}
