@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading and writing the files the file tests work on, and loading bytes into an editor.
+// Reading and writing the files the tests work on. Files only: the tests of the lower
+// layers use it too (loading into an editor is in EditorTestFiles.h).
 #pragma once
-
-#include "editor/RichTextBox.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,32 +31,6 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-// Writes bytes to path and loads that file into editor; false when either fails, with the
-// reason in *error.
-inline bool writeAndLoad(RichTextBox &editor, const QString &path, const QByteArray &bytes,
-                         QString *error = nullptr)
-{
-    if (!writeFile(path, bytes)) {
-        if (error)
-            *error = QStringLiteral("cannot write ") + path;
-        return false;
-    }
-    return editor.LoadFile(path, error);
-}
-
-// Loads bytes as a file from a temporary folder of its own, for tests that need what was
-// loaded and not the file.
-inline bool loadBytes(RichTextBox &editor, const QByteArray &bytes, QString *error = nullptr)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        if (error)
-            *error = QStringLiteral("no temporary folder: ") + dir.errorString();
-        return false;
-    }
-    return writeAndLoad(editor, dir.filePath(QStringLiteral("script.cs")), bytes, error);
 }
 
 } // namespace testfiles

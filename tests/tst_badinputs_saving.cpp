@@ -3,7 +3,9 @@
 // that fills up part way, a symbolic link, a file someone else replaced. A save either
 // puts the whole text at the path or fails with a reason, and then every file that was
 // there is as it was and nothing half-written is left behind.
+#include "TestFiles.h"
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QDir>
@@ -266,7 +268,7 @@ void TestBadInputsSaving::throughSymbolicLink()
 
     QString error;
     QVERIFY2(m_editor->SaveFile(link, 1, &error), qPrintable(error));
-    QCOMPARE(readFile(target), m_editor->rawBytes());
+    QCOMPARE(readFile(target), testfiles::savedBytes(*m_editor));
     const QFileInfo info(link);
     QVERIFY(info.isSymLink());
     QCOMPARE(linkText(link), pointsTo);

@@ -2,7 +2,9 @@
 // Scripts that are not what the editor expects: empty, binary, not UTF-8, huge, or not a
 // readable file at all. Each loads with its bytes kept (only line breaks become CR LF)
 // and saves back the same, or is refused at once with a reason and the editor unchanged.
+#include "TestFiles.h"
 #include "editor/RichTextBox.h"
+#include "EditorTestFiles.h"
 #include "tst_badinputs_support.h"
 
 #include <QCryptographicHash>
@@ -104,8 +106,8 @@ void TestBadInputsScripts::loadsAndSavesBack()
     editor.setPlainContent(kKept);
     QString error;
     QVERIFY2(testfiles::writeAndLoad(editor, path("in.cs"), content, &error), qPrintable(error));
-    QCOMPARE(editor.rawBytes(), held);
-    QCOMPARE(editor.isEightBit(), eightBit);
+    QCOMPARE(testfiles::savedBytes(editor), held);
+    QCOMPARE(testfiles::isWindows1252(editor), eightBit);
     // Every byte is text but a UTF-8 byte order mark, which the document keeps apart and
     // writes back first.
     const bool marked = !eightBit && held.startsWith("\xef\xbb\xbf");
@@ -123,7 +125,7 @@ void TestBadInputsScripts::loadsAndSavesBack()
     // What was saved loads back the same.
     RichTextBox again;
     QVERIFY2(again.LoadFile(path("out.cs"), &error), qPrintable(error));
-    QCOMPARE(again.rawBytes(), held);
+    QCOMPARE(testfiles::savedBytes(again), held);
 }
 
 void TestBadInputsScripts::refused_data()
@@ -222,7 +224,8 @@ void TestBadInputsScripts::twoHundredMegabytes()
     QFile::remove(path("huge.cs"));
     QVERIFY2(loaded, qPrintable(error));
     QCOMPARE(editor.textLength(), int(kChunk * kChunks));
-    QCOMPARE(QCryptographicHash::hash(editor.rawBytes(), QCryptographicHash::Sha256), written.result());
+    QCOMPARE(QCryptographicHash::hash(testfiles::savedBytes(editor), QCryptographicHash::Sha256),
+             written.result());
 }
 
 QTEST_MAIN(TestBadInputsScripts)

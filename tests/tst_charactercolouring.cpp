@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-text colouring after a load, and the colour of each typed character.
 #include "ClassColours.h"
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"

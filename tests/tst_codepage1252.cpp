@@ -2,7 +2,7 @@
 // A script that is not UTF-8 is Windows-1252 text: its bytes show as that code page's
 // characters, what the user types or pastes is kept and saved in it, and a character the
 // code page cannot store makes the save fail with the old file untouched.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ void TestCodePage1252::showsTheCodePageCharacters()
 {
     RichTextBox editor;
     QVERIFY(load(editor));
-    QVERIFY(editor.isEightBit());
+    QVERIFY(testfiles::isWindows1252(editor));
     QCOMPARE(editor.Text(), kText);
     QCOMPARE(editor.textLength(), int(kText.size()));
     editor.setSelStart(5);
@@ -75,7 +75,7 @@ void TestCodePage1252::savedUnchangedIsTheSameFile()
 {
     RichTextBox editor;
     QVERIFY(load(editor));
-    QCOMPARE(editor.rawBytes(), kFile);
+    QCOMPARE(testfiles::savedBytes(editor), kFile);
     QString error;
     QVERIFY2(editor.SaveFile(path("out.cs"), 1, &error), qPrintable(error));
     QCOMPARE(contentOf(path("out.cs")), kFile);
@@ -124,7 +124,7 @@ void TestCodePage1252::unstorableCharacterFailsTheSave()
     QVERIFY(!editor.SaveFile(path("in.cs"), 1, &error));
     QVERIFY2(error.contains(QStringLiteral("Windows-1252")) && error.contains(typed), qPrintable(error));
     QCOMPARE(contentOf(path("in.cs")), kFile);
-    QVERIFY(editor.isEightBit()); // still meant for the same file
+    QVERIFY(testfiles::isWindows1252(editor)); // still meant for the same file
 }
 
 void TestCodePage1252::pastedMarkupSavesInTheCodePage()

@@ -3,7 +3,7 @@
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
 #include "ClassColours.h"
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/RichTextBox.h"
@@ -136,7 +136,7 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
                              editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     const long shownStart =
         editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
-    const int shownSemicolon = int(editor.rawBytes().indexOf(';', shownStart));
+    const int shownSemicolon = int(editor.Text().toUtf8().indexOf(';', shownStart));
     QVERIFY(shownSemicolon >= 0);
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
@@ -154,7 +154,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     editor.setSelText(QStringLiteral("(;"));
     editor.moveToEnd();
     editor.grab();
-    const int length = int(editor.rawBytes().size());
+    const int length = int(editor.Text().toUtf8().size());
     QTRY_COMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
     // Scintilla's own style bytes, read before anything pulls colours in through the editor.
     QList<long> written;
@@ -178,7 +178,7 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     RichTextBox editor;
     QVERIFY(openShown(editor));
     editor.grab();
-    const long length = long(editor.rawBytes().size());
+    const long length = long(editor.Text().toUtf8().size());
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
     editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);

@@ -3,7 +3,7 @@
 // back byte for byte with only its line breaks made CR LF. A file that is not UTF-8 reads
 // as Windows-1252. What is not a regular file is
 // refused at once and leaves the editor as it was.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Loading streams the file in pieces of 1 MiB: what crosses a piece boundary (a line
 // break, a character, the first byte that is not UTF-8) must come back as if read whole,
 // and a load that fails keeps the old content.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
 #include <QTemporaryDir>
@@ -63,9 +63,9 @@ void TestLoadStreaming::acrossPieces()
     RichTextBox editor;
     QString error;
     QVERIFY2(testfiles::loadBytes(editor, file, &error), qPrintable(error));
-    QCOMPARE(editor.isEightBit(), eightBit);
+    QCOMPARE(testfiles::isWindows1252(editor), eightBit);
     QCOMPARE(editor.lines(), lines);
-    QVERIFY(editor.rawBytes() == expected);
+    QVERIFY(testfiles::savedBytes(editor) == expected);
     // Saved again, the bytes are those loaded.
     const QString saved = m_dir.filePath(QStringLiteral("saved.cs"));
     QVERIFY2(editor.SaveFile(saved, 1, &error), qPrintable(error));
@@ -89,8 +89,8 @@ void TestLoadStreaming::failedLoadKeepsContent()
     QVERIFY2(testfiles::loadBytes(editor, old, &error), qPrintable(error));
     QVERIFY(!editor.LoadFile(m_dir.filePath(name), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(editor.rawBytes() == old);
-    QVERIFY(editor.isEightBit());
+    QVERIFY(testfiles::savedBytes(editor) == old);
+    QVERIFY(testfiles::isWindows1252(editor));
 }
 
 void TestLoadStreaming::recolourKeepsLoadedLook()

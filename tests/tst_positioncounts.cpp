@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Character positions against Scintilla's byte positions: the UTF-16 counts the editor makes
 // itself, over ASCII runs, every UTF-8 length and surrogate pairs.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 #include "text/Utf8.h"
 
@@ -89,7 +89,7 @@ void TestPositionCounts::windows1252Positions()
     // Held as UTF-8, a Windows-1252 file's characters take one to three bytes each.
     RichTextBox editor;
     QVERIFY(testfiles::loadBytes(editor, "abcdefgh\xe9\x80\r\n\x9d\x93x\x94\xff"));
-    QVERIFY(editor.isEightBit());
+    QVERIFY(testfiles::isWindows1252(editor));
     checkPositions(editor, QStringLiteral("abcdefgh\u00e9\u20ac\r\n\u009d\u201cx\u201d\u00ff"));
 }
 

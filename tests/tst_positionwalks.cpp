@@ -141,7 +141,7 @@ void TestPositionWalks::nothingNearTheEndWalksTheDocument()
     QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
 
-    const long long before = sci::steppedBytes();
+    const sci::LookupReads reads;
     QTest::keyClicks(&editor, "abc");
     QTest::keyClick(&editor, Qt::Key_Left);
     QTest::keyClick(&editor, Qt::Key_Up);
@@ -159,7 +159,7 @@ void TestPositionWalks::nothingNearTheEndWalksTheDocument()
     QCOMPARE(editor.SelLength(), 3);
     editor.setSelText("q");
     // Each call may read the line it is on, and no more.
-    const long long stepped = sci::steppedBytes() - before;
+    const long long stepped = reads.bytes();
     QVERIFY2(stepped < 40 * line.size(), qPrintable(QStringLiteral("%1 bytes read").arg(stepped)));
 }
 

@@ -4,7 +4,7 @@
 // break is never split, a byte order mark stays outside the text, UTF-16 comes back in
 // UTF-16, and a Windows-1252 file that cannot hold a typed character is saved as UTF-8
 // only when the user says so.
-#include "TestFiles.h"
+#include "EditorTestFiles.h"
 #include "Fakes.h"
 
 #include "documents/FileCommands.h"
@@ -196,7 +196,7 @@ void TestRoundTrip::openTypeSave()
         RichTextBox again;
         QString error;
         QVERIFY2(again.LoadFile(target, &error), qPrintable(error));
-        QCOMPARE(again.rawBytes(), expected);
+        QCOMPARE(testfiles::savedBytes(again), expected);
     }
 }
 

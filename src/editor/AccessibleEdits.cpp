@@ -24,12 +24,7 @@ void AccessibleEdits::beforeDelete(int bytePos, int length) const
     // The bytes are still there, on both sides of Scintilla's gap perhaps: copied, not
     // made contiguous.
     QByteArray buffer(length + 1, Qt::Uninitialized);
-    struct
-    {
-        long cpMin, cpMax;
-        char *text;
-    } range{bytePos, long(bytePos) + length, buffer.data()};
-    m_editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0, reinterpret_cast<long>(&range));
+    sci::copyRange(m_editor, bytePos, bytePos + length, buffer.data());
     QAccessibleTextRemoveEvent event(&m_editor, m_positions.characterOffset(bytePos),
                                      QString::fromUtf8(buffer.constData(), length));
     QAccessible::updateAccessibility(&event);
@@ -39,8 +34,7 @@ void AccessibleEdits::updated()
 {
     if (!QAccessible::isActive())
         return;
-    const int offset = m_positions.characterOffset(
-        int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    const int offset = m_positions.characterOffset(sci::currentPos(m_editor));
     if (offset == m_caretOffset)
         return;
     m_caretOffset = offset;

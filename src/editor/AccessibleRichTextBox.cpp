@@ -11,8 +11,6 @@
 
 namespace {
 
-using Base = QsciScintillaBase;
-
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("RichTextBox"))
@@ -119,7 +117,7 @@ void AccessibleRichTextBox::addSelection(int startOffset, int endOffset)
 void AccessibleRichTextBox::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0) {
-        const int caret = int(editor()->SendScintilla(Base::SCI_GETCURRENTPOS));
+        const int caret = sci::currentPos(*editor());
         sci::setSelection(*editor(), caret, caret);
     }
 }
@@ -137,14 +135,14 @@ void AccessibleRichTextBox::selectOffsets(int startOffset, int endOffset)
 
 int AccessibleRichTextBox::cursorPosition() const
 {
-    return m_positions.characterOffset(int(editor()->SendScintilla(Base::SCI_GETCURRENTPOS)));
+    return m_positions.characterOffset(sci::currentPos(*editor()));
 }
 
 void AccessibleRichTextBox::setCursorPosition(int position)
 {
     const int byte = byteOf(position);
     sci::setSelection(*editor(), byte, byte);
-    editor()->SendScintilla(Base::SCI_SCROLLCARET);
+    sci::scrollCaret(*editor());
 }
 
 // ---- text -----------------------------------------------------------------------------------
@@ -266,12 +264,12 @@ QRect AccessibleRichTextBox::characterRect(int offset) const
 {
     const RichTextBox &e = *editor();
     const int byte = byteOf(offset);
-    const int x = int(e.SendScintilla(Base::SCI_POINTXFROMPOSITION, 0, long(byte)));
-    const int y = int(e.SendScintilla(Base::SCI_POINTYFROMPOSITION, 0, long(byte)));
-    const int height = int(e.SendScintilla(Base::SCI_TEXTHEIGHT, sci::lineFromByte(e, byte)));
-    const int next = int(e.SendScintilla(Base::SCI_POSITIONAFTER, byte));
-    const int nextX = int(e.SendScintilla(Base::SCI_POINTXFROMPOSITION, 0, long(next)));
-    const int nextY = int(e.SendScintilla(Base::SCI_POINTYFROMPOSITION, 0, long(next)));
+    const int x = sci::pointX(e, byte);
+    const int y = sci::pointY(e, byte);
+    const int height = sci::textHeight(e, sci::lineFromByte(e, byte));
+    const int next = sci::positionAfter(e, byte);
+    const int nextX = sci::pointX(e, next);
+    const int nextY = sci::pointY(e, next);
     const int width = nextY == y && nextX > x ? nextX - x : height / 2;
     return QRect(e.viewport()->mapToGlobal(QPoint(x, y)), QSize(width, height));
 }
@@ -280,13 +278,13 @@ int AccessibleRichTextBox::offsetAtPoint(const QPoint &point) const
 {
     const RichTextBox &e = *editor();
     const QPoint p = e.viewport()->mapFromGlobal(point);
-    const long byte = e.SendScintilla(Base::SCI_POSITIONFROMPOINTCLOSE, p.x(), long(p.y()));
+    const int byte = sci::positionFromPointClose(e, p.x(), p.y());
     return byte < 0 ? -1 : m_positions.characterOffset(int(byte));
 }
 
 void AccessibleRichTextBox::scrollToSubstring(int startIndex, int endIndex)
 {
-    editor()->SendScintilla(Base::SCI_SCROLLRANGE, byteOf(endIndex), long(byteOf(startIndex)));
+    sci::scrollRange(*editor(), byteOf(endIndex), byteOf(startIndex));
 }
 
 QString AccessibleRichTextBox::attributes(int offset, int *startOffset, int *endOffset) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/KeyBindings.h"
 
+#include "editor/ScintillaCalls.h"
+
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -81,7 +83,7 @@ void apply(QsciScintilla &editor)
     commands->clearKeys();
     commands->clearAlternateKeys();
     // Scintilla's own key map may hold keys QScintilla's list does not name.
-    editor.SendScintilla(QsciScintillaBase::SCI_CLEARALLCMDKEYS);
+    sci::clearAllCommandKeys(editor);
     // A command takes at most two keys: its key and its alternate key.
     std::map<C::Command, int> keysGiven;
     for (const Binding &binding : richEditorSet()) {

@@ -17,14 +17,13 @@ LineBreakGuard::LineBreakGuard(QsciScintillaBase &editor) : m_editor(editor)
 
 void LineBreakGuard::snap()
 {
-    using B = QsciScintillaBase;
     // A rectangle's corners are column positions inside lines, never in a line break.
-    if (m_editor.SendScintilla(B::SCI_SELECTIONISRECTANGLE))
+    if (sci::selectionIsRectangle(m_editor))
         return;
-    const int count = int(m_editor.SendScintilla(B::SCI_GETSELECTIONS));
+    const int count = sci::selectionCount(m_editor);
     for (int n = 0; n < count; ++n) {
-        const int caret = int(m_editor.SendScintilla(B::SCI_GETSELECTIONNCARET, n));
-        const int anchor = int(m_editor.SendScintilla(B::SCI_GETSELECTIONNANCHOR, n));
+        const int caret = sci::selectionCaret(m_editor, n);
+        const int anchor = sci::selectionAnchor(m_editor, n);
         if (!sci::insideCrLf(m_editor, caret) && !sci::insideCrLf(m_editor, anchor))
             continue;
         int newCaret, newAnchor;
@@ -36,10 +35,10 @@ void LineBreakGuard::snap()
             newAnchor = sci::outsideCrLf(m_editor, anchor, -dir);
         }
         if (count == 1) {
-            m_editor.SendScintilla(B::SCI_SETSEL, newAnchor, long(newCaret));
+            sci::setSelectionAsIs(m_editor, newAnchor, newCaret);
         } else {
-            m_editor.SendScintilla(B::SCI_SETSELECTIONNANCHOR, n, long(newAnchor));
-            m_editor.SendScintilla(B::SCI_SETSELECTIONNCARET, n, long(newCaret));
+            sci::setSelectionAnchor(m_editor, n, newAnchor);
+            sci::setSelectionCaret(m_editor, n, newCaret);
         }
     }
 }

@@ -30,7 +30,7 @@ int characters(const char *p, int n)
 
 void PositionMap::attach() const
 {
-    m_editor.SendScintilla(Base::SCI_ALLOCATELINECHARACTERINDEX, kUtf16 | kUtf32);
+    sci::allocateLineCharacterIndex(m_editor, kUtf16 | kUtf32);
 }
 
 int PositionMap::textLength() const

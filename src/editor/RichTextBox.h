@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/AccessibleEdits.h"
+#include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
-#include "editor/PositionMap.h"
-#include "editor/StyleGate.h"
-#include "editor/StyleTable.h"
-#include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 #include "richtext/Progress.h"
@@ -26,9 +22,8 @@ class QPrinter;
 struct StyledText;
 
 // The document editor: a rich-text box over Scintilla, the face the rest of the program
-// uses. Its parts: the style table (looks to Scintilla styles), the style gate (styles not
-// yet written, and the one way to read styles), the position map, and the file, print,
-// RTF and drag-and-drop files of this class.
+// uses. The widget handles keys, mouse, drops and its size; the document's state and rules
+// live in its EditorDocument, which the face forwards to, converting positions.
 //
 // Positions count characters (UTF-16 code units) and a line break is the two characters
 // CR LF, as in Text(). Sizes are in twips. Colours are 0x00BBGGRR. Every character's look
@@ -52,20 +47,20 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return sci::length(*this) == 0; }
+    bool isEmpty() const { return m_document.length() == 0; }
 
-    // The document's bytes as they would be saved; none when they cannot be (see SaveFile).
-    QByteArray rawBytes() const;
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const { return m_encoding; }
-    void setFileEncoding(TextEncoding encoding) { m_encoding = encoding; }
-    bool isEightBit() const { return m_encoding.kind() == TextEncoding::Windows1252; }
+    TextEncoding fileEncoding() const { return m_document.encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document.setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
-    std::optional<char32_t> unstorableCharacter() const;
-    static QString unstorableMessage(TextEncoding encoding, char32_t character);
+    std::optional<char32_t> unstorableCharacter() const { return m_document.unstorableCharacter(); }
+    static QString unstorableMessage(TextEncoding encoding, char32_t character)
+    {
+        return EditorDocument::unstorableMessage(encoding, character);
+    }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_notText; }
+    bool isNotText() const { return m_document.isNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -95,7 +90,7 @@ public:
     // told, the pieces still to come are left out.
     void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
 
-    ColourValue BackColor() const { return m_styles.background(); }
+    ColourValue BackColor() const { return m_document.styles().background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -133,10 +128,10 @@ public:
 
     // Goes up with every change to the text: work that runs over several events sees by it
     // whether something else changed the text meanwhile.
-    quint64 changeCount() const { return m_changes; }
+    quint64 changeCount() const { return m_document.changes(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
-    std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
+    std::size_t undoLooksBytes() const { return m_document.undoLooksBytes(); }
 
 signals:
     // Raised before a typed character is inserted, with its character code.
@@ -161,67 +156,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Searches and replaces in the document itself.
     friend class TextSearch;
 
-    void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
-                    int line, int foldNow, int foldPrev, int token, int annotationLines);
-    // The look of the character before bytePos, or the plain look at the start.
-    const CharFormat &formatBefore(int bytePos) const;
-    QByteArray encode(const QString &text) const;
-    // The text in the file's encoding; false with *error when the encoding cannot hold it.
-    bool fileBytes(QByteArray *bytes, QString *error) const;
-    QString decode(const char *bytes, int length) const;
-    void appendBytes(const QByteArray &bytes);
     void updateWrapMargin();
-    // The document-level settings every document needs (the first and each loaded one).
-    void prepareDocument();
     // Streams source into a new document, shown only once all of it is in: on a read
     // error the old content stays.
     bool loadPlain(QIODevice &source, QString *error);
     bool loadRtf(const QByteArray &bytes);
-    // After the whole content was replaced: nothing to undo, the caret at the start.
-    void finishLoad();
-    // The styled text of [from, to), and replacing the selection with styled text: the
-    // rich-text paths, each a few large editor calls (RichTextBoxRtf.cpp).
-    StyledText styledText(int from, int to) const;
-    void insertStyledText(const StyledText &content);
-    // The text and spans of the bytes [start, end), without the looks.
-    StyledText styledBytes(int start, int end) const;
-    // The bytes of content, and a style for each: styleOf holds the style of each look
-    // (format number), -1 for looks without one yet; those that content uses are handed
-    // out together.
-    void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
-                      std::vector<char> *styles);
     // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
     void insertPlainInPieces(const QByteArray &text, const Progress &progress);
-    // Replaces the selection with bytes in the given styles, one per byte, and puts the
-    // insertion point after them.
-    void replaceSelectionStyled(const QByteArray &bytes, const std::vector<char> &styles);
-    // Replaces each of the byte ranges (ascending, apart, none empty) with the bytes with,
-    // as one edit: the new characters take the look of the first character each range
-    // replaces, in the colour colourOfByte gives their first byte. Returns how far the end
-    // of the last range moved.
-    int replaceRangesAsTyped(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
-                             const std::array<ColourValue, 256> &colourOfByte);
     RichTextBox *dragOrigin(const QMimeData *data) const;
-    // After a plain load every byte has style 0 until something styles or edits the text.
-    bool stylesAllDefault() const;
 
-    StyleTable m_styles;
-    StyleGate m_gate;
-    PositionMap m_positions;
+    EditorDocument m_document;
     int m_rightMarginTwips = 0;
-    // Set by a plain load, when every byte has style 0; recolourByByte then need not read
-    // the styles (see stylesAllDefault).
-    bool m_loadedPlain = false;
-    bool m_bulk = false; // inserting text that is styled afterwards by the caller
-    AccessibleEdits m_accessible;
-    TextEncoding m_encoding;
-    bool m_notText = false;
     LineBreakGuard m_lineBreaks{*this};
-    // The looks of text that undo and redo bring back.
-    UndoLooks m_undoLooks;
-    // Counts changes to the text, so that work which lets other events in between its
-    // pieces sees whether they changed it.
-    quint64 m_changes = 0;
 };

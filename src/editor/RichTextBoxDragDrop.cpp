@@ -52,7 +52,8 @@ void RichTextBox::dropEvent(QDropEvent *event)
         return;
     }
     const QPointF point = event->position();
-    int target = m_positions.toChar(int(SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()))));
+    const PositionMap &positions = m_document.positions();
+    int target = positions.toChar(sci::positionFromPoint(*this, int(point.x()), int(point.y())));
 
     if (origin == this) {
         const int from = SelStart(), length = SelLength();
@@ -68,7 +69,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
             return;
         }
         const FormatRuns carried = runs(from, from + length);
-        SendScintilla(SCI_BEGINUNDOACTION);
+        const sci::UndoStep step(*this);
         if (moving) {
             setSelText(QString());
             if (target > from)
@@ -77,17 +78,15 @@ void RichTextBox::dropEvent(QDropEvent *event)
         setSelStart(target);
         insertRuns(carried);
     } else {
-        SendScintilla(SCI_BEGINUNDOACTION);
+        const sci::UndoStep step(*this);
         setSelStart(target);
         if (origin) // another document: the source removes its text itself on a move
             insertRuns(origin->runs(origin->SelStart(), origin->SelStart() + origin->SelLength()));
         else
             setSelRTF(data->text());
     }
-    const int end = SelStart();
-    SendScintilla(SCI_ENDUNDOACTION);
     // The dropped text stays selected.
-    sci::setSelection(*this, m_positions.toByte(target), m_positions.toByte(end));
+    sci::setSelection(*this, positions.toByte(target), positions.toByte(SelStart()));
     event->accept();
 }
 
@@ -102,8 +101,8 @@ void RichTextBox::mousePressEvent(QMouseEvent *event)
     // text in the colour at the insertion point.
     setFocus();
     const QPointF point = event->position();
-    const long byte = SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()));
-    SendScintilla(SCI_SETSEL, byte, byte);
+    const int byte = sci::positionFromPoint(*this, int(point.x()), int(point.y()));
+    sci::setSelectionAsIs(*this, byte, byte);
     setSelRTF(clipboard->text(QClipboard::Selection));
     event->accept();
 }

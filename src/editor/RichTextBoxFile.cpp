@@ -6,8 +6,6 @@
 #include "text/LineBreaks.h"
 #include "text/TextFileIo.h"
 
-#include <Qsci/qscidocument.h>
-
 #include <QBuffer>
 #include <QFile>
 
@@ -18,17 +16,6 @@ constexpr int kLoadChunk = 1 << 20;
 
 bool RichTextBox::loadPlain(QIODevice &source, QString *error)
 {
-    // The old document stays alive until the new one is complete, so a read error part
-    // way puts it back untouched; only one copy of the file is held meanwhile.
-    const QsciDocument previous = document();
-    setDocument(QsciDocument());
-    prepareDocument();
-    m_bulk = true;
-    // Each insertion notice makes QScintilla's accessibility layer count the characters from
-    // the start of the document to the insertion, which made a load in pieces quadratic.
-    const long eventMask = long(SendScintilla(SCI_GETMODEVENTMASK));
-    SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     const qint64 size = source.size();
     QByteArray chunk(kLoadChunk, Qt::Uninitialized);
     QByteArray piece;
@@ -42,77 +29,72 @@ bool RichTextBox::loadPlain(QIODevice &source, QString *error)
     const std::optional<TextEncoding> marked = TextEncoding::fromByteOrderMark(source.peek(4));
     TextEncoding encoding = marked.value_or(TextEncoding::Utf8);
     bool binary = false;
-    bool ok = true;
-    for (bool done = false; ok && !done;) {
-        SendScintilla(SCI_CLEARALL);
-        // Room for the file as it is; lone LFs that become CR LF ask for more early, while
-        // moving the text costs little (Scintilla holds text and styles at twice the size
-        // while it moves them).
-        qint64 room = size + size / 256 + 1024;
-        SendScintilla(SCI_ALLOCATE, long(room));
-        const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
-        qint64 readSoFar = skip;
-        if (!source.seek(skip)) {
-            reason = source.errorString();
-            ok = false;
-            break;
-        }
-        TextDecoder decoder(encoding);
-        CrLfNormaliser normaliser;
-        done = true;
-        for (;;) {
-            const qint64 got = source.read(chunk.data(), kLoadChunk);
-            if (got < 0) {
+    const auto fill = [&] {
+        bool ok = true;
+        for (bool done = false; ok && !done;) {
+            m_document.clearText();
+            // Room for the file as it is; lone LFs that become CR LF ask for more early, while
+            // moving the text costs little (Scintilla holds text and styles at twice the size
+            // while it moves them).
+            qint64 room = size + size / 256 + 1024;
+            m_document.reserve(room);
+            const qint64 skip = marked && *marked == encoding ? encoding.byteOrderMark().size() : 0;
+            qint64 readSoFar = skip;
+            if (!source.seek(skip)) {
                 reason = source.errorString();
                 ok = false;
                 break;
             }
-            if (got == 0)
-                break;
-            converted.clear();
-            if (!decoder.feed(QByteArrayView(chunk.constData(), got), converted)) {
+            TextDecoder decoder(encoding);
+            CrLfNormaliser normaliser;
+            done = true;
+            for (;;) {
+                const qint64 got = source.read(chunk.data(), kLoadChunk);
+                if (got < 0) {
+                    reason = source.errorString();
+                    ok = false;
+                    break;
+                }
+                if (got == 0)
+                    break;
+                converted.clear();
+                if (!decoder.feed(QByteArrayView(chunk.constData(), got), converted)) {
+                    done = false;
+                    break;
+                }
+                piece.clear();
+                normaliser.feed(converted.constData(), converted.size(), piece);
+                readSoFar += got;
+                const qint64 held = m_document.length() + piece.size();
+                const qint64 expected =
+                    held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
+                if (expected > room) {
+                    room = expected + expected / 64;
+                    m_document.reserve(room);
+                }
+                m_document.appendBytes(piece.constData(), piece.size());
+            }
+            if (ok && done && !decoder.finish())
                 done = false;
-                break;
+            if (ok && !done) {
+                encoding = TextEncoding::Windows1252;
+                continue;
             }
-            piece.clear();
-            normaliser.feed(converted.constData(), converted.size(), piece);
-            readSoFar += got;
-            const qint64 held = SendScintilla(SCI_GETLENGTH) + piece.size();
-            const qint64 expected = held + (size - readSoFar) * held / readSoFar + size / 256 + 1024;
-            if (expected > room) {
-                room = expected + expected / 64;
-                SendScintilla(SCI_ALLOCATE, long(room));
+            if (ok) {
+                piece.clear();
+                normaliser.finish(piece);
+                m_document.appendBytes(piece.constData(), piece.size());
+                binary = decoder.looksBinary();
             }
-            appendBytes(piece);
         }
-        if (ok && done && !decoder.finish())
-            done = false;
-        if (ok && !done) {
-            encoding = TextEncoding::Windows1252;
-            continue;
-        }
-        if (ok) {
-            piece.clear();
-            normaliser.finish(piece);
-            appendBytes(piece);
-            binary = decoder.looksBinary();
-        }
-    }
-    if (!ok) {
-        setDocument(previous);
-        SendScintilla(SCI_SETMODEVENTMASK, eventMask);
-        m_bulk = false;
+        return ok;
+    };
+    if (!m_document.replaceContent(fill)) {
         if (error)
             *error = reason.isEmpty() ? QStringLiteral("It cannot be read.") : reason;
         return false;
     }
-    m_encoding = encoding;
-    m_notText = binary;
-    SendScintilla(SCI_SETMODEVENTMASK, eventMask);
-    m_bulk = false;
-    m_gate.clear();
-    finishLoad();
-    m_loadedPlain = true;
+    m_document.loadedPlain(encoding, binary);
     return true;
 }
 
@@ -128,7 +110,6 @@ bool RichTextBox::LoadFile(const QString &path, QString *error)
             reason = file.errorString();
             ok = false;
         } else {
-            m_loadedPlain = false;
             if (loadRtf(bytes))
                 return true;
             QBuffer buffer(&bytes);
@@ -152,63 +133,10 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
         return false;
     }
     QByteArray bytes;
-    if (!fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
+    if (!m_document.fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;
     }
     return true;
-}
-
-
-bool RichTextBox::fileBytes(QByteArray *bytes, QString *error) const
-{
-    const int length = sci::length(*this);
-    // Every line break goes out as CR LF, whatever lone CR or LF found its way in.
-    QByteArray text;
-    text.reserve(length + 16);
-    CrLfNormaliser normaliser;
-    normaliser.feed(sci::rangePointer(*this, 0, length), length, text);
-    normaliser.finish(text);
-    QByteArray out = m_encoding.byteOrderMark();
-    if (out.isEmpty() && m_encoding.kind() == TextEncoding::Utf8) {
-        *bytes = std::move(text);
-        return true;
-    }
-    out.reserve(out.size() + 2 * text.size());
-    char32_t unstorable = 0;
-    if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
-        *error = unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
-        return false;
-    }
-    *bytes = std::move(out);
-    return true;
-}
-
-QByteArray RichTextBox::rawBytes() const
-{
-    QByteArray bytes;
-    QString unused;
-    fileBytes(&bytes, &unused);
-    return bytes;
-}
-
-std::optional<char32_t> RichTextBox::unstorableCharacter() const
-{
-    if (m_encoding.kind() != TextEncoding::Windows1252)
-        return std::nullopt;
-    const int length = sci::length(*this);
-    QByteArray unused;
-    unused.reserve(length);
-    char32_t unstorable = 0;
-    if (m_encoding.appendFromUtf8(QByteArrayView(sci::rangePointer(*this, 0, length), length), unused, &unstorable))
-        return std::nullopt;
-    return unstorable;
-}
-
-QString RichTextBox::unstorableMessage(TextEncoding encoding, char32_t character)
-{
-    return QStringLiteral("The text holds characters that %1 cannot store, such as \"%2\" (U+%3).")
-        .arg(encoding.name(), QString::fromUcs4(&character, 1),
-             QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }

@@ -22,11 +22,9 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
     // The page looks like the editor: its background, every character in its own colour.
     // Colour tables are chosen for the screen's background; light text on white paper
     // would be lost.
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_NORMAL);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, 0L);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
+    sci::setPrintLikeScreen(editor);
 
-    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const int length = sci::length(editor);
     const QRect page(0, 0, printer.width(), printer.height());
     const int insetX = int(kInsetInches * printer.logicalDpiX());
     const int insetY = int(kInsetInches * printer.logicalDpiY());
@@ -35,14 +33,13 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
-        long position = 0;
+        int position = 0;
         do {
             if (!firstPage && !printer.newPage())
                 return false;
             firstPage = false;
             painter.fillRect(page, paper);
-            const long next =
-                editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &painter, area, position, length);
+            const int next = sci::formatRange(editor, &painter, area, position, length);
             if (next <= position)
                 break; // nothing more fits: do not loop on one page for ever
             position = next;
@@ -56,7 +53,7 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
 bool RichTextBox::SelPrint(QPrinter &printer)
 {
     if (SelLength() == 0) {
-        m_gate.settle(0, sci::length(*this));
+        m_document.gate().settle(0, m_document.length());
         return printWhole(*this, BackColor(), printer);
     }
     RichTextBox selection;

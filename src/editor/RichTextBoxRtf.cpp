@@ -31,9 +31,7 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
     const int limit = std::min(end, a + kCopyPiece);
     if (limit == end)
         return end;
-    const auto at = [&](int pos) {
-        return static_cast<unsigned char>(e.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos));
-    };
+    const auto at = [&](int pos) { return sci::charAt(e, pos); };
     int b = limit;
     while (b > a && (at(b) & 0xC0) == 0x80)
         --b;
@@ -51,23 +49,6 @@ bool isPlainUtf8(const QByteArray &bytes)
     return !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8();
 }
 
-// Everything between its making and its end is one step to undo.
-class UndoStep
-{
-public:
-    explicit UndoStep(QsciScintillaBase &e)
-        : m_editor(e)
-    {
-        m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    }
-    ~UndoStep() { m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
-    UndoStep(const UndoStep &) = delete;
-    UndoStep &operator=(const UndoStep &) = delete;
-
-private:
-    QsciScintillaBase &m_editor;
-};
-
 bool isAscii(const QByteArray &bytes)
 {
     const char *p = bytes.constData();
@@ -84,132 +65,7 @@ bool isAscii(const QByteArray &bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
-// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
-// move with the text.
-StyledText withCrLf(const StyledText &content)
-{
-    const QString &text = content.text;
-    bool lone = false;
-    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
-        const char16_t c = text[k].unicode();
-        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
-               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
-    }
-    if (!lone)
-        return content;
-    StyledText out;
-    out.formats = content.formats;
-    out.text.reserve(text.size() + text.size() / 8 + 2);
-    size_t span = 0;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        while (span < content.spans.size() && content.spans[span].start <= k)
-            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
-        const char16_t c = text[k].unicode();
-        if (c == u'\r' || c == u'\n') {
-            out.text += QLatin1String("\r\n");
-            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
-                ++k;
-        } else {
-            out.text += text[k];
-        }
-    }
-    return out;
-}
-
 } // namespace
-
-StyledText RichTextBox::styledText(int from, int to) const
-{
-    const int start = m_positions.toByte(from);
-    StyledText out = styledBytes(start, std::max(start, m_positions.toByte(to)));
-    out.formats = QList<CharFormat>(m_styles.formats().begin(),
-                                    m_styles.formats().end()); // a look per style number
-    return out;
-}
-
-StyledText RichTextBox::styledBytes(int start, int end) const
-{
-    StyledText out;
-    if (end <= start)
-        return out;
-    m_gate.settle(start, end);
-    out.text = decode(sci::rangePointer(*this, start, end - start), end - start);
-
-    // A character's look is that of its first byte; positions count UTF-16 code units.
-    qsizetype units = 0;
-    int last = -1;
-    m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
-        for (int i = 0; i < piece.n; ++i) {
-            const unsigned char byte = piece.byte(i);
-            if ((byte & 0xC0) == 0x80)
-                continue;
-            const int style = piece.style(i);
-            if (style != last) {
-                out.spans.push_back(StyledSpan{units, style});
-                last = style;
-            }
-            units += byte >= 0xF0 ? 2 : 1;
-        }
-    });
-    // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
-    while (!out.spans.empty() && out.spans.back().start >= out.text.size())
-        out.spans.pop_back();
-    return out;
-}
-
-void RichTextBox::insertStyledText(const StyledText &content)
-{
-    std::vector<int> styleOf(size_t(content.formats.size()), -1);
-    QByteArray bytes;
-    std::vector<char> styles;
-    encodeStyled(content, styleOf, &bytes, &styles);
-    replaceSelectionStyled(bytes, styles);
-}
-
-void RichTextBox::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
-                               QByteArray *bytes, std::vector<char> *styles)
-{
-    const StyledText content = withCrLf(original);
-    *bytes = encode(content.text);
-    // Each byte takes the style of the span its character falls in, counted in UTF-16
-    // code units: one for each lead byte, two for a character beyond 16 bits.
-    styles->resize(size_t(bytes->size()));
-    // The styles of all the looks the spans use, handed out together so that, should the
-    // styles run short, the looks are merged without losing a colour.
-    styleOf.resize(size_t(content.formats.size()), -1);
-    {
-        std::vector<bool> wanted(size_t(content.formats.size()), false);
-        for (const StyledSpan &s : content.spans)
-            wanted[size_t(s.format)] = styleOf[size_t(s.format)] < 0;
-        QList<CharFormat> looks;
-        for (size_t f = 0; f < wanted.size(); ++f)
-            if (wanted[f])
-                looks.append(content.formats[qsizetype(f)]);
-        if (!looks.isEmpty()) {
-            const std::vector<int> given = m_styles.stylesFor(looks);
-            for (size_t f = 0, k = 0; f < wanted.size(); ++f)
-                if (wanted[f])
-                    styleOf[f] = given[k++];
-        }
-    }
-    size_t span = 0;
-    qsizetype units = 0;
-    char style = 0;
-    const qsizetype n = bytes->size();
-    const char *in = bytes->constData();
-    char *out = styles->data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto byte = static_cast<unsigned char>(in[i]);
-        if ((byte & 0xC0) != 0x80) {
-            while (span < content.spans.size() && content.spans[span].start <= units) {
-                style = char(styleOf[size_t(content.spans[span].format)]);
-                ++span;
-            }
-            units += byte >= 0xF0 ? 2 : 1;
-        }
-        out[i] = style;
-    }
-}
 
 QString RichTextBox::SelRTF() const
 {
@@ -219,15 +75,17 @@ QString RichTextBox::SelRTF() const
 QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
 {
     const int from = SelStart();
-    const int start = m_positions.toByte(from);
-    const int end = std::max(start, m_positions.toByte(from + SelLength()));
+    const PositionMap &positions = m_document.positions();
+    const int start = positions.toByte(from);
+    const int end = std::max(start, positions.toByte(from + SelLength()));
     const qint64 total = end - start;
-    const quint64 changes = m_changes;
-    const QList<CharFormat> formats(m_styles.formats().begin(), m_styles.formats().end());
+    const quint64 changes = m_document.changes();
+    const std::vector<CharFormat> &looks = m_document.styles().formats();
+    const QList<CharFormat> formats(looks.begin(), looks.end());
     RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
     for (int a = start; a < end;) {
         const int b = pieceEnd(*this, a, end);
-        const StyledText piece = styledBytes(a, b);
+        const StyledText piece = m_document.styledBytes(a, b);
         for (size_t i = 0; i < piece.spans.size(); ++i) {
             const qsizetype at = piece.spans[i].start;
             writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
@@ -236,7 +94,7 @@ QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
         a = b;
         if (progress)
             progress(a - start, total);
-        if (m_changes != changes)
+        if (m_document.changes() != changes)
             return QByteArray();
     }
     return writer.finish();
@@ -251,7 +109,7 @@ void RichTextBox::setSelRTF(const QString &markup)
     // The document's default colour is the colour at the insertion point.
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
-    insertStyledText(RtfReader::read(QStringView(markup), base));
+    m_document.replaceSelection(RtfReader::read(QStringView(markup), base));
 }
 
 void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
@@ -270,25 +128,20 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
         setSelRTF(QString::fromUtf8(text));
         return;
     }
-    if (SendScintilla(SCI_GETREADONLY))
+    if (sci::isReadOnly(*this))
         return;
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
 
-    const UndoStep step(*this);
-    SendScintilla(SCI_TARGETFROMSELECTION);
-    int at = int(SendScintilla(SCI_GETTARGETSTART));
-    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    const sci::UndoStep step(*this);
+    int at = sci::replaceSelection(*this, "", 0);
 
     std::vector<int> styleOf;
     QByteArray bytes, batch;
     std::vector<char> styles, batchStyles;
     bool sized = false;
     const auto insertBatch = [&] {
-        m_bulk = true;
-        sci::insertAt(*this, at, batch.constData(), int(batch.size()));
-        m_bulk = false;
-        sci::setStyles(*this, at, batchStyles.data(), int(batchStyles.size()));
+        m_document.insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data());
         at += int(batch.size());
         batch.resize(0);
         batchStyles.clear();
@@ -296,7 +149,7 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
     bool changed = false;
     RtfReader::read(QByteArrayView(text), base, kPasteUnits,
                     [&](const StyledText &piece, qsizetype consumed) {
-                        encodeStyled(piece, styleOf, &bytes, &styles);
+                        m_document.encodeStyled(piece, styleOf, &bytes, &styles);
                         if (!sized && consumed > 0) {
                             // Room for the whole text at once, judged by the first piece.
                             sized = true;
@@ -307,27 +160,25 @@ void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progres
                         batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
                         if (batch.size() >= kInsertBytes)
                             insertBatch();
-                        const quint64 changes = m_changes;
+                        const quint64 changes = m_document.changes();
                         if (progress)
                             progress(consumed, text.size());
-                        changed = m_changes != changes;
+                        changed = m_document.changes() != changes;
                         return !changed;
                     });
     // After a change from outside, the place the text was going to is not known.
     if (!changed && !batch.isEmpty())
         insertBatch();
-    m_gate.clearPending();
+    m_document.gate().clearPending();
     sci::setSelection(*this, at, at);
 }
 
 void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &progress)
 {
-    if (SendScintilla(SCI_GETREADONLY))
+    if (sci::isReadOnly(*this))
         return;
-    const UndoStep step(*this);
-    SendScintilla(SCI_TARGETFROMSELECTION);
-    int at = int(SendScintilla(SCI_GETTARGETSTART));
-    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    const sci::UndoStep step(*this);
+    int at = sci::replaceSelection(*this, "", 0);
     // Each piece goes in as typed text does, in the look at the insertion point, which the
     // next piece then finds before it.
     CrLfNormaliser lineBreaks;
@@ -349,10 +200,10 @@ void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &pr
             sci::makeRoomFor(*this, double(piece.size()) / double(n) * double(total) * 1.01);
         sci::insertAt(*this, at, piece.constData(), int(piece.size()));
         at += int(piece.size());
-        const quint64 changes = m_changes;
+        const quint64 changes = m_document.changes();
         if (progress)
             progress(done, total);
-        if (m_changes != changes)
+        if (m_document.changes() != changes)
             break;
     }
     sci::setSelection(*this, at, at);
@@ -362,14 +213,13 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
 {
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
-    const StyledText content = RtfReader::read(QByteArrayView(bytes), m_styles.format(0));
+    const StyledText content =
+        RtfReader::read(QByteArrayView(bytes), m_document.styles().format(0));
+    m_document.replaceContent([&] {
+        m_document.replaceSelection(content);
+        return true;
+    });
     // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_encoding = TextEncoding::Utf8;
-    m_notText = false;
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_CLEARALL);
-    m_gate.clear();
-    insertStyledText(content);
-    finishLoad();
+    m_document.loadedCharacters();
     return true;
 }

@@ -16,10 +16,10 @@ struct TextRange
 };
 } // namespace
 
-long long &steppedBytes()
+void copyRange(const QsciScintillaBase &e, int from, int to, char *out)
 {
-    static long long bytes = 0;
-    return bytes;
+    TextRange range{from, to, out};
+    e.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0, reinterpret_cast<long>(&range));
 }
 
 void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,

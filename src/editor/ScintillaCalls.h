@@ -3,9 +3,13 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QRect>
+
 #include <algorithm>
 #include <climits>
 #include <functional>
+
+class QPainter;
 
 // Named wrappers around the raw Scintilla messages the editor's parts send. Positions
 // here are Scintilla's: bytes of the UTF-8 text.
@@ -20,23 +24,40 @@ inline int length(const QsciScintillaBase &e)
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
-// Bytes of text the editor has read or asked Scintilla to step over, in all: what a test
-// watches so that no position lookup walks the document again.
-long long &steppedBytes();
+namespace detail {
+// Set by a test's LookupReads while it lives (see below); no count is kept otherwise.
+inline long long *lookupReads = nullptr;
+} // namespace detail
 
 // The bytes of [pos, pos + n), contiguous. Moves Scintilla's gap out of the range.
+inline const char *rawRange(const QsciScintillaBase &e, int pos, int n)
+{
+    return reinterpret_cast<const char *>(
+        e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+}
+// The same, for a lookup (a position, a piece of text, looks): what a test can count, so
+// that no lookup walks the document again. The one pass that writes waiting styles reads
+// through rawRange.
 inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
 {
-    steppedBytes() += n > 0 ? n : 0;
-    return reinterpret_cast<const char *>(
-        e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
+    if (detail::lookupReads && n > 0)
+        *detail::lookupReads += n;
+    return rawRange(e, pos, n);
 }
-// The same, for the one read of each byte that writes its waiting style (not a lookup).
-inline const char *rangeToStyle(const QsciScintillaBase &e, int pos, int n)
+
+// A test's count of the bytes lookups read while it lives.
+class LookupReads
 {
-    return reinterpret_cast<const char *>(
-        e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
-}
+public:
+    LookupReads() { detail::lookupReads = &m_bytes; }
+    ~LookupReads() { detail::lookupReads = nullptr; }
+    LookupReads(const LookupReads &) = delete;
+    LookupReads &operator=(const LookupReads &) = delete;
+    long long bytes() const { return m_bytes; }
+
+private:
+    long long m_bytes = 0;
+};
 
 inline int lineCount(const QsciScintillaBase &e)
 {
@@ -99,20 +120,6 @@ inline int styleAt(const QsciScintillaBase &e, int pos)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xff;
 }
-// Inserts n bytes at pos through the target, leaving the selection alone.
-inline void insertAt(const QsciScintillaBase &e, int pos, const char *bytes, int n)
-{
-    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, pos);
-    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, pos);
-    e.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
-}
-// Room for about `more` bytes beyond the text, asked for at once: Scintilla's own growth
-// would copy the document again and again, old and new copy held together.
-inline void makeRoomFor(const QsciScintillaBase &e, double more)
-{
-    e.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-                    long(std::min(double(INT_MAX / 2), length(e) + more)) + (1 << 20));
-}
 // Gives [pos, pos + n) the styles, one per byte.
 inline void setStyles(const QsciScintillaBase &e, int pos, const char *styles, int n)
 {
@@ -130,6 +137,317 @@ inline void fillStyle(const QsciScintillaBase &e, int pos, int n, int style)
     e.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, n, style);
 }
 
+using Base = QsciScintillaBase;
+
+// ---- the document ------------------------------------------------------------------------
+
+inline unsigned char charAt(const Base &e, int pos)
+{
+    return static_cast<unsigned char>(e.SendScintilla(Base::SCI_GETCHARAT, pos));
+}
+// Copies [from, to) out, wherever Scintilla's gap lies; to holds to - from bytes and a NUL.
+void copyRange(const Base &e, int from, int to, char *out);
+inline void appendText(const Base &e, const char *bytes, qsizetype n)
+{
+    e.SendScintilla(Base::SCI_APPENDTEXT, static_cast<unsigned long>(n), bytes);
+}
+inline void clearAll(const Base &e)
+{
+    e.SendScintilla(Base::SCI_CLEARALL);
+}
+// Room for this many bytes in all, asked for at once.
+inline void allocate(const Base &e, qint64 bytes)
+{
+    e.SendScintilla(Base::SCI_ALLOCATE, long(bytes));
+}
+// Room for about `more` bytes beyond the text, asked for at once: Scintilla's own growth
+// would copy the document again and again, old and new copy held together.
+inline void makeRoomFor(const Base &e, double more)
+{
+    allocate(e, qint64(std::min(double(INT_MAX / 2), length(e) + more)) + (1 << 20));
+}
+// Replaces the selection with n bytes; returns where they start. The selection is left
+// where Scintilla puts it.
+inline int replaceSelection(const Base &e, const char *bytes, qsizetype n)
+{
+    e.SendScintilla(Base::SCI_TARGETFROMSELECTION);
+    const int start = int(e.SendScintilla(Base::SCI_GETTARGETSTART));
+    e.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+    return start;
+}
+// Inserts n bytes at pos through the target, leaving the selection alone.
+inline void insertAt(const Base &e, int pos, const char *bytes, int n)
+{
+    e.SendScintilla(Base::SCI_SETTARGETSTART, pos);
+    e.SendScintilla(Base::SCI_SETTARGETEND, pos);
+    e.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+}
+inline bool isReadOnly(const Base &e)
+{
+    return e.SendScintilla(Base::SCI_GETREADONLY) != 0;
+}
+// Settings of each Scintilla document (a new one starts without them).
+inline void setCodePageUtf8(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETCODEPAGE, long(Base::SC_CP_UTF8));
+}
+inline void setContainerLexer(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETLEXER, long(Base::SCLEX_CONTAINER));
+}
+inline void setLineBreaksCrLf(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETEOLMODE, long(Base::SC_EOL_CRLF));
+}
+// Scintilla's line character index, kept for the current document in these units.
+inline void allocateLineCharacterIndex(const Base &e, int units)
+{
+    e.SendScintilla(Base::SCI_ALLOCATELINECHARACTERINDEX, long(units));
+}
+// Which change notices (SCN_MODIFIED) Scintilla sends.
+inline long modEventMask(const Base &e)
+{
+    return long(e.SendScintilla(Base::SCI_GETMODEVENTMASK));
+}
+inline void setModEventMask(const Base &e, long mask)
+{
+    e.SendScintilla(Base::SCI_SETMODEVENTMASK, mask);
+}
+
+// ---- undo and the save point ------------------------------------------------------------
+
+inline bool collectingUndo(const Base &e)
+{
+    return e.SendScintilla(Base::SCI_GETUNDOCOLLECTION) != 0;
+}
+inline void setUndoCollection(const Base &e, bool collect)
+{
+    e.SendScintilla(Base::SCI_SETUNDOCOLLECTION, long(collect));
+}
+inline void emptyUndoBuffer(const Base &e)
+{
+    e.SendScintilla(Base::SCI_EMPTYUNDOBUFFER);
+}
+inline bool canUndo(const Base &e)
+{
+    return e.SendScintilla(Base::SCI_CANUNDO) != 0;
+}
+inline bool canRedo(const Base &e)
+{
+    return e.SendScintilla(Base::SCI_CANREDO) != 0;
+}
+inline void setSavePoint(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETSAVEPOINT);
+}
+// Everything between its making and its end is one step to undo.
+class UndoStep
+{
+public:
+    explicit UndoStep(const Base &e)
+        : m_editor(e)
+    {
+        m_editor.SendScintilla(Base::SCI_BEGINUNDOACTION);
+    }
+    ~UndoStep() { m_editor.SendScintilla(Base::SCI_ENDUNDOACTION); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    const Base &m_editor;
+};
+
+// ---- caret, selections and the screen ---------------------------------------------------
+
+inline int currentPos(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETCURRENTPOS));
+}
+inline void goToPos(const Base &e, int pos)
+{
+    e.SendScintilla(Base::SCI_GOTOPOS, pos);
+}
+inline void goToLine(const Base &e, int line)
+{
+    e.SendScintilla(Base::SCI_GOTOLINE, line);
+}
+inline void scrollCaret(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SCROLLCARET);
+}
+// Scrolls so that [secondary, primary) shows, primary first.
+inline void scrollRange(const Base &e, int secondary, int primary)
+{
+    e.SendScintilla(Base::SCI_SCROLLRANGE, secondary, long(primary));
+}
+// Selects [anchor, caret) as given, a line break split or not (see setSelection).
+inline void setSelectionAsIs(const Base &e, int anchor, int caret)
+{
+    e.SendScintilla(Base::SCI_SETSEL, anchor, long(caret));
+}
+inline bool selectionIsRectangle(const Base &e)
+{
+    return e.SendScintilla(Base::SCI_SELECTIONISRECTANGLE) != 0;
+}
+inline int selectionCount(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETSELECTIONS));
+}
+inline int selectionCaret(const Base &e, int n)
+{
+    return int(e.SendScintilla(Base::SCI_GETSELECTIONNCARET, n));
+}
+inline int selectionAnchor(const Base &e, int n)
+{
+    return int(e.SendScintilla(Base::SCI_GETSELECTIONNANCHOR, n));
+}
+inline void setSelectionCaret(const Base &e, int n, int pos)
+{
+    e.SendScintilla(Base::SCI_SETSELECTIONNCARET, n, long(pos));
+}
+inline void setSelectionAnchor(const Base &e, int n, int pos)
+{
+    e.SendScintilla(Base::SCI_SETSELECTIONNANCHOR, n, long(pos));
+}
+// The byte nearest a point of the view; with `close`, -1 when no character is near it.
+inline int positionFromPoint(const Base &e, int x, int y)
+{
+    return int(e.SendScintilla(Base::SCI_POSITIONFROMPOINT, x, long(y)));
+}
+inline int positionFromPointClose(const Base &e, int x, int y)
+{
+    return int(e.SendScintilla(Base::SCI_POSITIONFROMPOINTCLOSE, x, long(y)));
+}
+inline int pointX(const Base &e, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_POINTXFROMPOSITION, 0, long(pos)));
+}
+inline int pointY(const Base &e, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_POINTYFROMPOSITION, 0, long(pos)));
+}
+inline int textHeight(const Base &e, int line)
+{
+    return int(e.SendScintilla(Base::SCI_TEXTHEIGHT, line));
+}
+inline int positionAfter(const Base &e, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_POSITIONAFTER, pos));
+}
+inline int lineEnd(const Base &e, int line)
+{
+    return int(e.SendScintilla(Base::SCI_GETLINEENDPOSITION, line));
+}
+// The document lines from the first on screen to just past the last.
+inline int firstShownLine(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
+                               e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE)));
+}
+inline int lastShownLine(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
+                               e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE) +
+                                   e.SendScintilla(Base::SCI_LINESONSCREEN) + 1));
+}
+
+// ---- the view's settings ----------------------------------------------------------------
+
+inline void setTextMargins(const Base &e, int left, int right)
+{
+    e.SendScintilla(Base::SCI_SETMARGINLEFT, 0, long(left));
+    e.SendScintilla(Base::SCI_SETMARGINRIGHT, 0, long(right));
+}
+inline void setRightTextMargin(const Base &e, int right)
+{
+    e.SendScintilla(Base::SCI_SETMARGINRIGHT, 0, long(right));
+}
+inline void setLayoutCache(const Base &e, int mode)
+{
+    e.SendScintilla(Base::SCI_SETLAYOUTCACHE, mode);
+}
+inline void setPositionCache(const Base &e, int entries)
+{
+    e.SendScintilla(Base::SCI_SETPOSITIONCACHE, entries);
+}
+// Pasted and dropped text takes the document's line breaks.
+inline void setPasteConvertEndings(const Base &e, bool convert)
+{
+    e.SendScintilla(Base::SCI_SETPASTECONVERTENDINGS, long(convert));
+}
+inline void setCaretColour(const Base &e, long colour)
+{
+    e.SendScintilla(Base::SCI_SETCARETFORE, colour);
+}
+inline void clearAllCommandKeys(const Base &e)
+{
+    e.SendScintilla(Base::SCI_CLEARALLCMDKEYS);
+}
+
+// ---- style definitions ------------------------------------------------------------------
+
+// Copies STYLE_DEFAULT over every style.
+inline void styleClearAll(const Base &e)
+{
+    e.SendScintilla(Base::SCI_STYLECLEARALL);
+}
+inline void styleSetFore(const Base &e, int style, long colour)
+{
+    e.SendScintilla(Base::SCI_STYLESETFORE, style, colour);
+}
+inline void styleSetBack(const Base &e, int style, long colour)
+{
+    e.SendScintilla(Base::SCI_STYLESETBACK, style, colour);
+}
+inline void styleSetFont(const Base &e, int style, const char *font)
+{
+    e.SendScintilla(Base::SCI_STYLESETFONT, style, font);
+}
+inline void styleSetSize(const Base &e, int style, int points)
+{
+    e.SendScintilla(Base::SCI_STYLESETSIZE, style, long(points));
+}
+inline void styleSetBold(const Base &e, int style, bool on)
+{
+    e.SendScintilla(Base::SCI_STYLESETBOLD, style, long(on));
+}
+inline void styleSetItalic(const Base &e, int style, bool on)
+{
+    e.SendScintilla(Base::SCI_STYLESETITALIC, style, long(on));
+}
+inline void styleSetUnderline(const Base &e, int style, bool on)
+{
+    e.SendScintilla(Base::SCI_STYLESETUNDERLINE, style, long(on));
+}
+
+// ---- styles of the text -----------------------------------------------------------------
+
+// Where Scintilla's styling stands: the bytes before it are styled.
+inline int endStyled(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETENDSTYLED));
+}
+// Moves the end of styling to pos: Scintilla asks for styles from there when it draws.
+inline void setEndStyled(const Base &e, int pos)
+{
+    e.SendScintilla(Base::SCI_STARTSTYLING, pos, 0xff);
+}
+
+// ---- printing ---------------------------------------------------------------------------
+
+// Prints as on screen (colours, no magnification), words wrapped.
+inline void setPrintLikeScreen(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE, long(Base::SC_PRINT_NORMAL));
+    e.SendScintilla(Base::SCI_SETPRINTMAGNIFICATION, 0L);
+    e.SendScintilla(Base::SCI_SETPRINTWRAPMODE, long(Base::SC_WRAP_WORD));
+}
+// Lays out [from, to) in area of painter's page from from on; returns where the page ends.
+inline int formatRange(const Base &e, QPainter *painter, const QRect &area, int from, int to)
+{
+    return int(e.SendScintilla(Base::SCI_FORMATRANGE, 1UL, painter, area, from, to));
+}
+
 // A piece of text with its styles, as Scintilla hands them out: byte, style, byte, ...
 struct StyledPiece
 {
@@ -139,29 +457,29 @@ struct StyledPiece
     unsigned char byte(int i) const { return static_cast<unsigned char>(cells[2 * i]); }
     int style(int i) const { return static_cast<unsigned char>(cells[2 * i + 1]); }
 };
-// Hands visit the styled text of [from, to) in large pieces. The styles are read as they
-// stand: callers go through StyleGate, which writes waiting styles first.
+// Hands the styled text of [from, to) to visit in large pieces. The styles are read as
+// they stand: callers go through StyleGate, which writes waiting styles first.
 void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
                         const std::function<void(const StyledPiece &)> &visit);
 
 // The first match of what in [from, to) under Scintilla's search flags, searching backward
 // when from > to; its start, and its end in *matchEnd, or -1 when there is none.
-inline int searchRange(const QsciScintillaBase &e, int from, int to, int flags, const char *what,
+inline int searchRange(const Base &e, int from, int to, int flags, const char *what,
                        int n, int *matchEnd)
 {
-    e.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
-    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, long(to));
-    const int at = int(e.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+    e.SendScintilla(Base::SCI_SETSEARCHFLAGS, flags);
+    e.SendScintilla(Base::SCI_SETTARGETRANGE, from, long(to));
+    const int at = int(e.SendScintilla(Base::SCI_SEARCHINTARGET,
                                        static_cast<unsigned long>(n), what));
     if (at >= 0 && matchEnd)
-        *matchEnd = int(e.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND));
+        *matchEnd = int(e.SendScintilla(Base::SCI_GETTARGETEND));
     return at;
 }
 // Replaces the bytes [from, to) with n bytes, leaving the selection alone.
-inline void replaceRange(const QsciScintillaBase &e, int from, int to, const char *bytes, int n)
+inline void replaceRange(const Base &e, int from, int to, const char *bytes, int n)
 {
-    e.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, long(to));
-    e.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+    e.SendScintilla(Base::SCI_SETTARGETRANGE, from, long(to));
+    e.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
 }
 
 } // namespace sci

@@ -58,7 +58,7 @@ void StyleGate::settle(int from, int to) const
             const int n = std::min(sci::kPiece, b - pos);
             out.resize(size_t(n));
             const auto *text =
-                reinterpret_cast<const unsigned char *>(sci::rangeToStyle(m_editor, pos, n));
+                reinterpret_cast<const unsigned char *>(sci::rawRange(m_editor, pos, n));
             for (int i = 0; i < n; ++i)
                 out[size_t(i)] = m_styleOfByte[text[i]];
             sci::setStyles(m_editor, pos, out.data(), n);
@@ -75,9 +75,8 @@ void StyleGate::settle(int from, int to) const
 void StyleGate::markStyled() const
 {
     // Scintilla keeps asking from the first byte still waiting.
-    m_editor.SendScintilla(
-        QsciScintillaBase::SCI_STARTSTYLING,
-        m_waiting.empty() ? long(sci::length(m_editor)) : long(m_waiting.begin()->first), 0xff);
+    sci::setEndStyled(m_editor,
+                      m_waiting.empty() ? sci::length(m_editor) : m_waiting.begin()->first);
 }
 
 void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
@@ -85,7 +84,7 @@ void StyleGate::deferAll(int length, const std::array<char, 256> &styleOfByte)
     m_styleOfByte = styleOfByte;
     m_waiting = {{0, Waiting{length, -1}}};
     // Scintilla asks for styles from here whenever it draws.
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0xff);
+    sci::setEndStyled(m_editor, 0);
     m_writeAll = WriteAll::AfterFirstScreen;
 }
 
@@ -206,14 +205,7 @@ void StyleGate::styleNeeded(int position) const
     }
     // Only the lines on screen: a style written outside the area being drawn makes
     // Scintilla abandon the paint and wrap again from the top line.
-    using Base = QsciScintillaBase;
-    const long firstVisible = m_editor.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE);
-    const long firstShown = m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, firstVisible);
-    const long lastShown =
-        m_editor.SendScintilla(Base::SCI_DOCLINEFROMVISIBLE,
-                               firstVisible + m_editor.SendScintilla(Base::SCI_LINESONSCREEN) + 1);
-    const int from = int(m_editor.SendScintilla(Base::SCI_POSITIONFROMLINE, firstShown));
-    const int to = std::min(
-        position, int(m_editor.SendScintilla(Base::SCI_GETLINEENDPOSITION, lastShown)) + 2);
+    const int from = sci::lineStart(m_editor, sci::firstShownLine(m_editor));
+    const int to = std::min(position, sci::lineEnd(m_editor, sci::lastShownLine(m_editor)) + 2);
     settle(from, std::max(from, to));
 }

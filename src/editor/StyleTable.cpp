@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StyleTable.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include "editor/ScintillaCalls.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <climits>
 #include <cstdlib>
-#include <set>
 
 namespace {
 
@@ -15,17 +15,6 @@ namespace {
 bool isUsableStyle(int style)
 {
     return style < 32 || style > 39;
-}
-
-QString formatKey(const CharFormat &f)
-{
-    return QStringLiteral("%1|%2|%3|%4%5%6")
-        .arg(f.colour)
-        .arg(f.font)
-        .arg(f.pointSize)
-        .arg(int(f.bold))
-        .arg(int(f.italic))
-        .arg(int(f.underline));
 }
 
 // The look with what a merge level lets go of made equal: 1 the size, 2 the font as well,
@@ -60,22 +49,22 @@ StyleTable::StyleTable(QsciScintillaBase &editor)
     // SCI_STYLECLEARALL copies the default style over every other, so it comes first.
     const CharFormat plain;
     define(QsciScintillaBase::STYLE_DEFAULT, plain);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
+    sci::styleClearAll(m_editor);
     m_allocated[0] = true;
     m_formats[0] = plain;
-    m_styleOfKey.insert(formatKey(plain), 0);
+    m_styleOfKey.insert(plain, 0);
     define(0, plain);
 }
 
 void StyleTable::define(int style, const CharFormat &f)
 {
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, long(f.colour));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, f.font.toUtf8().constData());
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, style, long(f.pointSize));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, style, long(f.bold));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETITALIC, style, long(f.italic));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style, long(f.underline));
+    sci::styleSetFore(m_editor, style, long(f.colour));
+    sci::styleSetBack(m_editor, style, long(m_background));
+    sci::styleSetFont(m_editor, style, f.font.toUtf8().constData());
+    sci::styleSetSize(m_editor, style, f.pointSize);
+    sci::styleSetBold(m_editor, style, f.bold);
+    sci::styleSetItalic(m_editor, style, f.italic);
+    sci::styleSetUnderline(m_editor, style, f.underline);
 }
 
 void StyleTable::handOut(int style)
@@ -106,7 +95,7 @@ int StyleTable::allocate(const CharFormat &format)
         if (isUsableStyle(style) && !m_allocated[size_t(style)]) {
             m_allocated[size_t(style)] = true;
             m_formats[size_t(style)] = format;
-            m_styleOfKey.insert(formatKey(format), style);
+            m_styleOfKey.insert(format, style);
             define(style, format);
             return style;
         }
@@ -125,7 +114,7 @@ void StyleTable::reclaim()
     for (int style = 1; style < kStyleCount; ++style) {
         if (m_allocated[size_t(style)] && !used[size_t(style)] && !m_handedOut[size_t(style)]) {
             m_allocated[size_t(style)] = false;
-            m_styleOfKey.remove(formatKey(m_formats[size_t(style)]));
+            m_styleOfKey.remove(m_formats[size_t(style)]);
         }
     }
     // A reclaim frees a style at most once per event; the timer that ends it must run.
@@ -160,7 +149,7 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
     // The looks that have no style yet, once each.
     QList<CharFormat> missing;
     for (qsizetype i = 0; i < formats.size(); ++i) {
-        if (auto it = m_styleOfKey.constFind(formatKey(formats[i])); it != m_styleOfKey.constEnd())
+        if (auto it = m_styleOfKey.constFind(formats[i]); it != m_styleOfKey.constEnd())
             styles[size_t(i)] = it.value();
         else if (!missing.contains(formats[i]))
             missing.append(formats[i]);
@@ -170,10 +159,10 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
     // The finest merge level at which the looks still without a style fit in what is free.
     int level = 0;
     for (; level < kLevels - 1; ++level) {
-        std::set<QString> needed;
+        QSet<CharFormat> needed;
         for (const CharFormat &f : missing) {
             if (level == 0 || closest(f, level) < 0)
-                needed.insert(formatKey(coarse(f, level)));
+                needed.insert(coarse(f, level));
         }
         if (int(needed.size()) <= freeCount())
             break;
@@ -203,9 +192,8 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
 void StyleTable::setBackground(ColourValue colour)
 {
     m_background = colour & 0xffffff;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
-                           long(m_background));
+    sci::styleSetBack(m_editor, QsciScintillaBase::STYLE_DEFAULT, long(m_background));
     for (int style = 0; style < kStyleCount; ++style)
         if (m_allocated[size_t(style)])
-            m_editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, long(m_background));
+            sci::styleSetBack(m_editor, style, long(m_background));
 }

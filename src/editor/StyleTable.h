@@ -61,7 +61,7 @@ private:
     std::vector<bool> m_handedOut;
     bool m_resetQueued = false;
     bool m_reclaimedThisEvent = false;
-    QHash<QString, int> m_styleOfKey;
+    QHash<CharFormat, int> m_styleOfKey;
     UsageScan m_scan;
     ColourValue m_background = 0xffffff;
 };

@@ -43,7 +43,7 @@ void release(std::vector<char> &stack)
 
 bool UndoLooks::collectingUndo() const
 {
-    return m_editor.SendScintilla(Base::SCI_GETUNDOCOLLECTION) != 0;
+    return sci::collectingUndo(m_editor);
 }
 
 void UndoLooks::beforeChange(int position, int length, int modificationType)
@@ -62,7 +62,7 @@ void UndoLooks::beforeChange(int position, int length, int modificationType)
             // A new step: what could be redone is gone, and with nothing before it to undo,
             // nothing kept for undo can come back either.
             release(m_forRedo);
-            if (!m_editor.SendScintilla(Base::SCI_CANUNDO))
+            if (!sci::canUndo(m_editor))
                 release(m_forUndo);
             if (recoloured) {
                 makeRoom(m_forUndo, m_beforeRecolouring.size());

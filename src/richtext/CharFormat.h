@@ -3,6 +3,7 @@
 
 #include "richtext/ColourValue.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -17,6 +18,11 @@ struct CharFormat
     bool underline = false;
 
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
+    // The look as a hash key: equal looks hash alike.
+    friend size_t qHash(const CharFormat &f, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, f.colour, f.font, f.pointSize, f.bold, f.italic, f.underline);
+    }
 };
 
 // A stretch of text in one format. Line breaks inside are CR LF.

@@ -2,16 +2,19 @@
 // Replacing many matches at once: the text between and the new text are put together
 // beside the editor and go in as one edit, so a Replace All costs about one pass over the
 // text it covers, not an edit with its own colouring per match.
-#include "editor/RichTextBox.h"
+#include "editor/EditorDocument.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
-int RichTextBox::replaceRangesAsTyped(const std::vector<std::pair<int, int>> &ranges,
-                                      const QByteArray &with,
-                                      const std::array<ColourValue, 256> &colourOfByte)
+int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges,
+                                  const QByteArray &with,
+                                  const std::array<ColourValue, 256> &colourOfByte)
 {
-    if (ranges.empty() || SendScintilla(SCI_GETREADONLY))
+    if (ranges.empty() || sci::isReadOnly(m_editor))
         return 0;
     const int a = ranges.front().first, b = ranges.back().second;
     const size_t covered = size_t(b - a);
@@ -86,10 +89,10 @@ int RichTextBox::replaceRangesAsTyped(const std::vector<std::pair<int, int>> &ra
         kept = range.second;
     }
 
-    m_bulk = true;
-    sci::replaceRange(*this, a, b, bytes.constData(), int(bytes.size()));
-    m_bulk = false;
-    sci::setStyles(*this, a, styles.data(), int(styles.size()));
+    const bool bulk = std::exchange(m_bulk, true);
+    sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
+    m_bulk = bulk;
+    sci::setStyles(m_editor, a, styles.data(), int(styles.size()));
     m_gate.clearPending();
     return int(bytes.size()) - int(covered);
 }

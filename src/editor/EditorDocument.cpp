@@ -1,0 +1,498 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/EditorDocument.h"
+
+#include "editor/ScintillaCalls.h"
+#include "richtext/StyledText.h"
+#include "text/LineBreaks.h"
+#include "text/Utf8.h"
+
+#include <Qsci/qscidocument.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
+
+EditorDocument::EditorDocument(QsciScintilla &editor)
+    : m_editor(editor)
+    , m_styles(editor)
+    , m_gate(editor)
+    , m_positions(editor)
+    , m_accessible(editor, m_positions)
+    , m_undoLooks(editor, m_gate)
+{
+    prepare();
+    // The notices before each change, not after: on those after, QScintilla counts the
+    // characters from the document's start for its accessibility events (a walk of the
+    // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
+    sci::setModEventMask(editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                     QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
+    connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
+    connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { m_gate.styleNeeded(position); });
+    m_styles.setUsageScan([this](std::vector<bool> &used) {
+        m_gate.forEachStyledPiece(0, length(), [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                used[size_t(piece.style(i))] = true;
+        });
+        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+            used[size_t(pending)] = true;
+    });
+}
+
+void EditorDocument::prepare()
+{
+    sci::setCodePageUtf8(m_editor);
+    m_positions.attach();
+    sci::setContainerLexer(m_editor);
+    sci::setLineBreaksCrLf(m_editor);
+}
+
+int EditorDocument::length() const
+{
+    return sci::length(m_editor);
+}
+
+QString EditorDocument::decode(const char *bytes, int length)
+{
+    // A leading U+FEFF (a byte order mark) is a character of the document with a position
+    // of its own: fromUtf8 would drop it and shift every position after it.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, length));
+}
+
+QString EditorDocument::text(int start, int end) const
+{
+    return decode(sci::rangePointer(m_editor, start, end - start), end - start);
+}
+
+// ---- the file's encoding ---------------------------------------------------------------
+
+bool EditorDocument::fileBytes(QByteArray *bytes, QString *error) const
+{
+    const int n = length();
+    // Every line break goes out as CR LF, whatever lone CR or LF found its way in.
+    QByteArray text;
+    text.reserve(n + 16);
+    CrLfNormaliser normaliser;
+    normaliser.feed(sci::rangePointer(m_editor, 0, n), n, text);
+    normaliser.finish(text);
+    QByteArray out = m_encoding.byteOrderMark();
+    if (out.isEmpty() && m_encoding.kind() == TextEncoding::Utf8) {
+        *bytes = std::move(text);
+        return true;
+    }
+    out.reserve(out.size() + 2 * text.size());
+    char32_t unstorable = 0;
+    if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
+        *error =
+            unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
+        return false;
+    }
+    *bytes = std::move(out);
+    return true;
+}
+
+std::optional<char32_t> EditorDocument::unstorableCharacter() const
+{
+    if (m_encoding.kind() != TextEncoding::Windows1252)
+        return std::nullopt;
+    const int n = length();
+    QByteArray unused;
+    unused.reserve(n);
+    char32_t unstorable = 0;
+    if (m_encoding.appendFromUtf8(QByteArrayView(sci::rangePointer(m_editor, 0, n), n), unused,
+                                  &unstorable))
+        return std::nullopt;
+    return unstorable;
+}
+
+QString EditorDocument::unstorableMessage(TextEncoding encoding, char32_t character)
+{
+    return QStringLiteral("The text holds characters that %1 cannot store, such as \"%2\" (U+%3).")
+        .arg(encoding.name(), QString::fromUcs4(&character, 1),
+             QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+// ---- the whole content ---------------------------------------------------------------------
+
+bool EditorDocument::replaceContent(const std::function<bool()> &fill)
+{
+    // The old document stays alive until the new one is complete, so a fill that fails
+    // part way puts it back untouched; only one copy of the new text is held meanwhile.
+    const QsciDocument previous = m_editor.document();
+    m_editor.setDocument(QsciDocument());
+    prepare();
+    m_bulk = true;
+    // Each insertion notice makes QScintilla's accessibility layer count the characters from
+    // the start of the document to the insertion, which made a load in pieces quadratic.
+    const long eventMask = sci::modEventMask(m_editor);
+    sci::setModEventMask(m_editor, 0);
+    sci::setUndoCollection(m_editor, false);
+    const bool ok = fill();
+    if (!ok)
+        m_editor.setDocument(previous);
+    sci::setModEventMask(m_editor, eventMask);
+    m_bulk = false;
+    if (!ok)
+        return false;
+    ++m_changes;
+    m_loadedPlain = false;
+    m_gate.clear();
+    sci::emptyUndoBuffer(m_editor);
+    sci::setUndoCollection(m_editor, true);
+    sci::goToPos(m_editor, 0);
+    sci::setSavePoint(m_editor);
+    m_gate.clearPending();
+    m_undoLooks.clear();
+    return true;
+}
+
+void EditorDocument::appendBytes(const char *bytes, qsizetype n)
+{
+    sci::appendText(m_editor, bytes, n);
+}
+
+void EditorDocument::clearText()
+{
+    sci::clearAll(m_editor);
+}
+
+void EditorDocument::reserve(qint64 bytes)
+{
+    sci::allocate(m_editor, bytes);
+}
+
+void EditorDocument::loadedPlain(TextEncoding encoding, bool notText)
+{
+    m_encoding = encoding;
+    m_notText = notText;
+    m_loadedPlain = true;
+}
+
+void EditorDocument::loadedCharacters()
+{
+    m_encoding = TextEncoding::Utf8;
+    m_notText = false;
+}
+
+void EditorDocument::setPlainText(const QString &text)
+{
+    replaceContent([&] {
+        const QByteArray bytes = toCrLf(text).toUtf8();
+        appendBytes(bytes.constData(), bytes.size());
+        sci::fillStyle(m_editor, 0, length(), 0);
+        return true;
+    });
+}
+
+// ---- looks -----------------------------------------------------------------------------------
+
+const CharFormat &EditorDocument::formatBefore(int bytePos) const
+{
+    return m_styles.format(bytePos > 0 ? m_gate.styleAt(bytePos - 1) : 0);
+}
+
+const CharFormat &EditorDocument::formatAt(int bytePos) const
+{
+    if (bytePos >= length())
+        return m_styles.format(0);
+    return m_styles.format(m_gate.styleAt(bytePos));
+}
+
+ColourValue EditorDocument::selectionColour(int start, int end) const
+{
+    if (start == end) {
+        const int pending = m_gate.pendingAt(start);
+        return pending >= 0 ? m_styles.format(pending).colour : formatBefore(start).colour;
+    }
+    return m_styles.format(m_gate.styleAt(start)).colour;
+}
+
+void EditorDocument::recolour(int start, int end, ColourValue colour)
+{
+    if (start == end) {
+        // The text typed next: the look at the insertion point in the new colour.
+        const int pending = m_gate.pendingAt(start);
+        CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
+        f.colour = colour;
+        m_gate.setPending(m_styles.styleFor(f), start);
+        return;
+    }
+    m_undoLooks.recolouring(start, end);
+    // Recolour each style in the selection once, then restyle it in large pieces.
+    std::array<int, StyleTable::kStyleCount> recoloured;
+    recoloured.fill(-1);
+    std::vector<char> out;
+    m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
+        out.resize(size_t(piece.n));
+        for (int i = 0; i < piece.n; ++i) {
+            const int old = piece.style(i);
+            if (recoloured[size_t(old)] < 0) {
+                CharFormat f = m_styles.format(old);
+                f.colour = colour;
+                recoloured[size_t(old)] = m_styles.styleFor(f);
+            }
+            out[size_t(i)] = char(recoloured[size_t(old)]);
+        }
+        sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
+    });
+    // Text typed over the selection takes the look of its first character.
+    m_gate.setPending(m_gate.styleAt(start), start);
+}
+
+// After a plain load every byte has style 0 until something styles or edits the text:
+// styling leaves Scintilla's end of styling past 0, and an edit that could pull it back
+// leaves something to undo or redo.
+bool EditorDocument::stylesAllDefault() const
+{
+    return m_loadedPlain && sci::endStyled(m_editor) == 0 && !sci::canUndo(m_editor) &&
+           !sci::canRedo(m_editor);
+}
+
+void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOfByte)
+{
+    const int n = length();
+    if (n == 0)
+        return;
+    // recoloured[style][class]: the style with its colour replaced, made once each.
+    std::array<int, 256> classOfByte{};
+    std::vector<ColourValue> classes;
+    for (int b = 0; b < 256; ++b) {
+        auto it = std::find(classes.begin(), classes.end(), colourOfByte[size_t(b)]);
+        if (it == classes.end()) {
+            classes.push_back(colourOfByte[size_t(b)]);
+            it = classes.end() - 1;
+        }
+        classOfByte[size_t(b)] = int(it - classes.begin());
+    }
+    std::vector<int> recoloured(StyleTable::kStyleCount * classes.size(), -1);
+    auto styleOf = [&](int old, int byte) {
+        int &slot = recoloured[size_t(old) * classes.size() + size_t(classOfByte[size_t(byte)])];
+        if (slot < 0) {
+            CharFormat f = m_styles.format(old);
+            f.colour = colourOfByte[size_t(byte)];
+            slot = m_styles.styleFor(f);
+        }
+        return slot;
+    };
+    const bool plain = stylesAllDefault();
+    m_loadedPlain = false;
+    if (plain) {
+        // With every byte in style 0 the new style depends on the byte alone: no need to
+        // read the styles, which costs as much as writing them.
+        std::array<char, 256> styleOfByte{};
+        for (int b = 0; b < 256; ++b)
+            styleOfByte[size_t(b)] = char(styleOf(0, b));
+        m_gate.deferAll(n, styleOfByte);
+        return;
+    }
+    std::vector<char> out;
+    m_gate.forEachStyledPiece(0, n, [&](const sci::StyledPiece &piece) {
+        out.resize(size_t(piece.n));
+        for (int i = 0; i < piece.n; ++i)
+            out[size_t(i)] = char(styleOf(piece.style(i), piece.byte(i)));
+        sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
+    });
+}
+
+// Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
+// look a rich-text box would: the pending one, or that of the character before it. Told
+// before the bytes are in, so the style waits in the gate until the text is read or drawn.
+void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
+                                int, int, int, int, int, int)
+{
+    ++m_changes;
+    // Styles that undo or redo gave the text it brought back are written once it is in.
+    m_gate.settleInserted();
+    if (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        m_undoLooks.beforeChange(position, length, modificationType);
+        m_accessible.beforeDelete(position, length);
+        m_gate.deleted(position, length);
+        return;
+    }
+    if (!(modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT))
+        return;
+    m_undoLooks.beforeChange(position, length, modificationType);
+    m_accessible.beforeInsert(position, text, length);
+    if (m_bulk) {
+        m_gate.inserted(position, length);
+        return;
+    }
+    // Text that undo or redo brings back takes the looks it had.
+    if (m_undoLooks.inserting(position, length, modificationType)) {
+        m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
+        m_gate.clearPending();
+        return;
+    }
+    int style = m_gate.pendingAt(position);
+    if (style < 0) {
+        if (position > 0)
+            style = m_gate.styleAt(position - 1);
+        else if (position < this->length())
+            style = m_gate.styleAt(position);
+        else
+            style = 0;
+    }
+    m_gate.clearPending();
+    m_gate.inserted(position, length, style);
+}
+
+// ---- styled text -------------------------------------------------------------------------
+
+namespace {
+
+// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
+// move with the text.
+StyledText withCrLf(const StyledText &content)
+{
+    const QString &text = content.text;
+    bool lone = false;
+    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
+        const char16_t c = text[k].unicode();
+        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
+               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
+    }
+    if (!lone)
+        return content;
+    StyledText out;
+    out.formats = content.formats;
+    out.text.reserve(text.size() + text.size() / 8 + 2);
+    size_t span = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        while (span < content.spans.size() && content.spans[span].start <= k)
+            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
+        const char16_t c = text[k].unicode();
+        if (c == u'\r' || c == u'\n') {
+            out.text += QLatin1String("\r\n");
+            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+                ++k;
+        } else {
+            out.text += text[k];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+StyledText EditorDocument::styledText(int start, int end) const
+{
+    StyledText out = styledBytes(start, std::max(start, end));
+    out.formats = QList<CharFormat>(m_styles.formats().begin(),
+                                    m_styles.formats().end()); // a look per style number
+    return out;
+}
+
+StyledText EditorDocument::styledBytes(int start, int end) const
+{
+    StyledText out;
+    if (end <= start)
+        return out;
+    m_gate.settle(start, end);
+    out.text = text(start, end);
+
+    // A character's look is that of its first byte; positions count UTF-16 code units.
+    qsizetype units = 0;
+    int last = -1;
+    m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
+        for (int i = 0; i < piece.n; ++i) {
+            const unsigned char byte = piece.byte(i);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            const int style = piece.style(i);
+            if (style != last) {
+                out.spans.push_back(StyledSpan{units, style});
+                last = style;
+            }
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    });
+    // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
+    while (!out.spans.empty() && out.spans.back().start >= out.text.size())
+        out.spans.pop_back();
+    return out;
+}
+
+void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
+                                  QByteArray *bytes, std::vector<char> *styles)
+{
+    const StyledText content = withCrLf(original);
+    *bytes = content.text.toUtf8();
+    // Each byte takes the style of the span its character falls in, counted in UTF-16
+    // code units: one for each lead byte, two for a character beyond 16 bits.
+    styles->resize(size_t(bytes->size()));
+    // The styles of all the looks the spans use, handed out together so that, should the
+    // styles run short, the looks are merged without losing a colour.
+    styleOf.resize(size_t(content.formats.size()), -1);
+    {
+        std::vector<bool> wanted(size_t(content.formats.size()), false);
+        for (const StyledSpan &s : content.spans)
+            wanted[size_t(s.format)] = styleOf[size_t(s.format)] < 0;
+        QList<CharFormat> looks;
+        for (size_t f = 0; f < wanted.size(); ++f)
+            if (wanted[f])
+                looks.append(content.formats[qsizetype(f)]);
+        if (!looks.isEmpty()) {
+            const std::vector<int> given = m_styles.stylesFor(looks);
+            for (size_t f = 0, k = 0; f < wanted.size(); ++f)
+                if (wanted[f])
+                    styleOf[f] = given[k++];
+        }
+    }
+    size_t span = 0;
+    qsizetype units = 0;
+    char style = 0;
+    const qsizetype n = bytes->size();
+    const char *in = bytes->constData();
+    char *out = styles->data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(in[i]);
+        if ((byte & 0xC0) != 0x80) {
+            while (span < content.spans.size() && content.spans[span].start <= units) {
+                style = char(styleOf[size_t(content.spans[span].format)]);
+                ++span;
+            }
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+        out[i] = style;
+    }
+}
+
+void EditorDocument::replaceSelection(const StyledText &content)
+{
+    std::vector<int> styleOf(size_t(content.formats.size()), -1);
+    QByteArray bytes;
+    std::vector<char> styles;
+    encodeStyled(content, styleOf, &bytes, &styles);
+    replaceSelection(bytes, styles);
+}
+
+void EditorDocument::replaceSelection(const QString &text)
+{
+    const QByteArray bytes = toCrLf(text).toUtf8();
+    const int end =
+        sci::replaceSelection(m_editor, bytes.constData(), bytes.size()) + int(bytes.size());
+    sci::setSelection(m_editor, end, end);
+}
+
+void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles)
+{
+    const bool bulk = std::exchange(m_bulk, true);
+    const int start = sci::replaceSelection(m_editor, bytes.constData(), bytes.size());
+    m_bulk = bulk;
+    sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
+    m_gate.clearPending();
+    const int end = start + int(bytes.size());
+    sci::setSelection(m_editor, end, end);
+}
+
+void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles)
+{
+    const bool bulk = std::exchange(m_bulk, true);
+    sci::insertAt(m_editor, pos, bytes, n);
+    m_bulk = bulk;
+    sci::setStyles(m_editor, pos, styles, n);
+}

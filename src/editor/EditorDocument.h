@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "editor/AccessibleEdits.h"
+#include "editor/PositionMap.h"
+#include "editor/StyleGate.h"
+#include "editor/StyleTable.h"
+#include "editor/UndoLooks.h"
+#include "richtext/CharFormat.h"
+#include "richtext/ColourValue.h"
+#include "text/TextEncoding.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QsciScintilla;
+struct StyledText;
+
+// The editor's document without its widget: the text Scintilla holds, and the rules that
+// keep its looks, positions, encoding and undo history in step. Its parts: the style table
+// (looks to Scintilla styles), the style gate (styles not yet written, and the one way to
+// read styles), the undo looks, the position map and the accessible events.
+//
+// Positions here are Scintilla's, bytes of UTF-8, unless a name says otherwise; the
+// widget's face converts its UTF-16 positions through positions().
+//
+// Every change Scintilla makes is told to onModified before it happens: text typed, undone
+// or dropped takes its looks there. Text the document inserts itself (the bulk paths
+// below) is styled by its inserter right after.
+class EditorDocument : public QObject
+{
+public:
+    explicit EditorDocument(QsciScintilla &editor);
+
+    StyleTable &styles() { return m_styles; }
+    const StyleTable &styles() const { return m_styles; }
+    StyleGate &gate() { return m_gate; }
+    const StyleGate &gate() const { return m_gate; }
+    const PositionMap &positions() const { return m_positions; }
+    // Bytes held for the looks of text that undo or redo may bring back.
+    std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
+
+    int length() const;
+    // The text of the bytes [start, end), and of the whole document.
+    QString text(int start, int end) const;
+    QString text() const { return text(0, length()); }
+    static QString decode(const char *bytes, int length);
+
+    // Counts changes to the text, so that work which lets other events in between its
+    // pieces sees whether they changed it.
+    quint64 changes() const { return m_changes; }
+
+    // ---- the file's encoding ---------------------------------------------------------
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
+    bool isNotText() const { return m_notText; }
+    // The text in the file's encoding, with CR LF line breaks; false with *error when the
+    // encoding cannot hold it.
+    bool fileBytes(QByteArray *bytes, QString *error) const;
+    std::optional<char32_t> unstorableCharacter() const;
+    static QString unstorableMessage(TextEncoding encoding, char32_t character);
+
+    // ---- the whole content -------------------------------------------------------------
+    // Replaces the whole content with what fill appends (appendBytes, with clearText and
+    // reserve): it goes into a new document, shown only once fill returns true; on false
+    // the old content stays as it was. Afterwards nothing is to undo, the caret is at the
+    // start and the document is at its save point.
+    bool replaceContent(const std::function<bool()> &fill);
+    // For fill only.
+    void appendBytes(const char *bytes, qsizetype n);
+    void clearText();
+    void reserve(qint64 bytes);
+    // After a replaceContent that left every byte in style 0 (a plain load), and with the
+    // file's encoding and whether it looked like text.
+    void loadedPlain(TextEncoding encoding, bool notText);
+    // After a replaceContent with characters (a markup load): saved as UTF-8 from then on.
+    void loadedCharacters();
+    // Replaces the whole content with plain text in the default format.
+    void setPlainText(const QString &text);
+
+    // ---- looks -------------------------------------------------------------------------
+    // The look of the character before bytePos, or the plain look at the start.
+    const CharFormat &formatBefore(int bytePos) const;
+    // The look of the character at bytePos; the plain look past the end.
+    const CharFormat &formatAt(int bytePos) const;
+    // The colour of the selection [start, end)'s first character, or of the text typed
+    // next when it is empty.
+    ColourValue selectionColour(int start, int end) const;
+    // Recolours [start, end); with an empty range, the colour of the text typed next.
+    void recolour(int start, int end, ColourValue colour);
+    // Gives every character the colour colourOfByte[its first byte], keeping the rest of
+    // its look (see RichTextBox::recolourByByte).
+    void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
+
+    // ---- styled text -------------------------------------------------------------------
+    // The text and spans of the bytes [start, end), without the looks; with them.
+    StyledText styledBytes(int start, int end) const;
+    StyledText styledText(int start, int end) const;
+    // The bytes of content, and a style for each: styleOf holds the style of each look
+    // (format number), -1 for looks without one yet; those that content uses are handed
+    // out together.
+    void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
+                      std::vector<char> *styles);
+    // Replaces the selection with styled text, plain text in the look at its start, or
+    // bytes with a style each; the insertion point ends after them.
+    void replaceSelection(const StyledText &content);
+    void replaceSelection(const QString &text);
+    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles);
+    // Inserts n bytes at pos in the given styles, one per byte (the bulk path: the text
+    // takes no look of its own on the way in).
+    void insertStyled(int pos, const char *bytes, int n, const char *styles);
+    // Replaces each of the byte ranges (ascending, apart, none empty) with the bytes with,
+    // as one edit: the new characters take the look of the first character each range
+    // replaces, in the colour colourOfByte gives their first byte. Returns how far the end
+    // of the last range moved.
+    int replaceRanges(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
+                      const std::array<ColourValue, 256> &colourOfByte);
+
+private:
+    void prepare();
+    void onModified(int position, int modificationType, const char *text, int length,
+                    int linesAdded, int line, int foldNow, int foldPrev, int token,
+                    int annotationLines);
+    // After a plain load every byte has style 0 until something styles or edits the text.
+    bool stylesAllDefault() const;
+
+    QsciScintilla &m_editor;
+    StyleTable m_styles;
+    StyleGate m_gate;
+    PositionMap m_positions;
+    AccessibleEdits m_accessible;
+    // The looks of text that undo and redo bring back.
+    UndoLooks m_undoLooks;
+    TextEncoding m_encoding;
+    bool m_notText = false;
+    // Set by a plain load, when every byte has style 0; recolourByByte then need not read
+    // the styles (see stylesAllDefault).
+    bool m_loadedPlain = false;
+    bool m_bulk = false; // inserting text that is styled afterwards by the inserter
+    quint64 m_changes = 0;
+};
