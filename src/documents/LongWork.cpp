@@ -10,10 +10,41 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kSteps = 1000;
+
+std::vector<LongWork *> &runningWork()
+{
+    static std::vector<LongWork *> running;
+    return running;
+}
 } // namespace
+
+LongWork *LongWork::runningOn(const RichTextBox *editor)
+{
+    for (LongWork *work : runningWork())
+        if (work->m_editor == editor)
+            return work;
+    return nullptr;
+}
+
+void LongWork::whenIdle(RichTextBox &editor, const std::function<void()> &command)
+{
+    LongWork *running = runningOn(&editor);
+    if (!running) {
+        command();
+        return;
+    }
+    connect(
+        running, &LongWork::finished, &editor,
+        [command, editor = &editor](Ending ending) {
+            if (ending == Ending::Done)
+                whenIdle(*editor, command);
+        },
+        Qt::SingleShotConnection);
+}
 
 LongWork::LongWork(RichTextBox &editor, const QString &label, Edits edits, QObject *parent)
     : QObject(parent)
@@ -49,7 +80,7 @@ LongWork::~LongWork()
     }
 }
 
-void LongWork::start(Step step)
+void LongWork::start(Step step, First first)
 {
     if (m_running || !m_editor)
         return;
@@ -63,7 +94,10 @@ void LongWork::start(Step step)
     }
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     QCoreApplication::instance()->installEventFilter(this);
+    runningWork().push_back(this);
     m_timer->start();
+    if (first == First::AtOnce)
+        turn();
 }
 
 void LongWork::cancel()
@@ -153,6 +187,7 @@ void LongWork::end(Ending ending)
     m_timer->stop();
     m_running = false;
     m_step = {};
+    std::erase(runningWork(), this);
     QCoreApplication::instance()->removeEventFilter(this);
     if (m_editor && m_edits == Edits::Locked)
         m_editor->setReadOnly(m_wasReadOnly);

@@ -35,13 +35,21 @@ public:
     LongWork(RichTextBox &editor, const QString &label, Edits edits, QObject *parent = nullptr);
     ~LongWork() override;
 
-    void start(Step step);
+    // With AtOnce the first slice runs before start returns, so a command whose work fits
+    // in one slice is over when it returns; otherwise all of them run from the event loop.
+    enum class First { FromTheEventLoop, AtOnce };
+    void start(Step step, First first = First::FromTheEventLoop);
     void cancel();
     bool isRunning() const { return m_running; }
     // For the step: how far the work has got, in any unit.
     void setProgress(qint64 done, qint64 total);
     // The progress window, once it shows.
     QProgressDialog *progressWindow() const { return m_dialog; }
+    // The work running on editor, if any.
+    static LongWork *runningOn(const RichTextBox *editor);
+    // Runs command once no work runs on editor: at once, or when the running work is done
+    // (not when it was stopped, when what the command was given for may not hold).
+    static void whenIdle(RichTextBox &editor, const std::function<void()> &command);
 
     // How long one turn works before it lets other events in, and when the progress
     // window shows.

@@ -3,9 +3,10 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/PieceWork.h"
+#include "editor/SelectionMarkup.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
-#include "richtext/Progress.h"
 #include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,14 +83,16 @@ public:
     QString SelRTF() const;
     void setSelRTF(const QString &markup);
     // The same for huge selections. The markup as bytes (it is ASCII), written a piece of
-    // the document at a time straight into the one buffer returned, progress told between
-    // pieces; null if the text changed while progress was told.
-    QByteArray SelRTFBytes(const Progress &progress = {}) const;
-    // Markup or plain text given as UTF-8, inserted as setSelRTF does; markup that is ASCII
-    // (as SelRTFBytes writes it) is read and inserted a piece at a time, progress told
-    // between pieces, all of it one step to undo. Should the text change while progress is
-    // told, the pieces still to come are left out.
-    void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
+    // the document at a time straight into the one buffer returned.
+    QByteArray SelRTFBytes() const;
+    // Markup or plain text given as UTF-8, inserted as setSelRTF does; huge plain UTF-8,
+    // and markup that is ASCII (as SelRTFBytes writes it), are read and inserted a piece at
+    // a time, all of it one step to undo.
+    void setSelRTFBytes(const QByteArray &text);
+    // The same as work to drive a piece at a time (see PieceWork): the markup is there
+    // once the copy is done; a paste stopped half way keeps what is in.
+    std::unique_ptr<SelectionMarkup> copyInPieces();
+    std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
     ColourValue BackColor() const { return m_document.styles().background(); }
     void setBackColor(ColourValue colour);
@@ -164,8 +168,6 @@ private:
     // error the old content stays.
     bool loadPlain(QIODevice &source, QString *error);
     bool loadRtf(const QByteArray &bytes);
-    // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
-    void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
     EditorDocument m_document;
