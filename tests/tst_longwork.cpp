@@ -3,7 +3,8 @@
 // the progress window's Cancel, cancel(), closing the window that holds the document, the
 // text changed from elsewhere) ends it once, with no step after the end, the pointer
 // itself again and the document as editable as before; meanwhile the window answers, the
-// pointer is busy, and locked work keeps the user's keys out of the text.
+// pointer is busy, and locked work keeps the user's keys out of the text, two of them on
+// one document included.
 #include "documents/LongWork.h"
 #include "editor/RichTextBox.h"
 
@@ -148,6 +149,40 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(steps, how == QLatin1String("done") ? 40 : stepsAtTheEnd);
+    }
+
+    // Two locked works on one document, in either order of ending: the document is as
+    // editable afterwards as before the first began.
+    void twoLockedWorks_data()
+    {
+        QTest::addColumn<bool>("firstEndsFirst");
+        QTest::addColumn<bool>("readOnlyBefore");
+        for (bool first : {true, false})
+            for (bool readOnly : {false, true})
+                QTest::addRow("%s ends first, %s before", first ? "the first" : "the second",
+                              readOnly ? "read-only" : "editable")
+                    << first << readOnly;
+    }
+
+    void twoLockedWorks()
+    {
+        QFETCH(bool, firstEndsFirst);
+        QFETCH(bool, readOnlyBefore);
+        Window window;
+        RichTextBox *editor = window.editor;
+        editor->setReadOnly(readOnlyBefore);
+        LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
+        LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
+        first.start([] { return true; });
+        second.start([] { return true; });
+        QTest::qWait(30);
+        QVERIFY(editor->isReadOnly());
+        (firstEndsFirst ? first : second).cancel();
+        QTest::qWait(30);
+        QVERIFY(editor->isReadOnly());
+        (firstEndsFirst ? second : first).cancel();
+        QCOMPARE(editor->isReadOnly(), readOnlyBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // Locked work keeps what the user types out of the text; the step itself may edit it.

@@ -13,6 +13,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 // A selection longer than this is not offered as the text to find.
@@ -80,10 +81,24 @@ FindRequest FindCommands::currentRequest()
     return m_last;
 }
 
+bool FindCommands::afterOtherWork(void (FindCommands::*command)())
+{
+    frmDocument *document = m_host.ActiveForm();
+    if (!document || !LongWork::runningOn(document->rtfText()))
+        return false;
+    // Long work of another command runs on the document (a paste, say): this one waits
+    // for it, as the keys that gave it would have.
+    LongWork::whenIdle(*document->rtfText(), [self = QPointer<FindCommands>(this), command] {
+        if (self)
+            (self->*command)();
+    });
+    return true;
+}
+
 void FindCommands::FindNext()
 {
     frmDocument *document = m_host.ActiveForm();
-    if (m_run || !document)
+    if (m_run || !document || afterOtherWork(&FindCommands::FindNext))
         return;
     const FindRequest request = currentRequest();
     if (request.what.isEmpty()) {
@@ -97,7 +112,7 @@ void FindCommands::FindNext()
 void FindCommands::replaceOne()
 {
     frmDocument *document = m_host.ActiveForm();
-    if (m_run || !document)
+    if (m_run || !document || afterOtherWork(&FindCommands::replaceOne))
         return;
     const FindRequest request = currentRequest();
     if (request.what.isEmpty())
@@ -120,7 +135,7 @@ void FindCommands::replaceOne()
 void FindCommands::replaceAll()
 {
     frmDocument *document = m_host.ActiveForm();
-    if (m_run || !document)
+    if (m_run || !document || afterOtherWork(&FindCommands::replaceAll))
         return;
     const FindRequest request = currentRequest();
     if (!request.what.isEmpty())

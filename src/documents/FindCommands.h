@@ -51,6 +51,9 @@ signals:
 
 private:
     void showDialog(bool replaceMode);
+    // True when other long work runs on the active document: command then runs once it
+    // is done.
+    bool afterOtherWork(void (FindCommands::*command)());
     FindRequest currentRequest();
     void startRun(const FindRequest &request, std::unique_ptr<SearchStep> step,
                   LongWork::Edits edits, const QString &label);

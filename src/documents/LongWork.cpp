@@ -22,6 +22,16 @@ std::vector<LongWork *> &runningWork()
 }
 } // namespace
 
+// Another locked work on the same editor, if any: whichever ends last gives the editor
+// back as it was before the first.
+LongWork *LongWork::lockedBesides(const LongWork *work)
+{
+    for (LongWork *other : runningWork())
+        if (other != work && other->m_editor == work->m_editor && other->m_edits == Edits::Locked)
+            return other;
+    return nullptr;
+}
+
 LongWork *LongWork::runningOn(const RichTextBox *editor)
 {
     for (LongWork *work : runningWork())
@@ -89,7 +99,8 @@ void LongWork::start(Step step, First first)
     m_clock.start();
     m_changesSeen = m_editor->changeCount();
     if (m_edits == Edits::Locked) {
-        m_wasReadOnly = m_editor->isReadOnly();
+        const LongWork *other = lockedBesides(this);
+        m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->isReadOnly();
         m_editor->setReadOnly(true);
     }
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -189,7 +200,7 @@ void LongWork::end(Ending ending)
     m_step = {};
     std::erase(runningWork(), this);
     QCoreApplication::instance()->removeEventFilter(this);
-    if (m_editor && m_edits == Edits::Locked)
+    if (m_editor && m_edits == Edits::Locked && !lockedBesides(this))
         m_editor->setReadOnly(m_wasReadOnly);
     if (m_dialog) {
         const bool wasActive = QApplication::activeWindow() == m_dialog;

@@ -68,6 +68,7 @@ private:
     void end(Ending ending);
     void showProgress();
     bool holdsTheEditor(QObject *watched) const;
+    static LongWork *lockedBesides(const LongWork *work);
 
     QPointer<RichTextBox> m_editor;
     QString m_label;
