@@ -386,8 +386,11 @@ private slots:
         QCOMPARE(outcome.replaced, matches);
         QVERIFY(!outcome.cancelled);
         QCOMPARE(editor->Text(), expected);
+        // A removal and an insertion for each piece of the text, a piece being 4096
+        // positions at the least, however slow the machine.
         const quint64 edits = editor->changeCount() - changes;
-        QVERIFY2(edits <= quint64(matches) / 100, qPrintable(QString::number(edits)));
+        QVERIFY2(edits <= 2 * quint64(text.size() / 4096 + 1) && edits < quint64(matches),
+                 qPrintable(QString::number(edits)));
         QVERIFY(!editor->isReadOnly());
         QVERIFY(!QGuiApplication::overrideCursor());
         // The last new text is selected.
