@@ -9,6 +9,12 @@
 
 int main(int argc, char *argv[])
 {
+    {
+        // --help, --version and a wrong option need no display.
+        QCoreApplication early(argc, argv);
+        QCoreApplication::setApplicationVersion(appVersion());
+        CommandLine::answerEarly(early);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(appVersion());
     const CommandLine line = CommandLine::parse(app);
@@ -21,6 +27,8 @@ int main(int argc, char *argv[])
     if (!Module1::Main())
         return 1;
     frmMain *frame = Module1::MainWindow;
+    // Files handed over while the frame closes would be lost with it.
+    QObject::connect(frame, &frmMain::closing, &instance, &SingleInstance::stopListening);
     instance.setHandler([](const QStringList &paths) {
         if (Module1::MainWindow)
             Module1::MainWindow->openFiles(paths);

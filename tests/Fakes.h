@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Answers Open and Save with preset names and Print with a printer that writes a PDF, and
@@ -41,9 +42,13 @@ public:
     QStringList answers;
     // What ShowPrinter returns; with pdfPath set it also offers a printer writing there.
     int printerAnswer = CancelErrorNumber;
+    // The background choice the user leaves in the printer dialog; unset leaves it alone.
+    std::optional<bool> backgroundAnswer;
     QString pdfPath;
 
     std::vector<Shown> shown;
+    // PrintBackground as each printer dialog found it.
+    std::vector<bool> backgroundOffered;
 
     QStringList kinds() const
     {
@@ -58,6 +63,9 @@ public:
     int ShowPrinter() override
     {
         note(QStringLiteral("Printer"));
+        backgroundOffered.push_back(PrintBackground);
+        if (backgroundAnswer)
+            PrintBackground = *backgroundAnswer;
         m_printer.reset();
         if (!pdfPath.isEmpty()) {
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -173,12 +181,14 @@ public:
     CommonDialog &dlgCommonDialog() override { return dialog; }
     MessageBox &messageBox() override { return messages; }
     Clipboard &clipboard() override { return otherClipboard ? *otherClipboard : fakeClipboard; }
+    SettingsStore &settings() override { return fakeSettings; }
 
     int windowCount() const { return int(m_windows.size()); }
 
     FakeCommonDialog dialog;
     FakeMessageBox messages;
     FakeClipboard fakeClipboard;
+    FakeSettingsStore fakeSettings;
     Clipboard *otherClipboard = nullptr; // used instead of the fake, when set
     frmDocument *active = nullptr;       // one of the windows, or none
 

@@ -9,6 +9,7 @@
 #include "editor/RichTextBox.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -75,6 +76,8 @@ private slots:
     void enterGivesCrLfInOtherColour();
     void onlyInsertingKeysReachTheHandler_data();
     void onlyInsertingKeysReachTheHandler();
+    void inputMethodCommits_data();
+    void inputMethodCommits();
 };
 
 void TestCharacterColouring::classTable_data()
@@ -250,6 +253,86 @@ void TestCharacterColouring::onlyInsertingKeysReachTheHandler()
     editor.show();
     QTest::keyClick(&editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(seen, codes);
+}
+
+void TestCharacterColouring::inputMethodCommits_data()
+{
+    QTest::addColumn<QString>("before"); // typed as keys first
+    QTest::addColumn<int>("selStart");   // -1: the insertion point stays at the end
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("preedit"); // shown while composing, before the commit
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    // A dead key or the compose key gives one character; an input method may give several.
+    QTest::newRow("dead-key quote after (") << "(" << -1 << 0 << ""
+                                            << "\""
+                                            << "(\"";
+    QTest::newRow("composed u-umlaut after ;") << "a;" << -1 << 0 << ""
+                                               << "\u00fc"
+                                               << "a;\u00fc";
+    QTest::newRow("dead-key tilde after =") << "=" << -1 << 0 << ""
+                                            << "~"
+                                            << "=~";
+    QTest::newRow("a class character after a letter") << "x" << -1 << 0 << ""
+                                                      << "("
+                                                      << "x(";
+    QTest::newRow("several at once") << "{" << -1 << 0 << ""
+                                     << "a;(\u00e9)"
+                                     << "{a;(\u00e9)";
+    QTest::newRow("beyond 16 bits") << ";" << -1 << 0 << ""
+                                    << "\U0001F600!"
+                                    << ";\U0001F600!";
+    QTest::newRow("after composing") << "(" << -1 << 0 << "^"
+                                     << "\u00ea"
+                                     << "(\u00ea";
+    QTest::newRow("replacing a selection") << "ab;cd" << 1 << 3 << ""
+                                           << "\u00e8]"
+                                           << "a\u00e8]d";
+    QTest::newRow("in the middle") << "(]" << 1 << 0 << ""
+                                   << "\u00f1"
+                                   << "(\u00f1]";
+}
+
+// What an input method commits is typed text: each character in the colour of its class,
+// as when typed with a key or loaded.
+void TestCharacterColouring::inputMethodCommits()
+{
+    QFETCH(QString, before);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    RichTextBox editor;
+    colourKeysAsTyped(editor);
+    editor.show();
+    typeText(&editor, before);
+    if (selStart >= 0) {
+        editor.setSelStart(selStart);
+        editor.setSelLength(selLength);
+    }
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent composing(preedit, {});
+        QApplication::sendEvent(&editor, &composing);
+    }
+    QInputMethodEvent committed;
+    committed.setCommitString(commit);
+    QApplication::sendEvent(&editor, &committed);
+
+    QCOMPARE(editor.Text(), text);
+    // One colour per character; the second half of a surrogate pair is no place of its own.
+    QStringList got, expected;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isLowSurrogate())
+            continue;
+        got << QString::number(editor.colourAt(i), 16);
+        expected << QString::number(classColour(text.at(i)), 16);
+    }
+    QCOMPARE(got, expected);
+    // The insertion point follows what was committed.
+    const int after = (selStart >= 0 ? selStart : int(before.size())) + int(commit.size());
+    QCOMPARE(editor.SelStart(), after);
+    QCOMPARE(editor.SelLength(), 0);
 }
 
 QTEST_MAIN(TestCharacterColouring)

@@ -3,9 +3,10 @@
 // clipboard's formats (the offscreen platform's own clipboard, not the user's).
 #include "ColouredText.h"
 #include "Fakes.h"
+#include "colouring/GetColors.h"
 #include "documents/EditCommands.h"
-#include "services/QtClipboard.h"
 #include "editor/RichTextBox.h"
+#include "services/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,6 +57,8 @@ private slots:
     void foreignTextTakesTheInsertionPointsColour_data();
     void foreignTextTakesTheInsertionPointsColour();
     void pasteOfAnEmptyClipboardRemovesTheSelection();
+    void pasteWhereNothingSetAColour_data();
+    void pasteWhereNothingSetAColour();
     void noDocumentDoesNothing();
     void desktopClipboardCarriesTheMarkup();
     void desktopClipboardOffersRtfOnlyForRtf_data();
@@ -190,6 +193,55 @@ void TestClipboard::pasteOfAnEmptyClipboardRemovesTheSelection()
     EditCommands::Paste(*m_host);
     QCOMPARE(a().Text(), QStringLiteral("a(cd"));
     QCOMPARE(colours(a(), 0, 4), QStringLiteral("rbrr"));
+}
+
+void TestClipboard::pasteWhereNothingSetAColour_data()
+{
+    QTest::addColumn<QString>("content"); // "-" for text typed and then all deleted
+    QTest::addColumn<int>("typedColour"); // -1: none set
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected"); // o: the colour typing gives other characters
+    // Plain text there would otherwise be the editor's plain black on the background.
+    QTest::newRow("empty document") << "" << -1 << "x;("
+                                    << "ooo";
+    QTest::newRow("everything deleted") << "-" << -1 << "x;("
+                                        << "ooo";
+    QTest::newRow("after text nothing coloured") << "ab" << -1 << "x;"
+                                                 << "<0><0>oo";
+    QTest::newRow("markup without colours") << "" << -1 << "{\\rtf1 x;(}"
+                                            << "ooo";
+    // A colour that was set holds.
+    QTest::newRow("colour chosen for typing") << "" << int(kBlue) << "x;("
+                                              << "bbb";
+}
+
+void TestClipboard::pasteWhereNothingSetAColour()
+{
+    QFETCH(QString, content);
+    QFETCH(int, typedColour);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    const QString savedOther = GetColors::OtherColor;
+    GetColors::OtherColor = QStringLiteral("&HE0E0E0&");
+    if (content == QLatin1String("-")) {
+        fillColoured(a(), QStringLiteral("ab;("));
+        select(a(), 0, 4);
+        a().setSelText(QString());
+    } else {
+        a().setPlainContent(content);
+        a().setSelStart(int(content.size()));
+    }
+    if (typedColour >= 0)
+        a().setSelColor(typedColour);
+    m_host->fakeClipboard.text = pasted;
+    EditCommands::Paste(*m_host);
+    GetColors::OtherColor = savedOther;
+    const QString text = a().Text();
+    QCOMPARE(text.size(), expected.count(QLatin1Char('o')) + expected.count(QLatin1Char('b')) +
+                              expected.count(QStringLiteral("<0>")));
+    QCOMPARE(
+        colours(a(), 0, int(text.size())).replace(QStringLiteral("<e0e0e0>"), QStringLiteral("o")),
+        expected);
 }
 
 void TestClipboard::noDocumentDoesNothing()

@@ -205,6 +205,46 @@ private slots:
                                 .arg(frame->frameGeometry().height())));
     }
 
+    // Stored on a larger screen or at a smaller scale: cut to the free area, then moved
+    // into it; the store keeps the old numbers until the frame closes.
+    void frameLargerThanTheScreenIsKeptWithinIt_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("wider and taller, at the corner") << QStringList{"0", "0", "30000", "22500"};
+        QTest::newRow("wider and taller, placed in")
+            << QStringList{"1500", "1500", "15000", "10500"};
+        QTest::newRow("only taller") << QStringList{"3000", "750", "4500", "15000"};
+        QTest::newRow("only wider, partly off the left")
+            << QStringList{"-1500", "1500", "15000", "4500"};
+    }
+
+    void frameLargerThanTheScreenIsKeptWithinIt()
+    {
+        QFETCH(QStringList, values);
+        store(values);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize asked(values[2].toInt() / 15, values[3].toInt() / 15);
+        QVERIFY(asked.width() > screen.width() || asked.height() > screen.height());
+        auto frame = start();
+        QVERIFY(frame);
+        const QRect outer = frame->frameGeometry();
+        const QString got = QStringLiteral("%1,%2 %3x%4")
+                                .arg(outer.x())
+                                .arg(outer.y())
+                                .arg(outer.width())
+                                .arg(outer.height());
+        QVERIFY2(screen.contains(outer), qPrintable(got));
+        // A side that fitted keeps its size.
+        QCOMPARE(outer.width(), std::min(asked.width(), screen.width()));
+        QCOMPARE(outer.height(), std::min(asked.height(), screen.height()));
+        QCOMPARE(stored(), values);
+        frame->close();
+        QCOMPARE(stored(),
+                 QStringList({QString::number(outer.x() * 15), QString::number(outer.y() * 15),
+                              QString::number(outer.width() * 15),
+                              QString::number(outer.height() * 15)}));
+    }
+
     void framePartlyOnTheScreenStaysWhereItWas()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

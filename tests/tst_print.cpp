@@ -108,6 +108,9 @@ private slots:
     void longTextRunsOverPages();
     void nothingIsPrinted_data();
     void nothingIsPrinted();
+    void backgroundChoice_data();
+    void backgroundChoice();
+    void backgroundChoiceIsRemembered();
 
 private:
     QTemporaryDir m_dir;
@@ -273,6 +276,64 @@ void TestPrint::nothingIsPrinted()
     QCOMPARE(int(m_host->dialog.shown.size()), 1);
     QVERIFY(!QFile::exists(pdf()));
     QCOMPARE(editor.Text(), QStringLiteral("ab;(cd"));
+}
+
+void TestPrint::backgroundChoice_data()
+{
+    QTest::addColumn<QString>("stored"); // "PrintBackground" in the settings; "" for none
+    QTest::addColumn<bool>("offered");   // the check box as the dialog opens
+    QTest::newRow("nothing stored") << "" << true;
+    QTest::newRow("on") << "1" << true;
+    QTest::newRow("off") << "0" << false;
+    QTest::newRow("not a number") << "maybe" << true;
+}
+
+// With the background, the page is the editor's; without it, the colours are on white.
+void TestPrint::backgroundChoice()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, offered);
+    if (!stored.isEmpty())
+        m_host->fakeSettings.values.insert(QStringLiteral("Tintpad/Settings/PrintBackground"),
+                                           stored);
+    RichTextBox &editor = *m_host->active->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd"));
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->dialog.backgroundOffered, std::vector<bool>{offered});
+    const Page page = renderFirstPage(pdf(), m_dir.path());
+    QVERIFY(page.total > 0);
+    if (offered)
+        QVERIFY2(page.background > page.total * 8 / 10,
+                 "the page is not in the editor's background");
+    else
+        QCOMPARE(page.background, 0);
+    QVERIFY(page.red > 5 && page.green > 5 && page.blue > 5);
+}
+
+// A choice made in the dialog holds for the next print and the next run; a cancelled
+// dialog changes nothing.
+void TestPrint::backgroundChoiceIsRemembered()
+{
+    RichTextBox &editor = *m_host->active->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd"));
+    const QString key = QStringLiteral("Tintpad/Settings/PrintBackground");
+
+    m_host->dialog.backgroundAnswer = false;
+    m_host->dialog.printerAnswer = CommonDialog::CancelErrorNumber;
+    PrintCommand::Print(*m_host);
+    QVERIFY(!m_host->fakeSettings.values.contains(key));
+
+    m_host->dialog.printerAnswer = 0;
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->fakeSettings.values.value(key), QStringLiteral("0"));
+    QCOMPARE(renderFirstPage(pdf(), m_dir.path()).background, 0);
+
+    m_host->dialog.backgroundAnswer.reset();
+    PrintCommand::Print(*m_host);
+    m_host->dialog.backgroundAnswer = true;
+    PrintCommand::Print(*m_host);
+    QCOMPARE(m_host->fakeSettings.values.value(key), QStringLiteral("1"));
+    QCOMPARE(m_host->dialog.backgroundOffered, (std::vector<bool>{true, true, false, false}));
 }
 
 QTEST_MAIN(TestPrint)

@@ -5,10 +5,15 @@
 #include "services/QtCommonDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +53,18 @@ bool offered(QPrintDialog *dialog, const QString &text)
     return false;
 }
 
+// Unfolds the dialog's options, where the range and the program's own choices are.
+void openOptions(QPrintDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->isVisible() && button->text().contains(QLatin1String("Options"))) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL("no Options button");
+}
+
 } // namespace
 
 class TestPrintDialog : public QObject
@@ -85,6 +102,91 @@ private slots:
         QCOMPARE(selection, selectionOffered);
         QCOMPARE(result, CommonDialog::CancelErrorNumber);
         QCOMPARE(common.hDC(), nullptr);
+    }
+
+    // Without a page range nothing of it is left on screen: no "to" between no spin boxes.
+    void noRemnantOfThePageRange_data() { rangeChoices_data(); }
+
+    void noRemnantOfThePageRange()
+    {
+        QFETCH(int, flags);
+        QtCommonDialog common;
+        common.DialogTitle = QStringLiteral("Print");
+        common.CancelError = true;
+        common.Flags = flags;
+        QStringList shown{QStringLiteral("not looked at")};
+        withDialog([&] { common.ShowPrinter(); },
+                   [&](QPrintDialog *dialog) {
+                       shown.clear();
+                       openOptions(dialog);
+                       for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+                           if (!widget->isVisibleTo(dialog))
+                               continue;
+                           auto *label = qobject_cast<QLabel *>(widget);
+                           if (label && label->text().remove(QLatin1Char('&')).trimmed() ==
+                                            QLatin1String("to"))
+                               shown << QStringLiteral("label ") + label->objectName();
+                           if (auto *spin = qobject_cast<QSpinBox *>(widget);
+                               spin && spin->objectName() != "copies")
+                               shown << QStringLiteral("spin box ") + spin->objectName();
+                       }
+                       dialog->reject();
+                   });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(", "))));
+    }
+
+    // The program's own option sits among the dialog's options: on or off as asked, and
+    // what the user leaves there is read back only when the dialog is accepted.
+    void backgroundOption_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("on, left, printed") << true << false << true << true;
+        QTest::newRow("on, switched off, printed") << true << true << true << false;
+        QTest::newRow("off, switched on, printed") << false << true << true << true;
+        QTest::newRow("on, switched off, cancelled") << true << true << false << true;
+    }
+
+    void backgroundOption()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, toggle);
+        QFETCH(bool, accept);
+        QFETCH(bool, after);
+        QTemporaryDir dir;
+        QtCommonDialog common;
+        common.DialogTitle = QStringLiteral("Print");
+        common.CancelError = true;
+        common.Flags = CommonDialog::ReturnDC + CommonDialog::NoPageNums;
+        common.PrintBackground = before;
+        QString caption;
+        bool shownChecked = !before;
+        withDialog([&] { common.ShowPrinter(); },
+                   [&](QPrintDialog *dialog) {
+                       if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                           name->setText(dir.filePath(QStringLiteral("out.pdf")));
+                       openOptions(dialog);
+                       auto *box =
+                           dialog->findChild<QCheckBox *>(QStringLiteral("chkPrintBackground"));
+                       QVERIFY(box);
+                       caption = box->text();
+                       shownChecked = box->isChecked();
+                       // Its page of the options can be brought up.
+                       QTabWidget *tabs = nullptr;
+                       for (QWidget *w = box->parentWidget(); w && !tabs; w = w->parentWidget())
+                           tabs = qobject_cast<QTabWidget *>(w);
+                       QVERIFY(tabs);
+                       tabs->setCurrentWidget(box->parentWidget());
+                       QVERIFY(box->isVisible());
+                       if (toggle)
+                           box->click();
+                       accept ? dialog->accept() : dialog->reject();
+                   });
+        QCOMPARE(caption, QStringLiteral("Print the &background"));
+        QCOMPARE(shownChecked, before);
+        QCOMPARE(common.PrintBackground, after);
     }
 
     // The file typed in the first dialog is offered by the next one, also after a Cancel.

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "Fakes.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -77,12 +78,13 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("entries"); // caption|name|shortcut|visible, "-" caption for a separator
         QTest::newRow("File") << "mnuFile"
-                              << QStringList{"&New|mnuFileNew|Ctrl+N|1", "&Open...|mnuFileOpen|Ctrl+O|1",
-                                             "&Close|mnuFileClose||1", "-|mnuFileBar0||1",
-                                             "&Save|mnuFileSave||1", "Save &As...|mnuFileSaveAs||1",
-                                             "Save A&ll|mnuFileSaveAll||1", "-|mnuFileBar1||1",
-                                             "&Print...|mnuFilePrint||1", "-|mnuFileBar4||0",
-                                             "E&xit|mnuFileExit||1"};
+                              << QStringList{
+                                     "&New|mnuFileNew|Ctrl+N|1",    "&Open...|mnuFileOpen|Ctrl+O|1",
+                                     "&Close|mnuFileClose||1",      "-|mnuFileBar0||1",
+                                     "&Save|mnuFileSave|Ctrl+S|1",  "Save &As...|mnuFileSaveAs||1",
+                                     "Save A&ll|mnuFileSaveAll||1", "-|mnuFileBar1||1",
+                                     "&Print...|mnuFilePrint||1",   "-|mnuFileBar4||0",
+                                     "E&xit|mnuFileExit||1"};
         QTest::newRow("Edit") << "mnuEdit"
                               << QStringList{"Cu&t|mnuEditCut|Ctrl+X|1", "&Copy|mnuEditCopy|Ctrl+C|1",
                                              "&Paste|mnuEditPaste|Ctrl+V|1", "-|mnuEditBar0||1",
@@ -279,6 +281,42 @@ private slots:
         QVERIFY(m_fakes.messageBox->texts.isEmpty());
         if (frmDocument *active = frame->ActiveForm())
             QCOMPARE(active->rtfText()->Text(), textAfter);
+    }
+
+    // A file that cannot be read or written is told of from the toolbar as from the menu:
+    // the user chose it, and silence would hide that nothing happened.
+    void toolbarFailuresAreToldAsFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Open of a missing file") << "Open";
+        QTest::newRow("Save into a missing folder") << "Save";
+    }
+
+    void toolbarFailuresAreToldAsFromTheMenu()
+    {
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("no such folder/x.cs"));
+        QList<QStringList> told;
+        for (bool toolbar : {true, false}) {
+            auto frame = makeFrame();
+            if (key == QLatin1String("Save"))
+                frame->CreateDocumentWindow()->rtfText()->setPlainContent(QStringLiteral("x=1;"));
+            m_fakes.dialog->answers = QStringList{path};
+            if (toolbar)
+                frame->tbToolBar_ButtonClick(key);
+            else
+                (key == QLatin1String("Open") ? frame->menus().mnuFileOpen
+                                              : frame->menus().mnuFileSave)
+                    ->trigger();
+            QCOMPARE(m_fakes.dialog->kinds(),
+                     QStringList{key == QLatin1String("Open") ? "Open" : "Save"});
+            told << m_fakes.messageBox->texts;
+        }
+        QCOMPARE(told.at(0).size(), 1);
+        QVERIFY(told.at(0).at(0).contains(QStringLiteral("x.cs")));
+        QCOMPARE(told.at(0), told.at(1));
+        QVERIFY(!QFile::exists(path));
     }
 
     void toolbarButtonClickRoutesItsKey()
@@ -497,6 +535,31 @@ private slots:
         QVERIFY(m_fakes.dialog->shown.empty());
         // The placement was saved on the way out.
         QVERIFY(m_fakes.settings->values.contains("Tintpad/Settings/MainLeft"));
+    }
+
+    // Whoever hands files to the frame hears that it closes before its documents go.
+    void closingIsToldBeforeAnyDocumentCloses_data()
+    {
+        exitClosesEveryDocumentWithoutAsking_data();
+    }
+
+    void closingIsToldBeforeAnyDocumentCloses()
+    {
+        QFETCH(bool, byMenu);
+        auto frame = makeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        for (int i = 0; i < 2; ++i)
+            frame->CreateDocumentWindow();
+        QList<int> documentsWhenTold;
+        connect(frame.get(), &frmMain::closing, this,
+                [&] { documentsWhenTold << int(frame->mdiArea()->subWindowList().size()); });
+        if (byMenu)
+            frame->menus().mnuFileExit->trigger();
+        else
+            frame->close();
+        QCOMPARE(documentsWhenTold, QList<int>{2});
+        QVERIFY(!frame->isVisible());
     }
 };
 

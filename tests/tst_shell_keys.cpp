@@ -9,9 +9,11 @@
 #include "Fakes.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -92,6 +94,39 @@ private slots:
         // No tab went into a document on the way.
         for (QMdiSubWindow *window : windows())
             QCOMPARE(editorOf(window)->Text(), before);
+    }
+
+    // Ctrl+S from the editor is File > Save: a new document asks for a name, a document
+    // with a file is written back to it without a question.
+    void ctrlSSaves_data()
+    {
+        QTest::addColumn<bool>("hasFile");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("new document") << false << QStringList{"Save"};
+        QTest::newRow("opened file") << true << QStringList{};
+    }
+
+    void ctrlSSaves()
+    {
+        QFETCH(bool, hasFile);
+        QFETCH(QStringList, dialogs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("saved.cs"));
+        open(1);
+        RichTextBox *editor = editorOf(windows().at(0));
+        if (hasFile)
+            windows().at(0)->widget()->setWindowTitle(path);
+        else
+            m_fakes.dialog->answers = QStringList{path};
+        QTest::keyClicks(editor, "x=1;");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_fakes.dialog->kinds(), dialogs);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("x=1;"));
+        // The key typed nothing.
+        QCOMPARE(editor->Text(), QStringLiteral("x=1;"));
+        QVERIFY(m_fakes.messages.texts.isEmpty());
     }
 
     // Choosing a minimized document from the Window menu (Alt+W, then its number) restores

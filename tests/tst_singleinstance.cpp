@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(received.size(), 1);
     }
 
+    // Once the running instance stops listening (its frame closes), a start with files no
+    // longer hands them to it but listens itself.
+    void aClosingInstanceTakesNoFiles()
+    {
+        const QString path = socketPath("closing");
+        SingleInstance first(path);
+        QVERIFY(!first.handOverOrListen({}));
+        QList<QStringList> received;
+        first.setHandler([&](const QStringList &paths) { received << paths; });
+        first.stopListening();
+        QVERIFY(!first.isListening());
+        first.stopListening(); // twice is harmless
+
+        bool handedOver = true, listening = false;
+        QThread *second = QThread::create([&] {
+            SingleInstance instance(path);
+            handedOver = instance.handOverOrListen({"/w/late.cs"});
+            listening = instance.isListening();
+        });
+        second->start();
+        QTRY_VERIFY(second->isFinished());
+        delete second;
+        QVERIFY(!handedOver);
+        QVERIFY(listening);
+        QTest::qWait(50);
+        QCOMPARE(received, QList<QStringList>());
+    }
+
     void filesWaitForAHandler()
     {
         const QString path = socketPath("early");

@@ -4,6 +4,7 @@
 class Clipboard;
 class CommonDialog;
 class MessageBox;
+class SettingsStore;
 class frmDocument;
 
 // What the document commands need from the frame that hosts the documents. frmMain
@@ -19,4 +20,6 @@ public:
     virtual CommonDialog &dlgCommonDialog() = 0;
     virtual MessageBox &messageBox() = 0;
     virtual Clipboard &clipboard() = 0;
+    // The user's settings: the frame's placement, the printing options.
+    virtual SettingsStore &settings() = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/EditCommands.h"
 
+#include "colouring/GetColors.h"
+#include "colouring/ParseColourNumber.h"
 #include "documents/DocumentHost.h"
 #include "documents/LongWork.h"
 #include "documents/frmDocument.h"
@@ -104,8 +106,14 @@ void Paste(DocumentHost &host)
         Clipboard &clipboard = host.clipboard();
         work->start(
             [work, paste, &clipboard, editor] {
-                if (!*paste)
+                if (!*paste) {
+                    // Where nothing has set a colour yet (an empty document) that colour
+                    // would be the editor's plain black, unseen on a dark background: it
+                    // is the one typing gives.
+                    if (editor->SelLength() == 0 && !editor->hasColourAtInsertionPoint())
+                        editor->setSelColor(ParseColourNumber(GetColors::OtherColor));
                     *paste = editor->pasteInPieces(clipboard.GetTextUtf8());
+                }
                 const bool more = (*paste)->step();
                 work->setProgress((*paste)->done(), (*paste)->total());
                 return more;

@@ -211,6 +211,15 @@ ColourValue EditorDocument::selectionColour(int start, int end) const
     return m_styles.format(m_gate.styleAt(start)).colour;
 }
 
+int EditorDocument::insertionStyle(int bytePos) const
+{
+    if (const int pending = m_gate.pendingAt(bytePos); pending >= 0)
+        return pending;
+    if (bytePos > 0)
+        return m_gate.styleAt(bytePos - 1);
+    return bytePos < length() ? m_gate.styleAt(bytePos) : 0;
+}
+
 void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
@@ -327,15 +336,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
         m_gate.clearPending();
         return;
     }
-    int style = m_gate.pendingAt(position);
-    if (style < 0) {
-        if (position > 0)
-            style = m_gate.styleAt(position - 1);
-        else if (position < this->length())
-            style = m_gate.styleAt(position);
-        else
-            style = 0;
-    }
+    const int style = insertionStyle(position);
     m_gate.clearPending();
     m_gate.inserted(position, length, style);
 }

@@ -93,6 +93,9 @@ public:
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
     ColourValue selectionColour(int start, int end) const;
+    // The style of text typed or inserted at bytePos: the one waiting there, else that of
+    // the character before it (after it at the start), else the plain look (style 0).
+    int insertionStyle(int bytePos) const;
     // Recolours [start, end); with an empty range, the colour of the text typed next.
     void recolour(int start, int end, ColourValue colour);
     // Gives every character the colour colourOfByte[its first byte], keeping the rest of

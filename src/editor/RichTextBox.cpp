@@ -115,6 +115,11 @@ ColourValue RichTextBox::SelColor() const
     return m_document.selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
+bool RichTextBox::hasColourAtInsertionPoint() const
+{
+    return m_document.insertionStyle(sci::selectionStart(*this)) != 0;
+}
+
 void RichTextBox::setSelColor(double number)
 {
     m_document.recolour(sci::selectionStart(*this), sci::selectionEnd(*this),
@@ -193,6 +198,39 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 
 // ---- keys -------------------------------------------------------------------------------
 
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || sci::isReadOnly(*this)) {
+        QsciScintilla::inputMethodEvent(event);
+        return;
+    }
+    // The text being composed goes first, so the colour is set where the characters go.
+    QInputMethodEvent endComposing;
+    QsciScintilla::inputMethodEvent(&endComposing);
+    // One character at a time, each raising the key-press event that sets its colour.
+    for (qsizetype i = 0; i < commit.size();) {
+        const qsizetype width = commit.at(i).isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
+        const QString character = commit.mid(i, width);
+        i += width;
+        const char32_t code = character.toUcs4().value(0);
+        if (code == '\t')
+            emit KeyPress(9);
+        else if (code == '\r' || code == '\n')
+            emit KeyPress(13);
+        else if (QChar::isPrint(code))
+            emit KeyPress(character.at(0).unicode());
+        QInputMethodEvent one;
+        one.setCommitString(character);
+        QsciScintilla::inputMethodEvent(&one);
+    }
+    if (!event->preeditString().isEmpty()) {
+        QInputMethodEvent composing(event->preeditString(), event->attributes());
+        QsciScintilla::inputMethodEvent(&composing);
+    }
+    event->accept();
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
@@ -214,7 +252,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     if (tab || (printable && text.at(0).isSurrogate())) {
         QInputMethodEvent typed;
         typed.setCommitString(tab ? QStringLiteral("\t") : text);
-        inputMethodEvent(&typed);
+        QsciScintilla::inputMethodEvent(&typed); // coloured above already
         event->accept();
         return;
     }

@@ -76,6 +76,9 @@ public:
 
     // Colour of the selection's first character (or of the text typed next).
     ColourValue SelColor() const;
+    // False where text typed or pasted at the insertion point would take the plain look,
+    // as nothing has set a colour there yet (an empty document, uncoloured text).
+    bool hasColourAtInsertionPoint() const;
     // Recolours the selection; with an empty selection, the colour of the text typed next.
     void setSelColor(double colour);
 
@@ -113,8 +116,9 @@ public:
     // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
 
-    // Prints the selection, or everything when nothing is selected.
-    bool SelPrint(QPrinter &printer);
+    // Prints the selection, or everything when nothing is selected; each page first filled
+    // with the background, or the colours printed on white paper.
+    bool SelPrint(QPrinter &printer, bool withBackground = true);
 
     // The look of the character at position.
     CharFormat formatAt(int position) const;
@@ -152,6 +156,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // What an input method commits (dead keys, compose, IMEs) is typed text too.
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
     // and take other text as SelRTF does; none of them touches the clipboard.

@@ -14,22 +14,25 @@ constexpr double kInsetInches = 0.4; // between the edge of the coloured page an
 
 // Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
 // whole lines only, so a selection is printed from an editor that holds nothing else.
-bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &printer)
+bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBackground,
+                QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The page looks like the editor: its background, every character in its own colour.
-    // Colour tables are chosen for the screen's background; light text on white paper
-    // would be lost.
-    sci::setPrintLikeScreen(editor);
+    // By default the page looks like the editor: its background, every character in its own
+    // colour. Colour tables are chosen for the screen's background; light text on white
+    // paper would be lost. Without the background the colours go on white paper.
+    sci::setPrintLikeScreen(editor, !withBackground);
 
     const int length = sci::length(editor);
     const QRect page(0, 0, printer.width(), printer.height());
     const int insetX = int(kInsetInches * printer.logicalDpiX());
     const int insetY = int(kInsetInches * printer.logicalDpiY());
     const QRect area = page.adjusted(insetX, insetY, -insetX, -insetY);
-    const QColor paper(redOf(background), greenOf(background), blueOf(background));
+    const QColor paper = withBackground
+                             ? QColor(redOf(background), greenOf(background), blueOf(background))
+                             : QColor(Qt::white);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
@@ -50,14 +53,14 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, QPrinter &pri
 
 } // namespace
 
-bool RichTextBox::SelPrint(QPrinter &printer)
+bool RichTextBox::SelPrint(QPrinter &printer, bool withBackground)
 {
     if (SelLength() == 0) {
         m_document.gate().settle(0, m_document.length());
-        return printWhole(*this, BackColor(), printer);
+        return printWhole(*this, BackColor(), withBackground, printer);
     }
     RichTextBox selection;
     selection.setBackColor(BackColor());
     selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
-    return printWhole(selection, BackColor(), printer);
+    return printWhole(selection, BackColor(), withBackground, printer);
 }

@@ -435,10 +435,12 @@ inline void setEndStyled(const Base &e, int pos)
 
 // ---- printing ---------------------------------------------------------------------------
 
-// Prints as on screen (colours, no magnification), words wrapped.
-inline void setPrintLikeScreen(const Base &e)
+// Prints as on screen (colours, no magnification), words wrapped; onWhite leaves out the
+// background, the text keeping its colours.
+inline void setPrintLikeScreen(const Base &e, bool onWhite = false)
 {
-    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE, long(Base::SC_PRINT_NORMAL));
+    e.SendScintilla(Base::SCI_SETPRINTCOLOURMODE,
+                    long(onWhite ? Base::SC_PRINT_COLOURONWHITE : Base::SC_PRINT_NORMAL));
     e.SendScintilla(Base::SCI_SETPRINTMAGNIFICATION, 0L);
     e.SendScintilla(Base::SCI_SETPRINTWRAPMODE, long(Base::SC_WRAP_WORD));
 }

@@ -26,6 +26,9 @@ public:
     int Flags = 0;
     // The chosen path; empty when the user cancelled.
     QString FileName;
+    // Printing fills each page with the editor's background first; the printer dialog
+    // offers it among its options, and a choice made there is read back here.
+    bool PrintBackground = true;
 
     virtual void ShowOpen() = 0;
     virtual void ShowSave() = 0;

@@ -2,9 +2,14 @@
 // The printer half of the common dialog.
 #include "services/QtCommonDialog.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -19,9 +24,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            for (const char *name : {"printRange", "from", "label_3", "to", "pagesRadioButton", "pagesLineEdit"}) {
+            for (const char *name :
+                 {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"}) {
                 if (auto *control = watched->findChild<QWidget *>(QLatin1String(name)))
                     control->hide();
+            }
+            // The "to" between the two spin boxes has a generated name that other forms of
+            // the dialog use too: it is the one beside them.
+            if (auto *from = watched->findChild<QWidget *>(QStringLiteral("from"))) {
+                for (QWidget *label : watched->findChildren<QWidget *>(QStringLiteral("label_3")))
+                    if (label->parentWidget() == from->parentWidget())
+                        label->hide();
             }
         }
         return false;
@@ -51,8 +64,22 @@ int QtCommonDialog::ShowPrinter()
     NoPageRange noPageRange;
     if (Flags & NoPageNums)
         dialog.installEventFilter(&noPageRange);
+    // The program's own option, on a page of the dialog's options.
+    // Declared after the dialog, so it goes first, whether or not the dialog took it in.
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("tintpadOptions"));
+    page->setWindowTitle(QCoreApplication::translate("QtCommonDialog", "Colours"));
+    auto *background = new QCheckBox(
+        QCoreApplication::translate("QtCommonDialog", "Print the &background"), page.get());
+    background->setObjectName(QStringLiteral("chkPrintBackground"));
+    background->setChecked(PrintBackground);
+    auto *layout = new QVBoxLayout(page.get());
+    layout->addWidget(background);
+    layout->addStretch();
+    dialog.setOptionTabs({page.get()});
     if (dialog.exec() != QDialog::Accepted)
         return CancelError ? CancelErrorNumber : 0;
+    PrintBackground = background->isChecked();
     m_printerChosen = true;
     return 0;
 }

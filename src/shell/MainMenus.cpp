@@ -12,7 +12,8 @@ MainMenus::MainMenus(QMenuBar *menuBar) : QObject(menuBar)
     mnuFileOpen = addEntry(mnuFile, tr("&Open..."), QStringLiteral("mnuFileOpen"), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileClose = addEntry(mnuFile, tr("&Close"), QStringLiteral("mnuFileClose"));
     mnuFileBar0 = addSeparator(mnuFile, QStringLiteral("mnuFileBar0"));
-    mnuFileSave = addEntry(mnuFile, tr("&Save"), QStringLiteral("mnuFileSave"));
+    mnuFileSave = addEntry(mnuFile, tr("&Save"), QStringLiteral("mnuFileSave"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuFileSaveAs = addEntry(mnuFile, tr("Save &As..."), QStringLiteral("mnuFileSaveAs"));
     mnuFileSaveAll = addEntry(mnuFile, tr("Save A&ll"), QStringLiteral("mnuFileSaveAll"));
     mnuFileBar1 = addSeparator(mnuFile, QStringLiteral("mnuFileBar1"));

@@ -63,6 +63,15 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
 
+void SingleInstance::stopListening()
+{
+    if (!m_server)
+        return;
+    m_server->close(); // removes the socket's name, so nobody reaches this run any more
+    delete m_server;
+    m_server = nullptr;
+}
+
 bool SingleInstance::handOverOrListen(const QStringList &paths)
 {
     if (m_path.isEmpty())

@@ -31,6 +31,9 @@ public:
     // the caller starts normally. Without paths a running instance is left alone.
     bool handOverOrListen(const QStringList &paths);
     bool isListening() const;
+    // Takes no more paths: the next start then finds nobody and starts by itself, rather
+    // than handing its files to a frame that is closing.
+    void stopListening();
 
     // Where received paths go. Paths that arrived before a handler was set are handed
     // over when it is.

@@ -69,29 +69,44 @@ qint64 distance(const QRect &outer, const QRect &screen)
     return dx * dx + dy * dy;
 }
 
+// The rectangle cut down to the area's size, then moved into it.
+QRect within(QRect outer, const QRect &area)
+{
+    outer.setWidth(std::min(outer.width(), area.width()));
+    outer.setHeight(std::min(outer.height(), area.height()));
+    outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
+    return outer;
+}
+
 // Moves (and if need be shrinks) the rectangle onto the nearest screen when no screen
-// shows enough of it.
+// shows enough of it. A rectangle larger than the screen that shows most of it (a smaller
+// screen, another scale) is shrunk to that screen's free area and kept inside it; one that
+// fits stays where it was, even partly off the screen.
 QRect ontoAScreen(QRect outer)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return outer;
-    QRect nearest;
-    qint64 best = -1;
+    QRect nearest, most;
+    qint64 best = -1, shown = 0;
     for (const QScreen *screen : screens) {
         const QRect area = screen->availableGeometry();
-        if (reachable(outer, area))
-            return outer;
+        const QRect shared = outer.intersected(area);
+        if (reachable(outer, area) && qint64(shared.width()) * shared.height() > shown) {
+            shown = qint64(shared.width()) * shared.height();
+            most = area;
+        }
         const qint64 d = distance(outer, area);
         if (best < 0 || d < best) {
             best = d;
             nearest = area;
         }
     }
-    outer.setWidth(std::min(outer.width(), nearest.width()));
-    outer.setHeight(std::min(outer.height(), nearest.height()));
-    outer.moveLeft(std::clamp(outer.left(), nearest.left(), nearest.right() + 1 - outer.width()));
-    outer.moveTop(std::clamp(outer.top(), nearest.top(), nearest.bottom() + 1 - outer.height()));
+    if (most.isNull())
+        return within(outer, nearest);
+    if (outer.width() > most.width() || outer.height() > most.height())
+        return within(outer, most);
     return outer;
 }
 

@@ -5,11 +5,17 @@
 #include "shell/EtchedRule.h"
 #include "text/Twips.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QTimerEvent>
 
 namespace {
 constexpr int kClientWidthTwips = 5865;
 constexpr int kClientHeightTwips = 3630;
+// After the box is shown, how long to wait for the window manager to report its frame,
+// and how often to look.
+constexpr int kFrameReportMs = 3000;
+constexpr int kFrameLookMs = 20;
 } // namespace
 
 frmAbout::frmAbout(QWidget *owner)
@@ -71,6 +77,54 @@ QString frmAbout::descriptionText()
            + QStringLiteral(". Tintpad was made for script writers: any idea that would make it "
                             "friendlier to them is welcome. A colour selector for choosing the "
                             "character colours is planned.");
+}
+
+bool frmAbout::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show) {
+        m_centring = true;
+        m_shown.start();
+        centreOnOwner();
+        // The window manager tells the frame without an event to the box: look again a
+        // few times a second until it is known.
+        if (m_centring && m_frameTimer == 0)
+            m_frameTimer = startTimer(kFrameLookMs);
+    }
+    return handled;
+}
+
+void frmAbout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_frameTimer)
+        return QDialog::timerEvent(event);
+    if (isVisible() && m_centring && m_shown.elapsed() < kFrameReportMs)
+        centreOnOwner();
+    if (!isVisible() || !m_centring || m_shown.elapsed() >= kFrameReportMs) {
+        killTimer(m_frameTimer);
+        m_frameTimer = 0;
+        m_centring = false;
+    }
+}
+
+void frmAbout::centreOnOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect ownerOuter = owner->frameGeometry();
+    QRect outer = frameGeometry();
+    QPoint inset; // from the outer corner to the inside's, while the frame is unknown
+    if (outer.size() != size()) {
+        m_centring = false; // the frame is known: this is the last time
+    } else {
+        // Until then the frame is taken to be like the owner's, from the same window manager.
+        inset = owner->geometry().topLeft() - ownerOuter.topLeft();
+        outer.setSize(size() + (ownerOuter.size() - owner->size()));
+    }
+    const QPoint target = ownerOuter.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    if (frameGeometry().topLeft() != target + inset)
+        move(target + inset);
 }
 
 void frmAbout::Form_Load()

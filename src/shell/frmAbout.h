@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 
@@ -22,12 +23,23 @@ public:
     // The description exactly as the box shows it.
     static QString descriptionText();
 
+protected:
+    bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     void Form_Load();
+    // Puts the centre of the box's outer rectangle on that of its owner's. The window
+    // manager reports the box's frame only after it is shown, so this runs again until
+    // the frame is known.
+    void centreOnOwner();
     QLabel *addLabel(const QString &name, int left, int top, int width, int height);
 
     QLabel *m_lblTitle;
     QLabel *m_lblVersion;
     QLabel *m_lblDescription;
     QLabel *m_lblDisclaimer;
+    bool m_centring = false;
+    int m_frameTimer = 0;
+    QElapsedTimer m_shown;
 };

@@ -210,10 +210,12 @@ void frmMain::placeNewWindow(QMdiSubWindow *window)
 CommonDialog &frmMain::dlgCommonDialog() { return *m_services.commonDialog; }
 MessageBox &frmMain::messageBox() { return *m_services.messageBox; }
 Clipboard &frmMain::clipboard() { return *m_services.clipboard; }
+SettingsStore &frmMain::settings() { return *m_services.settings; }
 
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
-    // Whatever fails here is dropped: a toolbar click never reports an error.
+    // An exception from a command is dropped here; Open and Save still tell of a file that
+    // could not be read or written, as from the menu (the README says why).
     try {
         if (key == QLatin1String("New"))
             CreateDocumentWindow();
@@ -273,6 +275,7 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    emit closing();
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();

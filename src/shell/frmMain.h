@@ -39,6 +39,7 @@ public:
     CommonDialog &dlgCommonDialog() override;
     MessageBox &messageBox() override;
     Clipboard &clipboard() override;
+    SettingsStore &settings() override;
 
     int DocumentCount() const { return m_documentCount; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
@@ -54,6 +55,10 @@ public:
     // of the command line, of a later start and of a drop.
     void openFiles(const QStringList &paths);
     void bringToFront();
+
+signals:
+    // The frame starts to close (File > Exit or its close control), before any document.
+    void closing();
 
 public slots:
     void tbToolBar_ButtonClick(const QString &key);

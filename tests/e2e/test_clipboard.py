@@ -52,5 +52,24 @@ class ClipboardTest(unittest.TestCase):
                                          what="the pasted letters in the colour of (")
             self.assertEqual(pasted[other], set())
 
+    def test_plain_text_pasted_into_an_empty_document_is_seen(self):
+        # Nothing has set a colour there yet: the text takes the colour typing would give
+        # it, not the editor's plain black on the dark background.
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            session.key("ctrl+n")
+            empty = glyphs.wait_for_background(session, wid)
+            other = palette.COLOUR["other"]
+            session.set_clipboard("MMMM")
+            session.key("ctrl+v")
+
+            def drawn():
+                image = session.screenshot(wid)
+                new = pixels.new_pixels(empty, image, (other, (0, 0, 0)), palette.BACKGROUND)
+                return new if len(new[other]) > 20 else None
+            pasted = xsession.wait_until(drawn, what="the pasted letters in the colour of letters")
+            self.assertEqual(pasted[(0, 0, 0)], set())
+
+
 if __name__ == "__main__":
     unittest.main()

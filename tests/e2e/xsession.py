@@ -46,9 +46,10 @@ def wait_until(condition, timeout=20.0, interval=0.1, what="condition"):
 
 
 class Session:
-    def __init__(self, binary=None, colours=None):
+    def __init__(self, binary=None, colours=None, screen=SCREEN):
         """binary: the program to copy into a folder of its own, beside colors.stg with the
-        text colours (no such file when None)."""
+        text colours (no such file when None); screen: the screen's size in pixels."""
+        self.screen = screen
         self.tmp = tempfile.mkdtemp(prefix="tintpad-e2e-")
         self.procs = []
         self.logs = []
@@ -89,7 +90,7 @@ class Session:
         read_end, write_end = os.pipe()
         try:
             self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                         f"{SCREEN[0]}x{SCREEN[1]}x24", "-dpi", str(DPI), "-nolisten", "tcp",
+                         f"{self.screen[0]}x{self.screen[1]}x24", "-dpi", str(DPI), "-nolisten", "tcp",
                          "-noreset"], name="Xvfb", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -215,7 +216,7 @@ class Session:
         wait_until(lambda: self.x("xdotool", "getactivewindow", check=False).strip() == str(wid),
                    what="the window to become active")
         # Keep the pointer off the window, so no tool tip or hover colour shows up.
-        self.x("xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+        self.x("xdotool", "mousemove", str(self.screen[0] - 1), str(self.screen[1] - 1))
 
     def key(self, *keys):
         self.x("xdotool", "key", "--delay", "60", *keys)
