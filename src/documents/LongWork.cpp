@@ -101,7 +101,7 @@ void LongWork::start(Step step, First first)
     if (m_edits == Edits::Locked) {
         const LongWork *other = lockedBesides(this);
         m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->isReadOnly();
-        m_editor->setReadOnly(true);
+        m_editor->setEditsLocked(true);
     }
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     QCoreApplication::instance()->installEventFilter(this);
@@ -158,7 +158,7 @@ void LongWork::turn()
         return;
     }
     if (m_edits == Edits::Locked)
-        m_editor->setReadOnly(false);
+        m_editor->setEditsLocked(false);
     QElapsedTimer clock;
     clock.start();
     bool more = true;
@@ -172,7 +172,7 @@ void LongWork::turn()
         return;
     }
     if (m_edits == Edits::Locked)
-        m_editor->setReadOnly(true);
+        m_editor->setEditsLocked(true);
     showProgress();
 }
 
@@ -201,7 +201,7 @@ void LongWork::end(Ending ending)
     std::erase(runningWork(), this);
     QCoreApplication::instance()->removeEventFilter(this);
     if (m_editor && m_edits == Edits::Locked && !lockedBesides(this))
-        m_editor->setReadOnly(m_wasReadOnly);
+        m_editor->setEditsLocked(m_wasReadOnly);
     if (m_dialog) {
         const bool wasActive = QApplication::activeWindow() == m_dialog;
         QProgressDialog *dialog = m_dialog;

@@ -134,6 +134,10 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // Keeps every edit out of the text, the user's and the program's, while long work
+    // runs between events; the input method stays as it is.
+    void setEditsLocked(bool locked);
+
     // Goes up with every change to the text: work that runs over several events sees by it
     // whether something else changed the text meanwhile.
     quint64 changeCount() const { return m_document.changes(); }

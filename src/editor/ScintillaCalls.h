@@ -186,6 +186,12 @@ inline bool isReadOnly(const Base &e)
 {
     return e.SendScintilla(Base::SCI_GETREADONLY) != 0;
 }
+// Scintilla's own flag alone: QScintilla's setReadOnly also turns the input method off and
+// on, which the platform hears about each time.
+inline void setReadOnly(const Base &e, bool readOnly)
+{
+    e.SendScintilla(Base::SCI_SETREADONLY, readOnly);
+}
 // Settings of each Scintilla document (a new one starts without them).
 inline void setCodePageUtf8(const Base &e)
 {
