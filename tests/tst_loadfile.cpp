@@ -100,6 +100,9 @@ void TestLoadFile::refused_data()
     QTest::newRow("FIFO without a writer") << "%1/fifo" << "not a regular file";
     QTest::newRow("link to a FIFO") << "%1/fifo-link" << "not a regular file";
     QTest::newRow("character device") << "/dev/null" << "not a regular file";
+    // Past what the editor's positions can count: refused before anything is read.
+    QTest::newRow("larger than 2 GB") << "%1/huge.cs"
+                                      << "too large";
 }
 
 void TestLoadFile::refused()
@@ -109,6 +112,11 @@ void TestLoadFile::refused()
     QTemporaryDir dir;
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
     QVERIFY(::symlink("fifo", QFile::encodeName(dir.filePath("fifo-link")).constData()) == 0);
+    {
+        // Sparse: no disk space taken.
+        QFile huge(dir.filePath("huge.cs"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    }
     path.replace(QStringLiteral("%1"), dir.path());
 
     RichTextBox editor;

@@ -209,7 +209,20 @@ void TestRoundTrip::notTextIsNoted_data()
     QTest::newRow("UTF-16 text, its NULs included") << utf16(u"a;\r\n", false) << false;
     QTest::newRow("NUL bytes") << QByteArray("a\0b\nc", 5) << true;
     QTest::newRow("a byte Windows-1252 leaves undefined") << QByteArray("\xff\x81\n") << true;
-    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xff\xfe" "a\0b", 5) << true;
+    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xff\xfe"
+                                                           "a\0\n",
+                                                           5)
+                                             << true;
+    // Nothing that Save would change: no note, and Save asks nothing.
+    QTest::newRow("NUL bytes, line breaks all CR LF") << QByteArray("a\0b\r\nc", 6) << false;
+    for (const char undefined : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+        QTest::addRow("Windows-1252 with 0x%02x, line breaks all CR LF",
+                      static_cast<unsigned char>(undefined))
+            << QByteArray("caf\xe9 = ") + undefined + ";\r\nx;" << false;
+    QTest::newRow("UTF-16 with a lone surrogate") << utf16(u"a\xd800;\r\n", false) << false;
+    QTest::newRow("UTF-16 without a mark") << utf16(u";\r\n", false).mid(2) << false;
+    QTest::newRow("UTF-16 BE without a mark, a lone low surrogate")
+        << utf16(u"x = \xdc00;\r\n", true).mid(2) << false;
 }
 
 void TestRoundTrip::notTextIsNoted()
@@ -224,10 +237,25 @@ void TestRoundTrip::notTextIsNoted()
     FileCommands::Open(host);
     frmDocument *document = host.ActiveForm();
     QCOMPARE(document->statusNote(), noted ? FileCommands::NotTextNote : QString());
-    if (!noted)
+    if (!noted) {
+        // What opens without a note comes back byte for byte, without a question.
+        FileCommands::Save(host);
+        QCOMPARE(host.messages.questions, QStringList());
+        QVERIFY2(host.messages.texts.isEmpty(), qPrintable(host.messages.texts.join('\n')));
+        QCOMPARE(contentOf(path), file);
         return;
-    // Once saved, the line breaks are what the note said they would be, and it goes.
+    }
+    // A plain Save asks first; No leaves the file as it was.
     FileCommands::Save(host);
+    QCOMPARE(host.messages.questions.size(), 1);
+    QVERIFY(host.messages.questions.first().contains(path));
+    QVERIFY(host.messages.questions.first().contains(QStringLiteral("CR LF")));
+    QCOMPARE(contentOf(path), file);
+    QCOMPARE(document->statusNote(), FileCommands::NotTextNote);
+    // Yes: the line breaks are what the note said they would be, and it goes.
+    host.messages.answers << true;
+    FileCommands::Save(host);
+    QCOMPARE(host.messages.questions.size(), 2);
     QVERIFY2(host.messages.texts.isEmpty(), qPrintable(host.messages.texts.join('\n')));
     QCOMPARE(document->statusNote(), QString());
     QVERIFY(!contentOf(path).replace("\r\n", "").contains('\n'));

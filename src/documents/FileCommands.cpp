@@ -2,10 +2,14 @@
 #include "documents/FileCommands.h"
 
 #include "documents/DocumentHost.h"
+#include "documents/LoadRun.h"
 #include "documents/frmDocument.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
 #include "editor/RichTextBox.h"
+
+#include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -57,22 +61,49 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     return false;
 }
 
+// Open's last steps once the file is in: caption the document with the path, colour it.
+void finishOpen(frmDocument &document, const QString &name)
+{
+    document.setWindowTitle(name);
+    document.LoadCs();
+    document.setStatusNote(document.rtfText()->saveChangesNotText() ? FileCommands::NotTextNote
+                                                                    : QString());
+}
+
 // Open's last steps: load the file into the new active document, caption it with the
-// path, colour it.
+// path, colour it. A huge file loads in slices from the event loop, and these steps
+// follow when it is in; cancelled, its window goes.
 void loadIntoActive(DocumentHost &host, const QString &name)
 {
     frmDocument *document = host.ActiveForm();
     if (!document)
         return;
+    if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
+        auto *run = new LoadRun(*document, name, document);
+        QPointer<frmDocument> target(document);
+        QObject::connect(
+            run, &LoadRun::finished, run,
+            [&host, run, target, name](bool loaded, bool cancelled, const QString &error) {
+                run->deleteLater();
+                if (!target)
+                    return;
+                if (loaded)
+                    finishOpen(*target, name);
+                else if (cancelled)
+                    (target->parentWidget() ? target->parentWidget() : target.data())->close();
+                else
+                    reportFailure(host, QStringLiteral("Cannot open the file"), name, error);
+            });
+        run->start();
+        return;
+    }
     QString reason;
     // A failed load leaves the new window empty, as after a cancel.
     if (!document->rtfText()->LoadFile(name, &reason)) {
         reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
         return;
     }
-    document->setWindowTitle(name);
-    document->LoadCs();
-    document->setStatusNote(document->rtfText()->isNotText() ? FileCommands::NotTextNote : QString());
+    finishOpen(*document, name);
 }
 
 } // namespace
@@ -108,6 +139,14 @@ void Save(DocumentHost &host)
         // The caption stays "Document n", so the next Save asks again.
         target = askForFile(host, QStringLiteral("Save"), false);
         if (target.isEmpty())
+            return;
+    } else if (document->statusNote() == FileCommands::NotTextNote) {
+        // Writing back a file that is not text changes its line breaks: only when asked.
+        const QString question =
+            QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
+                           "as CR LF, which changes the file and may damage it.\nSave it anyway?")
+                .arg(target);
+        if (!host.messageBox().ask(question))
             return;
     }
     saveTo(host, *document, target);

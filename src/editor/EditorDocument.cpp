@@ -73,40 +73,20 @@ QString EditorDocument::text(int start, int end) const
 bool EditorDocument::fileBytes(QByteArray *bytes, QString *error) const
 {
     const int n = length();
-    // Every line break goes out as CR LF, whatever lone CR or LF found its way in.
-    QByteArray text;
-    text.reserve(n + 16);
-    CrLfNormaliser normaliser;
-    normaliser.feed(sci::rangePointer(m_editor, 0, n), n, text);
-    normaliser.finish(text);
-    QByteArray out = m_encoding.byteOrderMark();
-    if (out.isEmpty() && m_encoding.kind() == TextEncoding::Utf8) {
-        *bytes = std::move(text);
-        return true;
-    }
-    out.reserve(out.size() + 2 * text.size());
     char32_t unstorable = 0;
-    if (!m_encoding.appendFromUtf8(text, out, &unstorable)) {
+    if (!m_encoding.fileBytes(QByteArrayView(sci::rangePointer(m_editor, 0, n), n), bytes,
+                              &unstorable)) {
         *error =
             unstorableMessage(m_encoding, unstorable) + QStringLiteral(" Nothing was written.");
         return false;
     }
-    *bytes = std::move(out);
     return true;
 }
 
 std::optional<char32_t> EditorDocument::unstorableCharacter() const
 {
-    if (m_encoding.kind() != TextEncoding::Windows1252)
-        return std::nullopt;
     const int n = length();
-    QByteArray unused;
-    unused.reserve(n);
-    char32_t unstorable = 0;
-    if (m_encoding.appendFromUtf8(QByteArrayView(sci::rangePointer(m_editor, 0, n), n), unused,
-                                  &unstorable))
-        return std::nullopt;
-    return unstorable;
+    return m_encoding.unstorableCharacter(QByteArrayView(sci::rangePointer(m_editor, 0, n), n));
 }
 
 QString EditorDocument::unstorableMessage(TextEncoding encoding, char32_t character)
@@ -120,21 +100,31 @@ QString EditorDocument::unstorableMessage(TextEncoding encoding, char32_t charac
 
 bool EditorDocument::replaceContent(const std::function<bool()> &fill)
 {
+    beginReplace();
+    return endReplace(fill());
+}
+
+void EditorDocument::beginReplace()
+{
     // The old document stays alive until the new one is complete, so a fill that fails
     // part way puts it back untouched; only one copy of the new text is held meanwhile.
-    const QsciDocument previous = m_editor.document();
+    m_previous = m_editor.document();
     m_editor.setDocument(QsciDocument());
     prepare();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
     // the start of the document to the insertion, which made a load in pieces quadratic.
-    const long eventMask = sci::modEventMask(m_editor);
+    m_eventMask = sci::modEventMask(m_editor);
     sci::setModEventMask(m_editor, 0);
     sci::setUndoCollection(m_editor, false);
-    const bool ok = fill();
+}
+
+bool EditorDocument::endReplace(bool ok)
+{
     if (!ok)
-        m_editor.setDocument(previous);
-    sci::setModEventMask(m_editor, eventMask);
+        m_editor.setDocument(*m_previous);
+    m_previous.reset();
+    sci::setModEventMask(m_editor, m_eventMask);
     m_bulk = false;
     if (!ok)
         return false;
@@ -165,10 +155,11 @@ void EditorDocument::reserve(qint64 bytes)
     sci::allocate(m_editor, bytes);
 }
 
-void EditorDocument::loadedPlain(TextEncoding encoding, bool notText)
+void EditorDocument::loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange)
 {
     m_encoding = encoding;
     m_notText = notText;
+    m_lineBreaksChange = lineBreaksChange;
     m_loadedPlain = true;
 }
 
@@ -176,6 +167,7 @@ void EditorDocument::loadedCharacters()
 {
     m_encoding = TextEncoding::Utf8;
     m_notText = false;
+    m_lineBreaksChange = false;
 }
 
 void EditorDocument::setPlainText(const QString &text)

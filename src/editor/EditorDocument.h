@@ -10,6 +10,8 @@
 #include "richtext/ColourValue.h"
 #include "text/TextEncoding.h"
 
+#include <Qsci/qscidocument.h>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -61,6 +63,9 @@ public:
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
     bool isNotText() const { return m_notText; }
+    // The loaded file is not text, and saving would write some of its line breaks
+    // differently: a plain Save changes it.
+    bool saveChangesNotText() const { return m_notText && m_lineBreaksChange; }
     // The text in the file's encoding, with CR LF line breaks; false with *error when the
     // encoding cannot hold it.
     bool fileBytes(QByteArray *bytes, QString *error) const;
@@ -73,13 +78,18 @@ public:
     // the old content stays as it was. Afterwards nothing is to undo, the caret is at the
     // start and the document is at its save point.
     bool replaceContent(const std::function<bool()> &fill);
+    // The same in two halves, for a fill that lets the event loop run in between: begin,
+    // then end with whether the fill succeeded. No edit may come between them.
+    void beginReplace();
+    bool endReplace(bool ok);
     // For fill only.
     void appendBytes(const char *bytes, qsizetype n);
     void clearText();
     void reserve(qint64 bytes);
     // After a replaceContent that left every byte in style 0 (a plain load), and with the
-    // file's encoding and whether it looked like text.
-    void loadedPlain(TextEncoding encoding, bool notText);
+    // file's encoding, whether it looked like text and whether saving changes its line
+    // breaks.
+    void loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange);
     // After a replaceContent with characters (a markup load): saved as UTF-8 from then on.
     void loadedCharacters();
     // Replaces the whole content with plain text in the default format.
@@ -143,6 +153,10 @@ private:
     UndoLooks m_undoLooks;
     TextEncoding m_encoding;
     bool m_notText = false;
+    bool m_lineBreaksChange = false;
+    // While a replacement runs: the old document and the notices it asked for.
+    std::optional<QsciDocument> m_previous;
+    long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;

@@ -63,6 +63,8 @@ public:
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
     bool isNotText() const { return m_document.isNotText(); }
+    // It is not text, and a plain Save would write some of its line breaks differently.
+    bool saveChangesNotText() const { return m_document.saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -174,9 +176,8 @@ private:
     friend class TextSearch;
 
     void updateWrapMargin();
-    // Streams source into a new document, shown only once all of it is in: on a read
-    // error the old content stays.
-    bool loadPlain(QIODevice &source, QString *error);
+    // A load (FileLoad) streams a plain file into the document, or reads markup whole.
+    friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 

@@ -2,8 +2,8 @@
 #include "text/TextEncoding.h"
 
 #include "text/CodePage1252.h"
-
-#include <QStringEncoder>
+#include "text/LineBreaks.h"
+#include "text/Utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,18 +13,6 @@ namespace {
 constexpr char kUtf8Bom[] = "\xef\xbb\xbf";
 constexpr char kUtf16LEBom[] = "\xff\xfe";
 constexpr char kUtf16BEBom[] = "\xfe\xff";
-
-QStringConverter::Encoding qtEncoding(TextEncoding::Kind kind)
-{
-    switch (kind) {
-    case TextEncoding::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case TextEncoding::Utf16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
-    }
-}
 
 // Whether the last bytes of a text stop part way through a UTF-8 sequence.
 bool endsInsideCharacter(const QByteArray &tail)
@@ -60,6 +48,10 @@ QString TextEncoding::name() const
         return QStringLiteral("UTF-16 LE");
     case Utf16BE:
         return QStringLiteral("UTF-16 BE");
+    case Utf16LENoBom:
+        return QStringLiteral("UTF-16 LE without a byte order mark");
+    case Utf16BENoBom:
+        return QStringLiteral("UTF-16 BE without a byte order mark");
     }
     return QString();
 }
@@ -89,6 +81,29 @@ std::optional<TextEncoding> TextEncoding::fromByteOrderMark(QByteArrayView head)
     return std::nullopt;
 }
 
+std::optional<TextEncoding> TextEncoding::fromUnmarkedUtf16(QByteArrayView head, qint64 fileSize)
+{
+    if (fileSize % 2 != 0 || head.size() < 2)
+        return std::nullopt;
+    // Units of ASCII with the NUL on the low-address side (big-endian) or the other.
+    qsizetype little = 0, big = 0;
+    const qsizetype pairs = head.size() / 2;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const auto first = static_cast<unsigned char>(head[2 * i]),
+                   second = static_cast<unsigned char>(head[2 * i + 1]);
+        if (second == 0 && first != 0 && first < 0x80)
+            ++little;
+        else if (first == 0 && second != 0 && second < 0x80)
+            ++big;
+    }
+    // Plainly: three units in four are such ASCII, all of one order bar a few.
+    if (4 * little >= 3 * pairs && big * 16 <= pairs)
+        return TextEncoding(Utf16LENoBom);
+    if (4 * big >= 3 * pairs && little * 16 <= pairs)
+        return TextEncoding(Utf16BENoBom);
+    return std::nullopt;
+}
+
 bool TextEncoding::appendFromUtf8(QByteArrayView utf8, QByteArray &out, char32_t *unstorable) const
 {
     switch (m_kind) {
@@ -99,21 +114,51 @@ bool TextEncoding::appendFromUtf8(QByteArrayView utf8, QByteArray &out, char32_t
     case Windows1252:
         return appendUtf8AsCp1252(utf8.data(), utf8.size(), out, unstorable);
     case Utf16LE:
-    case Utf16BE: {
+    case Utf16BE:
+    case Utf16LENoBom:
+    case Utf16BENoBom:
         // A leading U+FEFF is a character of the text here, not a mark to drop.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        const QString text = decoder.decode(utf8);
-        QStringEncoder encoder(qtEncoding(m_kind), QStringConverter::Flag::Default);
-        out.append(encoder.encode(text));
+        appendUtf8AsUtf16(utf8.data(), utf8.size(), isBigEndian(), out);
         return true;
-    }
     }
     return false;
 }
 
+bool TextEncoding::fileBytes(QByteArrayView utf8, QByteArray *bytes, char32_t *unstorable) const
+{
+    // Every line break goes out as CR LF, whatever lone CR or LF found its way in.
+    QByteArray text;
+    text.reserve(utf8.size() + 16);
+    CrLfNormaliser normaliser;
+    normaliser.feed(utf8.data(), utf8.size(), text);
+    normaliser.finish(text);
+    QByteArray out = byteOrderMark();
+    if (out.isEmpty() && m_kind == Utf8) {
+        *bytes = std::move(text);
+        return true;
+    }
+    out.reserve(out.size() + 2 * text.size());
+    if (!appendFromUtf8(text, out, unstorable))
+        return false;
+    *bytes = std::move(out);
+    return true;
+}
+
+std::optional<char32_t> TextEncoding::unstorableCharacter(QByteArrayView utf8) const
+{
+    if (m_kind != Windows1252)
+        return std::nullopt;
+    QByteArray unused;
+    unused.reserve(utf8.size());
+    char32_t unstorable = 0;
+    if (appendFromUtf8(utf8, unused, &unstorable))
+        return std::nullopt;
+    return unstorable;
+}
+
 TextDecoder::TextDecoder(TextEncoding encoding)
     : m_encoding(encoding)
-    , m_decoder(qtEncoding(encoding.kind()), QStringConverter::Flag::ConvertInitialBom)
+    , m_decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
 {
 }
 
@@ -133,21 +178,16 @@ void TextDecoder::noteBinary(QByteArrayView bytes)
 
 bool TextDecoder::feed(QByteArrayView bytes, QByteArray &out)
 {
-    m_count += bytes.size();
-    switch (m_encoding.kind()) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
-        noteBinary(bytes);
-        return feedUtf8(bytes, out);
-    case TextEncoding::Windows1252:
-        noteBinary(bytes);
+    if (m_encoding.isUtf16()) {
+        feedUtf16(bytes, out);
+        return true;
+    }
+    noteBinary(bytes);
+    if (m_encoding.kind() == TextEncoding::Windows1252) {
         appendCp1252AsUtf8(bytes.data(), bytes.size(), out);
         return true;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-        return feedUtf16(bytes, out);
     }
-    return false;
+    return feedUtf8(bytes, out);
 }
 
 bool TextDecoder::feedUtf8(QByteArrayView bytes, QByteArray &out)
@@ -164,35 +204,63 @@ bool TextDecoder::feedUtf8(QByteArrayView bytes, QByteArray &out)
     return true;
 }
 
-bool TextDecoder::feedUtf16(QByteArrayView bytes, QByteArray &out)
+void TextDecoder::feedUtf16(QByteArrayView bytes, QByteArray &out)
 {
-    QString text = m_decoder.decode(bytes);
-    if (m_pendingHigh != 0) {
-        text.prepend(QChar(m_pendingHigh));
-        m_pendingHigh = 0;
+    // Every even run of bytes is UTF-16; a unit cut by the piece's end, and a high
+    // surrogate that may meet its partner in the next piece, wait.
+    m_units.clear();
+    if (m_pendingHigh != 0)
+        m_units.push_back(m_pendingHigh);
+    m_pendingHigh = 0;
+    const bool big = m_encoding.isBigEndian();
+    qsizetype i = 0;
+    auto unitOf = [big](unsigned char a, unsigned char b) {
+        return char16_t(big ? (a << 8) | b : (b << 8) | a);
+    };
+    if (m_hasOddByte && !bytes.isEmpty()) {
+        m_units.push_back(
+            unitOf(static_cast<unsigned char>(m_oddByte), static_cast<unsigned char>(bytes[0])));
+        m_hasOddByte = false;
+        i = 1;
     }
-    // A pair cut by the piece's end waits for its second half.
-    if (!text.isEmpty() && text.back().isHighSurrogate()) {
-        m_pendingHigh = text.back().unicode();
-        text.chop(1);
+    m_units.reserve(m_units.size() + size_t(bytes.size() / 2) + 1);
+    for (; i + 1 < bytes.size(); i += 2)
+        m_units.push_back(
+            unitOf(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])));
+    if (i < bytes.size()) {
+        m_oddByte = bytes[i];
+        m_hasOddByte = true;
     }
-    if (m_decoder.hasError() || !QStringView(text).isValidUtf16())
-        return false;
-    out.append(text.toUtf8());
-    return true;
+    if (!m_units.empty() && QChar::isHighSurrogate(m_units.back())) {
+        m_pendingHigh = m_units.back();
+        m_units.pop_back();
+    }
+    const size_t n = m_units.size();
+    for (size_t k = 0; k < n && !m_binary; ++k) {
+        const char16_t u = m_units[k];
+        if (QChar::isHighSurrogate(u) && k + 1 < n && QChar::isLowSurrogate(m_units[k + 1])) {
+            ++k;
+            continue;
+        }
+        m_binary = u == 0 || QChar::isSurrogate(u);
+    }
+    appendUtf16AsUtf8(m_units.data(), qsizetype(m_units.size()), out);
 }
 
-bool TextDecoder::finish() const
+bool TextDecoder::finish(QByteArray &out)
 {
-    switch (m_encoding.kind()) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
-        return !endsInsideCharacter(m_tail);
-    case TextEncoding::Windows1252:
+    if (m_encoding.isUtf16()) {
+        if (m_hasOddByte)
+            return false;
+        if (m_pendingHigh != 0) {
+            // A high surrogate at the very end has no partner: kept as it is.
+            appendUtf16AsUtf8(&m_pendingHigh, 1, out);
+            m_pendingHigh = 0;
+            m_binary = true;
+        }
         return true;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-        return m_count % 2 == 0 && m_pendingHigh == 0;
     }
-    return false;
+    if (m_encoding.kind() == TextEncoding::Windows1252)
+        return true;
+    return !endsInsideCharacter(m_tail);
 }

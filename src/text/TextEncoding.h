@@ -14,21 +14,38 @@
 class TextEncoding
 {
 public:
-    enum Kind { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE };
+    enum Kind { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE, Utf16LENoBom, Utf16BENoBom };
 
-    constexpr TextEncoding(Kind kind = Utf8) : m_kind(kind) {}
+    constexpr TextEncoding(Kind kind = Utf8)
+        : m_kind(kind)
+    {
+    }
     constexpr Kind kind() const { return m_kind; }
     constexpr bool operator==(const TextEncoding &other) const = default;
+    constexpr bool isUtf16() const
+    {
+        return m_kind == Utf16LE || m_kind == Utf16BE || m_kind == Utf16LENoBom ||
+               m_kind == Utf16BENoBom;
+    }
+    constexpr bool isBigEndian() const { return m_kind == Utf16BE || m_kind == Utf16BENoBom; }
 
     // "UTF-8", "Windows-1252", "UTF-16 LE", ...: for messages.
     QString name() const;
     QByteArray byteOrderMark() const;
     // The encoding announced by the byte order mark at the start of a file, if any.
     static std::optional<TextEncoding> fromByteOrderMark(QByteArrayView head);
+    // UTF-16 without a mark, when the first bytes of a file of fileSize bytes say so
+    // plainly: ASCII text with a NUL at every second byte.
+    static std::optional<TextEncoding> fromUnmarkedUtf16(QByteArrayView head, qint64 fileSize);
 
     // Appends text held as UTF-8 in this encoding (without its byte order mark). At the
     // first character it cannot store it stops, sets *unstorable and returns false.
     bool appendFromUtf8(QByteArrayView utf8, QByteArray &out, char32_t *unstorable) const;
+    // The bytes a file of this text holds: the mark, then the text with every line break
+    // CR LF. False, with *unstorable, when the encoding cannot hold a character of it.
+    bool fileBytes(QByteArrayView utf8, QByteArray *bytes, char32_t *unstorable) const;
+    // The first character of utf8 that this encoding cannot store, if any.
+    std::optional<char32_t> unstorableCharacter(QByteArrayView utf8) const;
 
 private:
     Kind m_kind;
@@ -45,22 +62,26 @@ public:
     // Appends the UTF-8 form of the next piece to out; false once the bytes have proved
     // not to be in the encoding (what was appended then is of no use).
     bool feed(QByteArrayView bytes, QByteArray &out);
-    // Ends the stream; false when it stopped part way through a character.
-    bool finish() const;
+    // Ends the stream, appending what still waited; false when it stopped part way
+    // through a character.
+    bool finish(QByteArray &out);
 
-    // NUL bytes (outside UTF-16), or bytes Windows-1252 leaves undefined: not a text file.
+    // NUL characters, bytes Windows-1252 leaves undefined, or UTF-16 surrogates without
+    // their partner: not a text file, though it reads back the same.
     bool looksBinary() const { return m_binary; }
 
 private:
     bool feedUtf8(QByteArrayView bytes, QByteArray &out);
-    bool feedUtf16(QByteArrayView bytes, QByteArray &out);
+    void feedUtf16(QByteArrayView bytes, QByteArray &out);
     void noteBinary(QByteArrayView bytes);
 
     TextEncoding m_encoding;
     QStringDecoder m_decoder;
     QString m_buffer;
-    QByteArray m_tail;          // the last bytes of UTF-8 seen, to tell a cut character
+    QByteArray m_tail; // the last bytes of UTF-8 seen, to tell a cut character
+    std::u16string m_units;
+    char m_oddByte = 0; // UTF-16: the first byte of a unit cut by the piece's end
+    bool m_hasOddByte = false;
     char16_t m_pendingHigh = 0; // UTF-16: a high surrogate waiting for its pair
-    qint64 m_count = 0;
     bool m_binary = false;
 };

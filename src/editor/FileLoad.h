@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class RichTextBox;
+
+// A file being loaded into an editor, a slice at a time, so that a caller may let the
+// event loop run in between. The editor shows its old content until the load is done; a
+// failed or cancelled load leaves it so. Markup (RTF) is read in one step.
+class FileLoad
+{
+public:
+    enum State { Reading, Done, Failed };
+
+    // Opens path for reading; a file that cannot be read fails at once.
+    FileLoad(RichTextBox &editor, const QString &path);
+    // An unfinished load is cancelled.
+    ~FileLoad();
+    FileLoad(const FileLoad &) = delete;
+    FileLoad &operator=(const FileLoad &) = delete;
+
+    // Reads the next slice; the state after it.
+    State step();
+    // Steps to the end.
+    State run();
+    // Stops, the old content back in the editor.
+    void cancel();
+    // Stops without touching the editor, which is gone.
+    void forget();
+    State state() const;
+    QString errorString() const;
+
+    // How far the reading got, and how much there is, in bytes.
+    qint64 bytesDone() const;
+    qint64 bytesTotal() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};

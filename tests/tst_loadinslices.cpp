@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a huge file in the frame: it is read a slice at a time while the event loop
+// keeps running, with the busy pointer; its window shows once the text is all in; Esc,
+// the progress window's Cancel, closing the window or the frame end the load and leave no
+// window behind.
+#include "EditorTestFiles.h"
+#include "Fakes.h"
+
+#include "documents/FileCommands.h"
+#include "documents/LoadRun.h"
+#include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
+#include "shell/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr qsizetype kSize = 24 << 20; // well above LoadRun::kSlicedFromBytes
+
+QByteArray script(qsizetype size, const QByteArray &lineBreak)
+{
+    const QByteArray line =
+        "x = (a + b) * c; $y[1] = {2}; !z % 3 - 4 / 5 : caf\xc3\xa9" + lineBreak;
+    QByteArray out;
+    out.reserve(size + line.size());
+    while (out.size() < size)
+        out += line;
+    return out;
+}
+
+QByteArray utf16le(const QByteArray &ascii)
+{
+    QByteArray out;
+    out.reserve(2 * ascii.size());
+    for (const char c : ascii)
+        out.append(c).append('\0');
+    return out;
+}
+
+} // namespace
+
+class TestLoadInSlices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opens_data();
+    void opens();
+    void cancels_data();
+    void cancels();
+
+private:
+    // The frame's document windows, shown or hidden.
+    QList<QMdiSubWindow *> windows() const { return m_frame->mdiArea()->subWindowList(); }
+    frmDocument *shownDocument(const QString &caption) const
+    {
+        for (QMdiSubWindow *window : windows())
+            if (auto *document = qobject_cast<frmDocument *>(window->widget());
+                document && window->isVisible() && document->windowTitle() == caption)
+                return document;
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    Fakes m_fakes;
+    std::unique_ptr<frmMain> m_frame;
+};
+
+void TestLoadInSlices::init()
+{
+    m_frame = std::make_unique<frmMain>(m_fakes.factory());
+    m_frame->resize(800, 600);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+}
+
+void TestLoadInSlices::cleanup()
+{
+    m_frame.reset();
+    m_fakes.messages.clear();
+}
+
+void TestLoadInSlices::opens_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved"); // what Save writes back
+    const QByteArray crlf = script(kSize, "\r\n");
+    QTest::newRow("UTF-8, CR LF") << crlf << crlf;
+    const QByteArray lf = script(kSize, "\n");
+    QTest::newRow("lone LFs") << lf << QByteArray(lf).replace("\n", "\r\n");
+    // The last slice proves it is not UTF-8: the reading starts over.
+    const QByteArray eightBit = script(kSize, "\r\n") + "\xff;\r\n";
+    QTest::newRow("Windows-1252 found at the end") << eightBit << eightBit;
+    const QByteArray wide = utf16le(script(kSize / 2, "\r\n").replace("\xc3\xa9", "e"));
+    QTest::newRow("UTF-16 without a mark") << wide << wide;
+}
+
+void TestLoadInSlices::opens()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    QVERIFY(testfiles::writeFile(path, file));
+
+    int turns = 0;
+    bool busySeen = false;
+    QTimer ticks;
+    ticks.setInterval(2);
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        ++turns;
+        busySeen = busySeen || QGuiApplication::overrideCursor();
+    });
+    ticks.start();
+    FileCommands::OpenFile(*m_frame, path);
+    // The window waits, hidden, until the text is in.
+    QCOMPARE(windows().size(), 1);
+    QVERIFY(!windows().first()->isVisible());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);
+    // The event loop ran while the file was read.
+    QVERIFY2(turns >= 2, qPrintable(QString::number(turns)));
+    QVERIFY(busySeen);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(windows().size(), 1);
+    QCOMPARE(m_fakes.messages.texts, QStringList());
+
+    // The text is the file's, and Save gives it back.
+    frmDocument *document = shownDocument(path);
+    QCOMPARE(m_frame->ActiveForm(), document);
+    QCOMPARE(testfiles::savedBytes(*document->rtfText()).size(), saved.size());
+    QVERIFY(testfiles::savedBytes(*document->rtfText()) == saved);
+    QCOMPARE(document->statusNote(), QString());
+}
+
+void TestLoadInSlices::cancels_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << QStringLiteral("esc");
+    QTest::newRow("the progress window's Cancel") << QStringLiteral("button");
+    QTest::newRow("closing its window") << QStringLiteral("window");
+    QTest::newRow("closing the frame") << QStringLiteral("frame");
+}
+
+void TestLoadInSlices::cancels()
+{
+    QFETCH(QString, how);
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    const QByteArray file = script(4 * kSize, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    // A document already open keeps its text.
+    frmDocument *other = m_frame->CreateDocumentWindow();
+    other->rtfText()->setPlainContent(QStringLiteral("kept;"));
+
+    FileCommands::OpenFile(*m_frame, path);
+    QCOMPARE(windows().size(), 2);
+    LoadRun *run = m_frame->findChild<LoadRun *>();
+    QVERIFY(run);
+    run->setProgressAfter(0);
+    QTRY_VERIFY(m_frame->findChild<QProgressDialog *>());
+    auto *progress = m_frame->findChild<QProgressDialog *>();
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(run->isRunning());
+
+    if (how == QLatin1String("esc")) {
+        QTest::keyClick(m_frame.get(), Qt::Key_Escape);
+    } else if (how == QLatin1String("button")) {
+        auto *button = progress->findChild<QPushButton *>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (how == QLatin1String("window")) {
+        windows().last()->close();
+    } else {
+        m_frame->close();
+        QTRY_COMPARE(windows().size(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        return;
+    }
+    // No window for the file; the other document as it was.
+    QTRY_COMPARE(windows().size(), 1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTRY_VERIFY(!m_frame->findChild<QProgressDialog *>());
+    QVERIFY(!m_frame->findChild<LoadRun *>());
+    QCOMPARE(other->rtfText()->Text(), QStringLiteral("kept;"));
+    QCOMPARE(m_fakes.messages.texts, QStringList());
+    QCOMPARE(testfiles::contentOf(path), file);
+}
+
+QTEST_MAIN(TestLoadInSlices)
+#include "tst_loadinslices.moc"
