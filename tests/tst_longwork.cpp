@@ -116,7 +116,8 @@ private slots:
         } else if (how == QLatin1String("cancel")) {
             work.cancel();
         } else if (how == QLatin1String("progress")) {
-            QTRY_VERIFY_WITH_TIMEOUT(work.progressWindow() && work.progressWindow()->isVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(work.progressWindow() && work.progressWindow()->isVisible(),
+                                     10000);
             QVERIFY(work.progressWindow()->value() > 0);
             auto *button = work.progressWindow()->findChild<QPushButton *>();
             QVERIFY(button);
