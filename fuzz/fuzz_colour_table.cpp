@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,10 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ColourTableError error;
     if (!readColourTableLines(tablePath(), &lines, &error))
         std::abort(); // a plain file we just wrote always opens
-    if (lines.size() != expectedLineCount(data, size))
+    // Below the byte bound only the line bound can cut the table short.
+    if (qsizetype(size) < kMostColourTableBytes &&
+        lines.size() != std::min<qsizetype>(expectedLineCount(data, size), kMostColourTableLines))
+        std::abort();
+    if (lines.size() > kMostColourTableLines)
         std::abort();
     for (const QString &line : lines)
-        if (line.contains(QLatin1Char('\r')))
+        if (line.contains(QLatin1Char('\r')) || line.size() > 2 * kLongestColourTableLine)
             std::abort();
 
     GetColors::fillFrom(lines);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/AppInfo.h"
+#include "services/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/Module1.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +26,13 @@ int main(int argc, char *argv[])
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (instance.handOverOrListen(line.files))
         return 0;
+    if (!instance.failure().isEmpty()) {
+        // A frame runs but did not take the files: opening them here too would give one
+        // file two windows that overwrite each other's saves.
+        std::fprintf(stderr, "%s\n", qPrintable(instance.failure()));
+        QtMessageBox().show(instance.failure());
+        return 1;
+    }
 
     if (!Module1::Main())
         return 1;

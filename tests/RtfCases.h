@@ -2,7 +2,8 @@
 #pragma once
 
 // Small RTF documents as other programs write them, with the text a word processor shows
-// and the colour of one character: code pages, destinations, fields, lists and tables.
+// and the colour of one character: code pages (Mac ones too), the Symbol font, breaks,
+// destinations, fields, list labels and tables.
 #include <QByteArray>
 #include <QString>
 #include <QTest>
@@ -49,8 +50,7 @@ inline void addRows()
     row("charset 1 is the document's",
         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Times;}}\\f0 \\'cf}", "П");
     row("charset 2, Symbol",
-        "{\\rtf1{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}}\\f0 a{\\f1 \\'b7b}\\'b7}",
-        "a\uF0B7b·");
+        "{\\rtf1{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}}\\f0 a{\\f1 \\'b7b}\\'b7}", "a•β·");
     row("charset 77, Mac Roman", "{\\rtf1{\\fonttbl{\\f0\\fcharset77 Geneva;}}\\f0 \\'8a\\'9f}",
         "äü");
     row("charset 129, Hangul",
@@ -84,6 +84,136 @@ inline void addRows()
     row("unicode with fallback bytes in a double-byte code page",
         "{\\rtf1\\ansicpg932\\uc2 \\u12354\\'82\\'a0\\u12356\\'82\\'a2}", "あい");
 
+    // Section, page and column breaks end the paragraph; after \par they add none.
+    row("section break", "{\\rtf1 one\\sect two\\par}", "one\r\ntwo\r\n");
+    row("page and column breaks", "{\\rtf1 one\\page two\\column three\\par}",
+        "one\r\ntwo\r\nthree\r\n");
+    row("section break after par", "{\\rtf1 one\\par\\sect two\\par}", "one\r\ntwo\r\n");
+    row("page break after par", "{\\rtf1 one\\par\\pard\\page two}", "one\r\ntwo");
+    row("section break at the start", "{\\rtf1 \\sect one\\par}", "\r\none\r\n");
+    row("two section breaks after par", "{\\rtf1 one\\par\\sect\\sect two\\par}",
+        "one\r\n\r\ntwo\r\n");
+    row("two section breaks", "{\\rtf1 one\\sect\\sect two\\par}", "one\r\n\r\ntwo\r\n");
+    row("empty paragraph then a section break", "{\\rtf1 one\\par\\par\\sect two\\sect}",
+        "one\r\n\r\ntwo\r\n");
+
+    // The Symbol font's own encoding; the other picture fonts as Windows numbers them.
+    row("Symbol bullet", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7} item\\par}",
+        "• item\r\n");
+    row("Symbol Greek, arrows and math",
+        "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 abG\\'ae\\'b3\\'a5\\'b9}x}", "αβΓ→≥∞≠x");
+    row("named Symbol in another charset",
+        "{\\rtf1{\\fonttbl{\\f1\\fcharset0 Symbol;}}{\\f1 \\'b7p}}", "•π");
+    row("Symbol glyphs in the private use area",
+        "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1\\u-3913 ?\\u-3999 ?}}", "•α");
+    row("Symbol byte with no glyph", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 \\'ff}}",
+        "\uFFFD");
+    row("Wingdings as Windows numbers it",
+        "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Wingdings;}}{\\f2 \\'d8a}}", "\uF0D8a");
+    row("Symbol font name is not Greek", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\f0 a}",
+        "αa");
+
+    // Mac code pages, of the document and of Mac font charsets.
+    row("mac with ansicpg10001, Japanese",
+        "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 HiraKakuPro-W3;}}\\f0 "
+        "\\'82\\'a8\\'93\\'c7\\'82\\'dd\\par}",
+        "お読み\r\n");
+    row("mac is Mac Roman", "{\\rtf1\\mac \\'8a\\'a5\\'d0}", "ä•–");
+    row("ansicpg10000", "{\\rtf1\\ansicpg10000 \\'8a\\'9f}", "äü");
+    row("ansicpg10002, traditional Chinese", "{\\rtf1\\ansicpg10002 \\'a4\\'a4\\'a4\\'e5}", "中文");
+    row("ansicpg10003, Korean", "{\\rtf1\\ansicpg10003 \\'c7\\'d1\\'b1\\'db}", "한글");
+    row("ansicpg10006, Greek", "{\\rtf1\\ansicpg10006 \\'e1\\'e2\\'e7}", "αβγ");
+    row("ansicpg10007, Cyrillic", "{\\rtf1\\ansicpg10007 \\'8f\\'f0\\'e8\\'e2\\'e5\\'f2}",
+        "Привет");
+    row("ansicpg10008, simplified Chinese", "{\\rtf1\\ansicpg10008 \\'d6\\'d0\\'ce\\'c4}", "中文");
+    row("ansicpg10029, Central European", "{\\rtf1\\ansicpg10029 \\'88\\'8b\\'e0\\'be}", "ąčŗĺ");
+    row("charset 78, Mac Japanese",
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'82\\'a2}", "あい");
+    row("charset 85, Mac Greek", "{\\rtf1{\\fonttbl{\\f0\\fcharset85 G;}}\\f0 \\'e1\\'e2}", "αβ");
+    row("charset 86, Mac Turkish", "{\\rtf1{\\fonttbl{\\f0\\fcharset86 T;}}\\f0 \\'da\\'db}", "Ğğ");
+    row("charset 88, Mac Central European",
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset88 CE;}}\\f0 \\'88\\'8b}", "ąč");
+    row("charset 89, Mac Cyrillic", "{\\rtf1{\\fonttbl{\\f0\\fcharset89 C;}}\\f0 \\'8f\\'f0}",
+        "Пр");
+    row("Mac code page the converters lack is 1252", "{\\rtf1\\ansicpg10004 \\'80\\'e9}", "€é");
+
+    // List labels: the list table's, by list and level; \listtext only when it does not say.
+    const QByteArray bullets =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f4\\fcharset2 Wingdings;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}"
+        "{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u9702 ?;}{\\levelnumbers;}}"
+        "\\listid100}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}}\r\n";
+    row("bullets by level, listtext says 95",
+        bullets + "\\pard\\ls1\\ilvl0{\\listtext \\'95\\tab}one\\par"
+                  "\\pard\\ls1\\ilvl1{\\listtext \\'95\\tab}two\\par"
+                  "\\pard\\ls1\\ilvl0{\\listtext \\'95\\tab}three\\par}",
+        "•\tone\r\n\t◦\ttwo\r\n•\tthree\r\n");
+    row("bullets by level, listtext in Wingdings",
+        bullets + "\\pard\\ls1\\ilvl0{\\listtext\\f4 \\'d8\\tab}one\\par"
+                  "\\pard\\ls1\\ilvl1{\\listtext\\f4 \\'d8\\tab}two\\par}",
+        "•\tone\r\n\t◦\ttwo\r\n");
+    row("list paragraph without listtext", bullets + "\\pard\\ls1\\ilvl1 two\\par}",
+        "\t◦\ttwo\r\n");
+    row("listtext for a list the table lacks", bullets + "\\pard\\ls9{\\listtext -\\tab}x\\par}",
+        "-\tx\r\n");
+    row("listtext when the level is not defined",
+        bullets + "\\pard\\ls1\\ilvl5{\\listtext -\\tab}x\\par}", "-\tx\r\n");
+    row("no label once pard ends the list", bullets + "\\pard\\ls1 a\\par\\pard b\\par}",
+        "•\ta\r\nb\r\n");
+    row("label keeps the paragraph's colour",
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}" + bullets.mid(6) +
+            "\\pard\\ls1\\cf1{\\listtext \\'95\\tab}x\\par}",
+        "•\tx\r\n", 0, 0x0000ff);
+    row("numbered levels, their styles and start",
+        "{\\rtf1{\\*\\listtable{\\list"
+        "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01);}{\\levelnumbers\\'01\\'03;}}"
+        "{\\listlevel\\levelnfc2\\levelstartat3{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}}"
+        "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls2}}"
+        "\\pard\\ls2\\ilvl0{\\listtext 9.\\tab}one\\par"
+        "\\pard\\ls2\\ilvl1{\\listtext 9.\\tab}sub\\par"
+        "\\pard\\ls2\\ilvl1{\\listtext 9.\\tab}sub\\par"
+        "\\pard\\ls2\\ilvl2{\\listtext 9.\\tab}deep\\par"
+        "\\pard\\ls2\\ilvl0{\\listtext 9.\\tab}two\\par"
+        "\\pard\\ls2\\ilvl1{\\listtext 9.\\tab}sub\\par}",
+        "1.\tone\r\n\t1.a)\tsub\r\n\t1.b)\tsub\r\n\t\tiii.\tdeep\r\n2.\ttwo\r\n\t2.a)\tsub\r\n");
+    row("number styles: roman, letters, ordinal, leading zero",
+        "{\\rtf1{\\*\\listtable"
+        "{\\list{\\listlevel\\levelnfc1\\levelstartat4{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;"
+        "}}"
+        "\\listid1}"
+        "{\\list{\\listlevel\\levelnfc3\\levelstartat27{\\leveltext\\'01\\'00;}{\\levelnumbers\\'"
+        "01;}}"
+        "\\listid2}"
+        "{\\list{\\listlevel\\levelnfc5\\levelstartat12{\\leveltext\\'01\\'00;}{\\levelnumbers\\'"
+        "01;}}"
+        "\\listid3}"
+        "{\\list{\\listlevel\\levelnfc22\\levelfollow1{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;"
+        "}}"
+        "\\listid4}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
+        "{\\listoverride\\listid3\\ls3}{\\listoverride\\listid4\\ls4}}"
+        "\\pard\\ls1 a\\par\\pard\\ls2 b\\par\\pard\\ls3 c\\par\\pard\\ls4 d\\par}",
+        "IV\ta\r\nAA\tb\r\n12th\tc\r\n01 d\r\n");
+    row("pntext gives way to the list table too", bullets + "\\pard\\ls1{\\pntext 1.\\tab}x\\par}",
+        "•\tx\r\n");
+    row("made-up label of many long numbers is cut short",
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc3\\levelstartat1000000"
+        "{\\leveltext\\'06\\'00\\'00\\'00\\'00\\'00\\'00;}"
+        "{\\levelnumbers\\'01\\'02\\'03\\'04\\'05\\'06;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 a\\par}",
+        QByteArray(40, 'N').append("\ta\r\n").constData());
+    row("list label in the level's Symbol font",
+        "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f3\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}{\\levelnumbers;}"
+        "\\f3}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}\\listid5}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}"
+        "\\pard\\ls1{\\listtext\\f3 \\'b7\\tab}one\\par\\pard\\ls1\\ilvl1 two\\par}",
+        "•\tone\r\n\t•\ttwo\r\n");
+
     // Destinations.
     row("star inside a group is no destination", "{\\rtf1 {\\b\\*\\cs7 Hello} world}",
         "Hello world");
@@ -98,7 +228,7 @@ inline void addRows()
         "{\\rtf1 {\\list{\\listlevel{\\leveltext \\'02\\'00.}}{\\listname L1;}}Body}", "Body");
     row("list label from listtext",
         "{\\rtf1{\\fonttbl{\\f0 T;}{\\f3\\fcharset2 Symbol;}}{\\listtext\\f3 \\'b7\\tab}Item\\par}",
-        "\uF0B7\tItem\r\n");
+        "•\tItem\r\n");
     row("old-style number from pntext",
         "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}First\\par}", "1.\tFirst\r\n");
     row("control bytes dropped", "{\\rtf1 a\\'02\\'00\\'09b\\'1fc}", "a\tbc");

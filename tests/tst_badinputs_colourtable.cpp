@@ -32,6 +32,8 @@ private slots:
     void oddContent();
     void hundredMegabyteLine();
     void millionLines();
+    void hostileSize_data();
+    void hostileSize();
     void refused_data();
     void refused();
     void unreadable();
@@ -93,7 +95,8 @@ void TestBadInputsColourTable::oddContent()
 void TestBadInputsColourTable::hundredMegabyteLine()
 {
     // Line 2 is 100 MB of blanks, tabs and lone line feeds around a number: all of it is
-    // one line, and the blanks are dropped, so it still reads as 255.
+    // one line, and the blanks are dropped, so it still reads as 255, though only a
+    // bounded part of the line is kept.
     constexpr qsizetype kChunk = 1 << 20;
     constexpr int kChunks = 100;
     {
@@ -115,14 +118,14 @@ void TestBadInputsColourTable::hundredMegabyteLine()
     QVERIFY2(readColourTableLines(tablePath(), &lines, &error), qPrintable(error.message()));
     QFile::remove(tablePath());
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(1).size(), kChunk * kChunks + 5);
+    QCOMPARE(lines.at(1).size(), kLongestColourTableLine + 3);
     QCOMPARE(colourOf(lines.at(1)), 255u);
     QCOMPARE(colourOf(lines.at(2)), 65280u);
 }
 
 void TestBadInputsColourTable::millionLines()
 {
-    // Line k + 1 holds the number k; everything past line 19 is read and not used.
+    // Line k + 1 holds the number k; past the first few thousand lines nothing is kept.
     constexpr int kLines = 1000000;
     QByteArray content;
     content.reserve(kLines * 8);
@@ -133,12 +136,84 @@ void TestBadInputsColourTable::millionLines()
     QStringList lines;
     ColourTableError error;
     QVERIFY2(readColourTableLines(tablePath(), &lines, &error), qPrintable(error.message()));
-    QCOMPARE(lines.size(), kLines);
-    QCOMPARE(lines.last(), QString::number(kLines - 1));
+    QCOMPARE(lines.size(), kMostColourTableLines);
+    QCOMPARE(lines.last(), QString::number(kMostColourTableLines - 1));
     GetColors::fillFrom(lines);
     QCOMPARE(colourOf(GetColors::SlashColor), 1u);
     QCOMPARE(colourOf(GetColors::OtherColor), 16u);
     QCOMPARE(colourOf(GetColors::BackgroundColor), 18u);
+}
+
+void TestBadInputsColourTable::hostileSize_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("repeat"); // then these bytes, count times
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<ColourValue>("slash");
+    QTest::addColumn<ColourValue>("background");
+
+    const QByteArray used =
+        "255\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n"
+        "16\r\n17\r\nfree\r\n65280\r\n";
+    const QByteArray table = "Colours\r\n" + used;
+    QTest::newRow("ten million short lines after a table")
+        << table << QByteArray("1\r\n") << qsizetype(10000000) << QByteArray()
+        << kMostColourTableLines << 255u << 65280u;
+    QTest::newRow("fifty million CRs after a table")
+        << table << QByteArray("\r") << qsizetype(50000000) << QByteArray() << kMostColourTableLines
+        << 255u << 65280u;
+    QTest::newRow("one 300 MB line")
+        << QByteArray() << QByteArray("x") << qsizetype(300000000) << QByteArray() << 1 << 0u << 0u;
+    QTest::newRow("a 300 MB free-text line before the table")
+        << QByteArray() << QByteArray("y") << qsizetype(300000000) << "\r\n" + used << 19 << 255u
+        << 65280u;
+    // Each long line keeps twice the verbatim part; the lines stop once the bytes are spent.
+    QTest::newRow("megabyte lines until the byte bound")
+        << table << QByteArray(1 << 20, 'z').append("\r\n") << qsizetype(40) << QByteArray()
+        << 19 + int(kMostColourTableBytes / (2 * kLongestColourTableLine)) << 255u << 65280u;
+}
+
+void TestBadInputsColourTable::hostileSize()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, repeat);
+    QFETCH(qsizetype, count);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, lineCount);
+    QFETCH(ColourValue, slash);
+    QFETCH(ColourValue, background);
+    {
+        QFile file(tablePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(head), head.size());
+        const qsizetype perBlock = std::max<qsizetype>(1, (8 << 20) / repeat.size());
+        const QByteArray block = repeat.repeated(perBlock);
+        for (qsizetype done = 0; done < count;) {
+            const qsizetype n = std::min(perBlock, count - done);
+            QCOMPARE(file.write(block.constData(), n * repeat.size()), n * repeat.size());
+            done += n;
+        }
+        QCOMPARE(file.write(tail), tail.size());
+    }
+
+    QStringList lines;
+    ColourTableError error;
+    const bool read = readColourTableLines(tablePath(), &lines, &error);
+    QFile::remove(tablePath());
+    QVERIFY2(read, qPrintable(error.message()));
+    QCOMPARE(lines.size(), lineCount);
+    qsizetype kept = 0;
+    for (const QString &line : lines) {
+        QVERIFY(line.size() <= 2 * kLongestColourTableLine);
+        kept += line.size();
+    }
+    QVERIFY2(kept < kMostColourTableBytes + 2 * kLongestColourTableLine,
+             qPrintable(QString::number(kept)));
+    GetColors::fillFrom(lines);
+    QCOMPARE(colourOf(GetColors::SlashColor), slash);
+    QCOMPARE(colourOf(GetColors::BackgroundColor), background);
 }
 
 void TestBadInputsColourTable::refused_data()

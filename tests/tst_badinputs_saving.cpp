@@ -138,15 +138,22 @@ void TestBadInputsSaving::cleanup()
 void TestBadInputsSaving::refusedByModes_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("onto a read-only file") << "read-only file";
-    QTest::newRow("a new file into a read-only folder") << "read-only folder, new file";
+    QTest::addColumn<QString>("reason"); // the program's own sentence, not Qt's
+    QTest::newRow("onto a read-only file") << "read-only file"
+                                           << "The file is read-only.";
+    QTest::newRow("a new file into a read-only folder")
+        << "read-only folder, new file"
+        << "A new file cannot be made in its folder (Permission denied).";
     // A writable file in a read-only folder is written in place (tst_saveinplace).
-    QTest::newRow("onto a read-only file in a read-only folder") << "read-only folder, read-only file";
+    QTest::newRow("onto a read-only file in a read-only folder")
+        << "read-only folder, read-only file"
+        << "The file is read-only.";
 }
 
 void TestBadInputsSaving::refusedByModes()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     const bool existing = kind != QLatin1String("read-only folder, new file");
     const QString target = path("script.cs");
     if (existing)
@@ -161,13 +168,17 @@ void TestBadInputsSaving::refusedByModes()
     const QFileDevice::Permissions modeBefore = QFileInfo(target).permissions();
     const QStringList before = entries(folder());
 
-    enum { Refused = 1, Saved, NoReason };
+    enum { Refused = 1, Saved, NoReason, OtherReason };
     RichTextBox &editor = *m_editor;
     const int result = runWithoutRoot([&] {
         QString error;
         if (editor.SaveFile(target, 1, &error))
             return int(Saved);
-        return error.isEmpty() ? int(NoReason) : int(Refused);
+        if (error.isEmpty())
+            return int(NoReason);
+        if (error != reason)
+            qWarning("reason given: %s", qPrintable(error));
+        return error == reason ? int(Refused) : int(OtherReason);
     });
     if (result == kCannotDropRoot)
         QSKIP("running as root and cannot become another user, so file modes do not apply");

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // loadOptions: the colour table read into the hidden staging list and the colour slots,
 // and a table that cannot be read ending the start-up before the frame is seen.
+#include "Fakes.h"
+#include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -123,6 +125,31 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(frame.isNull());
         QVERIFY(!Module1::MainWindow);
+    }
+
+    void hugeTableListsOnlyWhatIsKept()
+    {
+        // Ten million lines after a table: the staging list holds the bounded part only.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("colors.stg"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QFile table(fixture("full.stg"));
+            QVERIFY(table.open(QIODevice::ReadOnly));
+            const QByteArray head = table.readAll();
+            QVERIFY(head.endsWith("\r\n"));
+            QCOMPARE(file.write(head), head.size());
+            const QByteArray block = QByteArray("7\r\n").repeated(1 << 20);
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(file.write(block), block.size());
+        }
+        frmMain frame(m_fakes.factory());
+        QVERIFY(frame.loadOptions(path));
+        QCOMPARE(frame.ColorList()->count(), kMostColourTableLines);
+        QCOMPARE(slotTexts(), numbered(101, 16) << QStringLiteral("&HC0C0C0&"));
+        QVERIFY(m_fakes.messageBox->texts.isEmpty());
     }
 };
 

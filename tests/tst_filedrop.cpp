@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the frame from a file manager open as File > Open opens them; other
 // drops are left to whoever takes them, and a drop on an editor stays with the editor.
+#include "Fakes.h"
 #include "TestFiles.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,10 +117,11 @@ private slots:
         auto *data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(b)});
         QVERIFY(dropOn(target, data));
-        QTRY_COMPARE(frame.DocumentCount(), 4);
-        // Open's rules: a new numbered window each, the path as caption, and the file that
-        // cannot be read gets Open's message and stays an empty window.
-        QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, "Document 3", b}));
+        QTRY_COMPARE(frame.DocumentCount(), 3);
+        QTRY_VERIFY(frame.openQueue().isIdle());
+        // Open's rules: a new numbered window each, the path as caption; the file that
+        // cannot be read gets Open's message and no window.
+        QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", a, b}));
         QCOMPARE(m_fakes.messageBox->texts.size(), 1);
         QVERIFY(m_fakes.messageBox->texts.first().startsWith("Cannot open the file \"" + missing + "\""));
         RichTextBox *editor = frame.ActiveForm()->rtfText();

@@ -60,6 +60,7 @@ private slots:
     void markupWithoutColours();
     void loadFile_data();
     void loadFile();
+    void coloursPastSixteenBits();
 };
 
 void TestRtfEditor::roundTrip_data()
@@ -224,6 +225,47 @@ void TestRtfEditor::loadFile()
     QCOMPARE(box.colourAt(position), ColourValue(colour));
     QCOMPARE(box.SelStart(), 0);
     QVERIFY(!box.isUndoAvailable());
+}
+
+
+namespace {
+
+// Markup whose colour table has entries far past 65,536; the letters use a few of them.
+QByteArray hugeColourTable(const QList<int> &used)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\colortbl;";
+    for (int i = 1; i <= 70000; ++i)
+        rtf += "\\red" + QByteArray::number(i & 0xff) + "\\green" +
+               QByteArray::number((i >> 8) & 0xff) + "\\blue" +
+               QByteArray::number((i >> 16) & 0xff) + ';';
+    rtf += "}\\f0\\fs24\\b";
+    for (const int entry : used)
+        rtf += "\\cf" + QByteArray::number(entry) + " x";
+    return rtf + '}';
+}
+
+} // namespace
+
+void TestRtfEditor::coloursPastSixteenBits()
+{
+    // Entry i of the table is colour i; pasted, then copied and pasted again.
+    const QList<int> used{1, 65535, 65536, 65537, 70000};
+    RichTextBox source;
+    source.setPlainContent(QStringLiteral("[]"));
+    source.setSelStart(1);
+    source.setSelRTF(QString::fromLatin1(hugeColourTable(used)));
+    QCOMPARE(source.Text(), QStringLiteral("[xxxxx]"));
+    for (qsizetype k = 0; k < used.size(); ++k)
+        QCOMPARE(source.colourAt(int(k) + 1), ColourValue(used[k]));
+
+    source.setSelStart(1);
+    source.setSelLength(int(used.size()));
+    const QString markup = source.SelRTF();
+    RichTextBox target;
+    target.setSelRTF(markup);
+    QCOMPARE(target.Text(), QStringLiteral("xxxxx"));
+    for (qsizetype k = 0; k < used.size(); ++k)
+        QCOMPARE(target.colourAt(int(k)), ColourValue(used[k]));
 }
 
 QTEST_MAIN(TestRtfEditor)

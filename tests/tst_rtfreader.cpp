@@ -65,6 +65,8 @@ private slots:
     void looks_data();
     void looks();
     void fontTable();
+    void symbolFontLook_data();
+    void symbolFontLook();
     void realPrograms_data();
     void realPrograms();
     void realProgramFaces();
@@ -283,6 +285,28 @@ void TestRtfReader::fontTable()
     const char markup[] = "{\\rtf1{\\fonttbl{\\f0 Ar\0\x01ial\\'01;}}\\f0 a}";
     const QByteArray controls(markup, sizeof markup - 1);
     QCOMPARE(formatAt(RtfReader::read(QByteArrayView(controls), baseFormat()).toRuns(), 0).font, QStringLiteral("Arial"));
+}
+
+void TestRtfReader::symbolFontLook_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<QString>("expected");
+    // Symbol's text is ordinary characters once read, in the base font; a picture font's
+    // private-use glyphs need their own font.
+    QTest::newRow("charset 2, Symbol") << QByteArray("\\fcharset2 Symbol") << "Base Mono";
+    QTest::newRow("named Symbol, charset 0") << QByteArray("\\fcharset0 Symbol") << "Base Mono";
+    QTest::newRow("charset 2, another name") << QByteArray("\\fcharset2 Math Pi") << "Base Mono";
+    QTest::newRow("Wingdings") << QByteArray("\\fcharset2 Wingdings") << "Wingdings";
+    QTest::newRow("Webdings") << QByteArray("\\fcharset2 Webdings") << "Webdings";
+    QTest::newRow("charset 0, Arial") << QByteArray("\\fcharset0 Arial") << "Arial";
+}
+
+void TestRtfReader::symbolFontLook()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(QString, expected);
+    const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1" + font + ";}}\\f1 \\'b7}";
+    QCOMPARE(formatAt(RtfReader::read(QByteArrayView(rtf), baseFormat()).toRuns(), 0).font, expected);
 }
 
 void TestRtfReader::realPrograms_data()

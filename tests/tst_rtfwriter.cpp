@@ -46,6 +46,8 @@ private slots:
     void characters_data();
     void characters();
     void looks();
+    void manyColours_data();
+    void manyColours();
 };
 
 void TestRtfWriter::document()
@@ -121,6 +123,42 @@ void TestRtfWriter::looks()
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QCOMPARE(back[i].text, runs[i].text);
         QVERIFY(back[i].format == runs[i].format);
+    }
+}
+
+void TestRtfWriter::manyColours_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::newRow("65,535: the last entry of a 16-bit table") << 65535;
+    QTest::newRow("65,536") << 65536;
+    QTest::newRow("70,000") << 70000;
+}
+
+void TestRtfWriter::manyColours()
+{
+    // One letter in each colour: every colour gets a table entry, and reads back as itself.
+    QFETCH(int, colours);
+    StyledText many;
+    for (int i = 0; i < colours; ++i) {
+        many.formats.append(look(ColourValue(i * 239) & 0xffffff));
+        many.spans.push_back(StyledSpan{i, i});
+        many.text += QChar(u'a' + i % 26);
+    }
+    const QByteArray rtf = RtfWriter::write(many);
+    CharFormat other;
+    other.colour = 0xfedcba; // no colour here: one that fell back would show
+    const StyledText back = RtfReader::read(QByteArrayView(rtf), other);
+    QCOMPARE(back.text, many.text);
+    size_t span = 0;
+    for (int i = 0; i < colours; ++i) {
+        while (back.spanEnd(span) <= i)
+            ++span;
+        const ColourValue got = back.formats[back.spans[span].format].colour;
+        if (got != many.formats[i].colour)
+            QFAIL(qPrintable(QStringLiteral("letter %1: colour %2, expected %3")
+                                 .arg(i)
+                                 .arg(got, 6, 16, QLatin1Char('0'))
+                                 .arg(many.formats[i].colour, 6, 16, QLatin1Char('0'))));
     }
 }
 

@@ -225,6 +225,131 @@ private slots:
         QVERIFY(clock.elapsed() < 3 * SingleInstance::kAnswerMilliseconds);
     }
 
+    void aSilentFrameIsNamedAndNotDoubled()
+    {
+        // It must not open the files itself (two frames would hold one file): it says
+        // which process did not answer, and does not take the socket over.
+        const QString path = socketPath("named");
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        SingleInstance second(path);
+        bool handedOver = true;
+        QThread *thread = QThread::create([&] { handedOver = second.handOverOrListen({"/a.cs"}); });
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+        delete thread;
+        QVERIFY(!handedOver);
+        QVERIFY(!second.isListening());
+        const QString failure = second.failure();
+        QVERIFY2(failure.contains(
+                     QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())),
+                 qPrintable(failure));
+        QVERIFY2(failure.endsWith(QLatin1Char('.')), qPrintable(failure));
+
+        // Without files there is nothing two frames could share: nothing to refuse.
+        SingleInstance third(path);
+        QVERIFY(!third.handOverOrListen({}));
+        QVERIFY(third.failure().isEmpty());
+    }
+
+    void aBusyFrameAnswersAtOnce()
+    {
+        // This thread, the frame's, is blocked the whole time the second start waits:
+        // the answer cannot depend on its event loop.
+        const QString path = socketPath("busy");
+        SingleInstance first(path);
+        QVERIFY(!first.handOverOrListen({}));
+        QList<QStringList> received;
+        first.setHandler([&](const QStringList &paths) { received << paths; });
+        bool handedOver = false;
+        QString failure = QStringLiteral("not run");
+        QThread *second = QThread::create([&] {
+            SingleInstance instance(path);
+            handedOver = instance.handOverOrListen({"/w/busy.cs"});
+            failure = instance.failure();
+        });
+        second->start();
+        QVERIFY(second->wait(4 * SingleInstance::kAnswerMilliseconds));
+        delete second;
+        QVERIFY2(handedOver, qPrintable(failure));
+        QVERIFY(received.isEmpty()); // opened from the frame's own event loop, later
+        QTRY_COMPARE(received, QList<QStringList>({{"/w/busy.cs"}}));
+    }
+
+    void aFrameThatStoppedListeningTakesNoFiles()
+    {
+        const QString path = socketPath("stopped");
+        SingleInstance first(path);
+        QVERIFY(!first.handOverOrListen({}));
+        QStringList got;
+        first.setHandler([&](const QStringList &paths) { got += paths; });
+        first.stopListening();
+        QVERIFY(!first.isListening());
+        // The next start finds nobody and becomes the frame itself; nothing is lost.
+        SingleInstance second(path);
+        bool handedOver = true;
+        QThread *thread =
+            QThread::create([&] { handedOver = second.handOverOrListen({"/w/late.cs"}); });
+        thread->start();
+        QTRY_VERIFY(thread->isFinished());
+        delete thread;
+        QVERIFY(!handedOver);
+        QVERIFY(second.failure().isEmpty());
+        QVERIFY(second.isListening());
+        QTest::qWait(20);
+        QVERIFY(got.isEmpty());
+    }
+
+    void longListsGoInPieces_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("length"); // bytes of each path
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("one") << 1 << 10 << 1;
+        QTest::newRow("as many as one message holds") << InstanceMessage::kMostPaths << 10 << 1;
+        QTest::newRow("one more than that") << InstanceMessage::kMostPaths + 1 << 10 << 2;
+        QTest::newRow("long paths fill the bytes first") << 600 << 4000 << 3;
+    }
+
+    void longListsGoInPieces()
+    {
+        QFETCH(int, count);
+        QFETCH(int, length);
+        QFETCH(int, pieces);
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << QStringLiteral("/%1").arg(i, length - 1, 10, QLatin1Char('0'));
+        const QList<QStringList> split = InstanceMessage::split(paths);
+        QCOMPARE(split.size(), pieces);
+        QStringList joined;
+        for (const QStringList &piece : split) {
+            QVERIFY(!InstanceMessage::encode(piece).isEmpty());
+            joined += piece;
+        }
+        QCOMPARE(joined, paths);
+    }
+
+    void manyFilesHandOverWhole()
+    {
+        const QString path = socketPath("many");
+        SingleInstance first(path);
+        QVERIFY(!first.handOverOrListen({}));
+        QStringList received;
+        first.setHandler([&](const QStringList &paths) { received += paths; });
+        QStringList paths;
+        for (int i = 0; i < InstanceMessage::kMostPaths + 10; ++i)
+            paths << QStringLiteral("/w/%1.cs").arg(i);
+        bool handedOver = false;
+        QThread *second =
+            QThread::create([&] { handedOver = SingleInstance(path).handOverOrListen(paths); });
+        second->start();
+        QTRY_VERIFY(second->isFinished());
+        delete second;
+        QVERIFY(handedOver);
+        QTRY_COMPARE(received.size(), paths.size());
+        QCOMPARE(received, paths);
+    }
+
     void aBadMessageIsDropped()
     {
         const QString path = socketPath("bad");

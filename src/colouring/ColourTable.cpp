@@ -7,6 +7,93 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kChunkBytes = 1 << 20;
+
+bool isDroppedByTheParse(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Splits the bytes it is given into lines, keeping no more than the bounds allow.
+class LineCollector
+{
+public:
+    explicit LineCollector(QStringList *lines)
+        : m_lines(lines)
+    {
+    }
+
+    bool full() const
+    {
+        return m_lines->size() >= kMostColourTableLines || m_kept >= kMostColourTableBytes;
+    }
+
+    void add(const char *data, qsizetype size)
+    {
+        qsizetype at = 0;
+        while (at < size && !full()) {
+            if (m_afterCr) {
+                m_afterCr = false;
+                if (data[at] == '\n') {
+                    ++at;
+                    continue;
+                }
+            }
+            const void *cr = std::memchr(data + at, '\r', size_t(size - at));
+            const qsizetype end = cr ? static_cast<const char *>(cr) - data : size;
+            append(data + at, end - at);
+            at = end;
+            if (cr) {
+                endLine();
+                m_afterCr = true;
+                ++at;
+            }
+        }
+    }
+
+    // Bytes after the last line end form one more line.
+    void finish()
+    {
+        if (m_open && !full())
+            endLine();
+    }
+
+private:
+    void append(const char *data, qsizetype size)
+    {
+        if (size == 0)
+            return;
+        m_open = true;
+        const qsizetype verbatim =
+            std::min(size, std::max<qsizetype>(0, kLongestColourTableLine - m_line.size()));
+        m_line.append(data, verbatim);
+        for (qsizetype i = verbatim; i < size && m_line.size() < 2 * kLongestColourTableLine; ++i)
+            if (!isDroppedByTheParse(data[i]))
+                m_line.append(data[i]);
+    }
+
+    void endLine()
+    {
+        m_lines->append(QString::fromLocal8Bit(m_line));
+        m_kept += m_line.size();
+        m_line.clear();
+        m_open = false;
+    }
+
+    QStringList *m_lines;
+    QByteArray m_line;
+    qsizetype m_kept = 0;
+    bool m_open = false;
+    bool m_afterCr = false;
+};
+
+} // namespace
+
 QString ColourTableError::message() const
 {
     return QStringLiteral("Error %1: %2\n\nThe colour table %3 could not be read.")
@@ -33,21 +120,18 @@ bool readColourTableLines(const QString &path, QStringList *lines, ColourTableEr
             return fail(70, "Permission denied");
         return fail(75, "Path/File access error");
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(75, "Path/File access error");
-
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] != '\r')
-            continue;
-        lines->append(QString::fromLocal8Bit(bytes.constData() + start, i - start));
-        if (i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    QStringList found;
+    LineCollector collector(&found);
+    QByteArray chunk;
+    while (!collector.full()) {
+        chunk = file.read(kChunkBytes);
+        if (file.error() != QFileDevice::NoError)
+            return fail(75, "Path/File access error");
+        if (chunk.isEmpty())
+            break;
+        collector.add(chunk.constData(), chunk.size());
     }
-    if (start < n)
-        lines->append(QString::fromLocal8Bit(bytes.constData() + start, n - start));
+    collector.finish();
+    *lines += found;
     return true;
 }

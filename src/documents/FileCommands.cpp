@@ -4,10 +4,12 @@
 #include "documents/DocumentHost.h"
 #include "documents/LoadRun.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
+#include "text/TextFileIo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -70,6 +72,14 @@ void finishOpen(frmDocument &document, const QString &name)
                                                                     : QString());
 }
 
+bool loadInto(frmDocument *document, const QString &name, QString *reason)
+{
+    if (!document->rtfText()->LoadFile(name, reason))
+        return false;
+    finishOpen(*document, name);
+    return true;
+}
+
 // Open's last steps: load the file into the new active document, caption it with the
 // path, colour it. A huge file loads in slices from the event loop, and these steps
 // follow when it is in; cancelled, its window goes.
@@ -99,11 +109,8 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     }
     QString reason;
     // A failed load leaves the new window empty, as after a cancel.
-    if (!document->rtfText()->LoadFile(name, &reason)) {
+    if (!loadInto(document, name, &reason))
         reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
-        return;
-    }
-    finishOpen(*document, name);
 }
 
 } // namespace
@@ -125,6 +132,28 @@ void OpenFile(DocumentHost &host, const QString &path)
 {
     host.CreateDocumentWindow();
     loadIntoActive(host, path);
+}
+
+bool OpenFile(DocumentHost &host, const QString &path, QString *reason)
+{
+    {
+        // What cannot even be opened gets no window, and so no number.
+        QFile probe(path);
+        if (!openRegularFile(probe, reason))
+            return false;
+    }
+    // A huge file loads in slices and tells of its own failure, should one come.
+    if (QFileInfo(path).size() >= LoadRun::kSlicedFromBytes) {
+        OpenFile(host, path);
+        return true;
+    }
+    frmDocument *document = host.CreateDocumentWindow();
+    if (loadInto(document, path, reason))
+        return true;
+    // The empty window would only stand for the failure.
+    if (QWidget *window = document->parentWidget())
+        window->close();
+    return false;
 }
 
 void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileClose_Click' code.")); }

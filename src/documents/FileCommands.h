@@ -16,6 +16,9 @@ void New(DocumentHost &host);
 void Open(DocumentHost &host);
 // Open without the dialog: a new document holding the file at path.
 void OpenFile(DocumentHost &host, const QString &path);
+// The same without a message, for a list of files told about at once: false with *reason,
+// and no window left for it, when the file cannot be opened.
+bool OpenFile(DocumentHost &host, const QString &path, QString *reason);
 void Close(DocumentHost &host);
 void Save(DocumentHost &host);
 void SaveAs(DocumentHost &host);

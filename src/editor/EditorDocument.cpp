@@ -21,13 +21,13 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     , m_positions(editor)
     , m_accessible(editor, m_positions)
     , m_undoLooks(editor, m_gate)
+    , m_colours(editor)
 {
     prepare();
     // The notices before each change, not after: on those after, QScintilla counts the
     // characters from the document's start for its accessibility events (a walk of the
     // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
-    sci::setModEventMask(editor, QsciScintillaBase::SC_MOD_BEFOREINSERT |
-                                     QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    updateEventMask();
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
     connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
@@ -40,6 +40,57 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
         if (const int pending = m_gate.pendingStyle(); pending >= 0)
             used[size_t(pending)] = true;
     });
+}
+
+void EditorDocument::updateEventMask()
+{
+    // Told after an insertion as well only while a range shows a colour of its own.
+    sci::setModEventMask(
+        m_editor,
+        QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
+}
+
+void EditorDocument::showColours(int pos, int n, const std::vector<ColourRun> &colours)
+{
+    if (colours.empty() && !m_colours.inUse())
+        return;
+    // Inserted text may have joined a neighbour's range.
+    m_colours.clear(pos, n);
+    for (const ColourRun &run : colours)
+        m_colours.paint(pos + run.start, run.n, run.colour);
+    if (m_colours.inUse() && sci::modEventMask(m_editor) != 0)
+        updateEventMask();
+}
+
+std::optional<ColourValue> EditorDocument::pendingColourAt(int bytePos) const
+{
+    if (m_gate.pendingAt(bytePos) < 0 || m_pendingColourPos != bytePos)
+        return std::nullopt;
+    return m_pendingColour;
+}
+
+void EditorDocument::setPendingColour(int bytePos, std::optional<ColourValue> colour)
+{
+    m_pendingColourPos = bytePos;
+    m_pendingColour = colour;
+}
+
+QList<CharFormat> EditorDocument::looksFor(int start, int end) const
+{
+    const int firstLook = StyleTable::kStyleCount;
+    m_colours.forEachRun(start, end, [&](int a, int b, std::optional<ColourValue> colour) {
+        if (!colour)
+            return;
+        m_gate.forEachStyledPiece(a, b, [&](const sci::StyledPiece &piece) {
+            for (int i = 0; i < piece.n; ++i)
+                m_colours.lookOf(piece.style(i), *colour, m_styles.format(piece.style(i)),
+                                 firstLook);
+        });
+    });
+    QList<CharFormat> looks(m_styles.formats().begin(), m_styles.formats().end());
+    looks += m_colours.extraLooks();
+    return looks;
 }
 
 void EditorDocument::prepare()
@@ -109,7 +160,9 @@ void EditorDocument::beginReplace()
     // The old document stays alive until the new one is complete, so a fill that fails
     // part way puts it back untouched; only one copy of the new text is held meanwhile.
     m_previous = m_editor.document();
+    m_previousColours = m_colours;
     m_editor.setDocument(QsciDocument());
+    m_colours.reset();
     prepare();
     m_bulk = true;
     // Each insertion notice makes QScintilla's accessibility layer count the characters from
@@ -121,15 +174,20 @@ void EditorDocument::beginReplace()
 
 bool EditorDocument::endReplace(bool ok)
 {
-    if (!ok)
+    if (!ok) {
         m_editor.setDocument(*m_previous);
+        m_colours = *m_previousColours;
+    }
     m_previous.reset();
+    m_previousColours.reset();
     sci::setModEventMask(m_editor, m_eventMask);
+    updateEventMask();
     m_bulk = false;
     if (!ok)
         return false;
     ++m_changes;
     m_loadedPlain = false;
+    growPositionCache(length());
     m_gate.clear();
     sci::emptyUndoBuffer(m_editor);
     sci::setUndoCollection(m_editor, true);
@@ -138,6 +196,18 @@ bool EditorDocument::endReplace(bool ok)
     m_gate.clearPending();
     m_undoLooks.clear();
     return true;
+}
+
+void EditorDocument::growPositionCache(qint64 textBytes)
+{
+    if (m_manyPositions || textBytes < kManyPositionsFrom)
+        return;
+    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
+    // kept in the position cache; 1024 entries are far fewer than the distinct tokens of
+    // a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s). An
+    // entry holds at most about 180 bytes, and 16 when empty.
+    m_manyPositions = true;
+    sci::setPositionCache(m_editor, kManyPositions);
 }
 
 void EditorDocument::appendBytes(const char *bytes, qsizetype n)
@@ -182,25 +252,30 @@ void EditorDocument::setPlainText(const QString &text)
 
 // ---- looks -----------------------------------------------------------------------------------
 
-const CharFormat &EditorDocument::formatBefore(int bytePos) const
+CharFormat EditorDocument::formatBefore(int bytePos) const
 {
-    return m_styles.format(bytePos > 0 ? m_gate.styleAt(bytePos - 1) : 0);
+    return bytePos > 0 ? formatAt(bytePos - 1) : m_styles.format(0);
 }
 
-const CharFormat &EditorDocument::formatAt(int bytePos) const
+CharFormat EditorDocument::formatAt(int bytePos) const
 {
     if (bytePos >= length())
         return m_styles.format(0);
-    return m_styles.format(m_gate.styleAt(bytePos));
+    CharFormat f = m_styles.format(m_gate.styleAt(bytePos));
+    if (const std::optional<ColourValue> shown = m_colours.colourAt(bytePos))
+        f.colour = *shown;
+    return f;
 }
 
 ColourValue EditorDocument::selectionColour(int start, int end) const
 {
     if (start == end) {
         const int pending = m_gate.pendingAt(start);
-        return pending >= 0 ? m_styles.format(pending).colour : formatBefore(start).colour;
+        if (pending < 0)
+            return formatBefore(start).colour;
+        return pendingColourAt(start).value_or(m_styles.format(pending).colour);
     }
-    return m_styles.format(m_gate.styleAt(start)).colour;
+    return formatAt(start).colour;
 }
 
 int EditorDocument::insertionStyle(int bytePos) const
@@ -212,6 +287,15 @@ int EditorDocument::insertionStyle(int bytePos) const
     return bytePos < length() ? m_gate.styleAt(bytePos) : 0;
 }
 
+std::optional<ColourValue> EditorDocument::insertionColour(int bytePos) const
+{
+    if (m_gate.pendingAt(bytePos) >= 0)
+        return pendingColourAt(bytePos);
+    if (bytePos > 0)
+        return m_colours.colourAt(bytePos - 1);
+    return bytePos < length() ? m_colours.colourAt(bytePos) : std::nullopt;
+}
+
 void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
@@ -219,7 +303,10 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
         const int pending = m_gate.pendingAt(start);
         CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
         f.colour = colour;
-        m_gate.setPending(m_styles.styleFor(f), start);
+        const int style = m_styles.styleFor(f);
+        m_gate.setPending(style, start);
+        const bool shown = m_styles.format(style).colour == colour;
+        setPendingColour(start, shown ? std::nullopt : std::optional<ColourValue>(colour));
         return;
     }
     m_undoLooks.recolouring(start, end);
@@ -227,6 +314,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     std::array<int, StyleTable::kStyleCount> recoloured;
     recoloured.fill(-1);
     std::vector<char> out;
+    bool colourOfItsOwn = false;
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         out.resize(size_t(piece.n));
         for (int i = 0; i < piece.n; ++i) {
@@ -235,13 +323,19 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
                 CharFormat f = m_styles.format(old);
                 f.colour = colour;
                 recoloured[size_t(old)] = m_styles.styleFor(f);
+                colourOfItsOwn |= m_styles.format(recoloured[size_t(old)]).colour != colour;
             }
             out[size_t(i)] = char(recoloured[size_t(old)]);
         }
         sci::setStyles(m_editor, piece.pos, out.data(), piece.n);
     });
+    // Styles too few for the colour: the range shows it over them.
+    showColours(start, end - start,
+                colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}}
+                               : std::vector<ColourRun>{});
     // Text typed over the selection takes the look of its first character.
     m_gate.setPending(m_gate.styleAt(start), start);
+    setPendingColour(start, m_colours.colourAt(start));
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -281,6 +375,7 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
     };
     const bool plain = stylesAllDefault();
     m_loadedPlain = false;
+    m_colours.clear(0, n);
     if (plain) {
         // With every byte in style 0 the new style depends on the byte alone: no need to
         // read the styles, which costs as much as writing them.
@@ -305,7 +400,19 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
                                 int, int, int, int, int, int)
 {
+    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+        // The text is in: it shows the colour it was to take.
+        if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&
+            length == m_insertLength) {
+            m_colours.clear(position, length);
+            if (m_insertColour)
+                m_colours.paint(position, length, *m_insertColour);
+        }
+        return;
+    }
     ++m_changes;
+    if (modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+        growPositionCache(qint64(this->length()) + length);
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
@@ -326,9 +433,22 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     if (m_undoLooks.inserting(position, length, modificationType)) {
         m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
         m_gate.clearPending();
+        // Undo keeps styles, not the indicator: the text shows its style's colour rather
+        // than a neighbour's.
+        m_colourAfterInsert = m_colours.inUse();
+        m_insertPos = position;
+        m_insertLength = length;
+        m_insertColour.reset();
         return;
     }
     const int style = insertionStyle(position);
+    const std::optional<ColourValue> colour = insertionColour(position);
+    m_colourAfterInsert = m_colours.inUse() || colour;
+    m_insertPos = position;
+    m_insertLength = length;
+    m_insertColour = colour;
+    if (m_colourAfterInsert)
+        updateEventMask();
     m_gate.clearPending();
     m_gate.inserted(position, length, style);
 }
@@ -374,8 +494,9 @@ StyledText withCrLf(const StyledText &content)
 StyledText EditorDocument::styledText(int start, int end) const
 {
     StyledText out = styledBytes(start, std::max(start, end));
-    out.formats = QList<CharFormat>(m_styles.formats().begin(),
-                                    m_styles.formats().end()); // a look per style number
+    // A look per style number, then those shown in colours of their own.
+    out.formats = QList<CharFormat>(m_styles.formats().begin(), m_styles.formats().end());
+    out.formats += m_colours.extraLooks();
     return out;
 }
 
@@ -387,6 +508,18 @@ StyledText EditorDocument::styledBytes(int start, int end) const
     m_gate.settle(start, end);
     out.text = text(start, end);
 
+    // Where a range shows a colour over its style, the look is the style's in that colour.
+    struct Shown
+    {
+        int end;
+        std::optional<ColourValue> colour;
+    };
+    std::vector<Shown> shown;
+    m_colours.forEachRun(start, end, [&](int, int b, std::optional<ColourValue> colour) {
+        shown.push_back(Shown{b, colour});
+    });
+    size_t run = 0;
+
     // A character's look is that of its first byte; positions count UTF-16 code units.
     qsizetype units = 0;
     int last = -1;
@@ -395,10 +528,15 @@ StyledText EditorDocument::styledBytes(int start, int end) const
             const unsigned char byte = piece.byte(i);
             if ((byte & 0xC0) == 0x80)
                 continue;
-            const int style = piece.style(i);
-            if (style != last) {
-                out.spans.push_back(StyledSpan{units, style});
-                last = style;
+            int look = piece.style(i);
+            while (run + 1 < shown.size() && shown[run].end <= piece.pos + i)
+                ++run;
+            if (run < shown.size() && shown[run].colour)
+                look = m_colours.lookOf(look, *shown[run].colour, m_styles.format(look),
+                                        StyleTable::kStyleCount);
+            if (look != last) {
+                out.spans.push_back(StyledSpan{units, look});
+                last = look;
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
@@ -410,8 +548,10 @@ StyledText EditorDocument::styledBytes(int start, int end) const
 }
 
 void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &styleOf,
-                                  QByteArray *bytes, std::vector<char> *styles)
+                                  QByteArray *bytes, std::vector<char> *styles,
+                                  std::vector<ColourRun> *colours)
 {
+    colours->clear();
     const StyledText content = withCrLf(original);
     *bytes = content.text.toUtf8();
     // Each byte takes the style of the span its character falls in, counted in UTF-16
@@ -438,20 +578,46 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
     size_t span = 0;
     qsizetype units = 0;
     char style = 0;
+    // The colour the current span shows over its style, when the style lacks it.
+    std::optional<ColourValue> own;
+    int ownFrom = 0;
     const qsizetype n = bytes->size();
     const char *in = bytes->constData();
     char *out = styles->data();
+    const auto endOwn = [&](qsizetype at) {
+        if (own && at > ownFrom) {
+            if (!colours->empty() && colours->back().start + colours->back().n == ownFrom &&
+                colours->back().colour == *own)
+                colours->back().n += int(at) - ownFrom;
+            else
+                colours->push_back(ColourRun{ownFrom, int(at) - ownFrom, *own});
+        }
+        own.reset();
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
         if ((byte & 0xC0) != 0x80) {
+            bool changed = false;
+            int format = -1;
             while (span < content.spans.size() && content.spans[span].start <= units) {
-                style = char(styleOf[size_t(content.spans[span].format)]);
+                format = content.spans[span].format;
+                style = char(styleOf[size_t(format)]);
                 ++span;
+                changed = true;
+            }
+            if (changed) {
+                endOwn(i);
+                const ColourValue wanted = content.formats[format].colour;
+                if (m_styles.format(static_cast<unsigned char>(style)).colour != wanted) {
+                    own = wanted;
+                    ownFrom = int(i);
+                }
             }
             units += byte >= 0xF0 ? 2 : 1;
         }
         out[i] = style;
     }
+    endOwn(n);
 }
 
 void EditorDocument::replaceSelection(const StyledText &content)
@@ -459,8 +625,9 @@ void EditorDocument::replaceSelection(const StyledText &content)
     std::vector<int> styleOf(size_t(content.formats.size()), -1);
     QByteArray bytes;
     std::vector<char> styles;
-    encodeStyled(content, styleOf, &bytes, &styles);
-    replaceSelection(bytes, styles);
+    std::vector<ColourRun> colours;
+    encodeStyled(content, styleOf, &bytes, &styles, &colours);
+    replaceSelection(bytes, styles, colours);
 }
 
 void EditorDocument::replaceSelection(const QString &text)
@@ -471,21 +638,25 @@ void EditorDocument::replaceSelection(const QString &text)
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles)
+void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                                      const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     const int start = sci::replaceSelection(m_editor, bytes.constData(), bytes.size());
     m_bulk = bulk;
     sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
+    showColours(start, int(bytes.size()), colours);
     m_gate.clearPending();
     const int end = start + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }
 
-void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles)
+void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char *styles,
+                                  const std::vector<ColourRun> &colours)
 {
     const bool bulk = std::exchange(m_bulk, true);
     sci::insertAt(m_editor, pos, bytes, n);
     m_bulk = bulk;
     sci::setStyles(m_editor, pos, styles, n);
+    showColours(pos, n, colours);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/AccessibleEdits.h"
+#include "editor/ColourIndicator.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
@@ -97,9 +98,10 @@ public:
 
     // ---- looks -------------------------------------------------------------------------
     // The look of the character before bytePos, or the plain look at the start.
-    const CharFormat &formatBefore(int bytePos) const;
-    // The look of the character at bytePos; the plain look past the end.
-    const CharFormat &formatAt(int bytePos) const;
+    CharFormat formatBefore(int bytePos) const;
+    // The look of the character at bytePos, in the colour it shows; the plain look past
+    // the end.
+    CharFormat formatAt(int bytePos) const;
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
     ColourValue selectionColour(int start, int end) const;
@@ -119,25 +121,49 @@ public:
     // The bytes of content, and a style for each: styleOf holds the style of each look
     // (format number), -1 for looks without one yet; those that content uses are handed
     // out together.
+    // Where a look's colour has no style of its own, *colours gets the run.
     void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
-                      std::vector<char> *styles);
+                      std::vector<char> *styles, std::vector<ColourRun> *colours);
     // Replaces the selection with styled text, plain text in the look at its start, or
     // bytes with a style each; the insertion point ends after them.
     void replaceSelection(const StyledText &content);
     void replaceSelection(const QString &text);
-    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles);
+    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
+                          const std::vector<ColourRun> &colours = {});
     // Inserts n bytes at pos in the given styles, one per byte (the bulk path: the text
     // takes no look of its own on the way in).
-    void insertStyled(int pos, const char *bytes, int n, const char *styles);
+    void insertStyled(int pos, const char *bytes, int n, const char *styles,
+                      const std::vector<ColourRun> &colours = {});
     // Replaces each of the byte ranges (ascending, apart, none empty) with the bytes with,
     // as one edit: the new characters take the look of the first character each range
     // replaces, in the colour colourOfByte gives their first byte. Returns how far the end
     // of the last range moved.
     int replaceRanges(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
                       const std::array<ColourValue, 256> &colourOfByte);
+    // Every look the characters of [start, end) show, numbered as styledBytes numbers
+    // them: a style's own look by its number, one shown in another colour after them.
+    QList<CharFormat> looksFor(int start, int end) const;
+
+    // Entries of Scintilla's position cache for a small text, and from how many bytes of
+    // text on the larger number.
+    static constexpr int kFewPositions = 1024;
+    static constexpr int kManyPositions = 65536;
+    static constexpr qint64 kManyPositionsFrom = 256 << 10;
 
 private:
     void prepare();
+    // The colours shown over the styles of [pos, pos + n), just inserted or restyled.
+    void showColours(int pos, int n, const std::vector<ColourRun> &colours);
+    // Insertions are told after the bytes are in too while a range shows a colour of its
+    // own: typed text then takes the colour it should (see onModified).
+    void updateEventMask();
+    // The colour text typed at bytePos is to show over its pending style, if any.
+    std::optional<ColourValue> pendingColourAt(int bytePos) const;
+    // The colour of its own text inserted at bytePos takes, as insertionStyle its style.
+    std::optional<ColourValue> insertionColour(int bytePos) const;
+    void setPendingColour(int bytePos, std::optional<ColourValue> colour);
+    // A large text gets a position cache to match; small ones keep the small one.
+    void growPositionCache(qint64 textBytes);
     void onModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line, int foldNow, int foldPrev, int token,
                     int annotationLines);
@@ -156,10 +182,20 @@ private:
     bool m_lineBreaksChange = false;
     // While a replacement runs: the old document and the notices it asked for.
     std::optional<QsciDocument> m_previous;
+    std::optional<ColourIndicator> m_previousColours;
     long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the inserter
+    bool m_manyPositions = false; // the position cache has grown for a large text
+    ColourIndicator m_colours;
+    int m_pendingColourPos = -1;
+    std::optional<ColourValue> m_pendingColour;
+    // What the text being inserted is to show once it is in: nothing to do, no colour of
+    // its own, or a colour.
+    bool m_colourAfterInsert = false;
+    int m_insertPos = 0, m_insertLength = 0;
+    std::optional<ColourValue> m_insertColour;
     quint64 m_changes = 0;
 };

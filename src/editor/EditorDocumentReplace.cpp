@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges,
@@ -45,7 +46,12 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
 
     // The styles of the new text for each look it replaces, handed out together so that,
     // should the styles run short, looks are merged without losing a colour.
-    std::map<int, std::vector<char>> newStyles; // by the style of the first replaced byte
+    struct NewLooks
+    {
+        std::vector<char> styles;
+        std::vector<ColourRun> colours; // where a style lacks the class colour
+    };
+    std::map<int, NewLooks> newStyles; // by the style of the first replaced byte
     for (const auto &range : ranges)
         newStyles.try_emplace(static_cast<unsigned char>(oldStyles[size_t(range.first - a)]));
     if (!with.isEmpty()) {
@@ -62,12 +68,22 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
             std::vector<char> byColour(colours.size());
             for (size_t c = 0; c < colours.size(); ++c)
                 byColour[c] = char(given[k++]);
-            entry.second.resize(size_t(with.size()));
+            NewLooks &look = entry.second;
+            look.styles.resize(size_t(with.size()));
             for (size_t i = 0; i < colourAt.size(); ++i) {
                 const size_t c =
                     size_t(std::lower_bound(colours.begin(), colours.end(), colourAt[i]) -
                            colours.begin());
-                entry.second[i] = byColour[c];
+                look.styles[i] = byColour[c];
+                // Styles ran short: the colour goes over the style, as a paste puts it.
+                if (m_styles.format(static_cast<unsigned char>(byColour[c])).colour == colourAt[i])
+                    continue;
+                if (!look.colours.empty() &&
+                    look.colours.back().start + look.colours.back().n == int(i) &&
+                    look.colours.back().colour == colourAt[i])
+                    ++look.colours.back().n;
+                else
+                    look.colours.push_back(ColourRun{int(i), 1, colourAt[i]});
             }
         }
     }
@@ -77,15 +93,40 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
     bytes.reserve(size);
     std::vector<char> styles;
     styles.reserve(size_t(size));
+    // The colours shown over their styles in the text between the matches go with it.
+    std::vector<ColourRun> oldColours, newColours;
+    if (m_colours.inUse())
+        m_colours.forEachRun(a, b, [&](int from, int to, std::optional<ColourValue> colour) {
+            if (colour)
+                oldColours.push_back(ColourRun{from - a, to - from, *colour});
+        });
+    size_t oldColour = 0;
+    const auto keepColours = [&](int from, int to, int at) {
+        while (oldColour < oldColours.size() &&
+               oldColours[oldColour].start + oldColours[oldColour].n <= from)
+            ++oldColour;
+        for (size_t k = oldColour; k < oldColours.size() && oldColours[k].start < to; ++k) {
+            const int start = std::max(from, oldColours[k].start);
+            const int end = std::min(to, oldColours[k].start + oldColours[k].n);
+            if (end > start)
+                newColours.push_back(
+                    ColourRun{at + start - from, end - start, oldColours[k].colour});
+        }
+    };
     int kept = a; // the first byte not yet handled
     for (const auto &range : ranges) {
         const size_t from = size_t(kept - a), to = size_t(range.first - a);
+        keepColours(int(from), int(to), int(bytes.size()));
         bytes.append(oldBytes.constData() + from, qsizetype(to - from));
         styles.insert(styles.end(), oldStyles.begin() + qsizetype(from),
                       oldStyles.begin() + qsizetype(to));
-        const std::vector<char> &look = newStyles[static_cast<unsigned char>(oldStyles[to])];
+        const NewLooks &look = newStyles[static_cast<unsigned char>(oldStyles[to])];
+        for (ColourRun run : look.colours) {
+            run.start += int(bytes.size());
+            newColours.push_back(run);
+        }
         bytes.append(with);
-        styles.insert(styles.end(), look.begin(), look.end());
+        styles.insert(styles.end(), look.styles.begin(), look.styles.end());
         kept = range.second;
     }
 
@@ -93,6 +134,7 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
     sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
     m_bulk = bulk;
     sci::setStyles(m_editor, a, styles.data(), int(styles.size()));
+    showColours(a, int(bytes.size()), newColours);
     m_gate.clearPending();
     return int(bytes.size()) - int(covered);
 }

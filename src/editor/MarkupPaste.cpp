@@ -89,7 +89,11 @@ bool MarkupPaste::step()
         m_pieces.pop_front();
     }
     m_changed.notify_all();
-    m_document.encodeStyled(piece.text, m_styleOf, &m_bytes, &m_styles);
+    m_document.encodeStyled(piece.text, m_styleOf, &m_bytes, &m_styles, &m_colours);
+    for (ColourRun run : m_colours) {
+        run.start += int(m_batch.size());
+        m_batchColours.push_back(run);
+    }
     if (!m_sized && piece.consumed > 0) {
         // Room for the whole text at once, judged by the first piece.
         m_sized = true;
@@ -106,10 +110,12 @@ bool MarkupPaste::step()
 
 void MarkupPaste::insertBatch()
 {
-    m_document.insertStyled(m_at, m_batch.constData(), int(m_batch.size()), m_batchStyles.data());
+    m_document.insertStyled(m_at, m_batch.constData(), int(m_batch.size()), m_batchStyles.data(),
+                            m_batchColours);
     m_at += int(m_batch.size());
     m_batch.resize(0);
     m_batchStyles.clear();
+    m_batchColours.clear();
 }
 
 void MarkupPaste::finish()

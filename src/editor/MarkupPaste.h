@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/ColourIndicator.h"
 #include "editor/PieceWork.h"
 #include "richtext/CharFormat.h"
 #include "richtext/StyledText.h"
@@ -58,6 +59,7 @@ private:
     std::vector<int> m_styleOf;
     QByteArray m_bytes, m_batch;
     std::vector<char> m_styles, m_batchStyles;
+    std::vector<ColourRun> m_colours, m_batchColours; // colours no style carries
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -28,11 +28,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
     sci::setLayoutCache(*this, SC_CACHE_PAGE);
-    // Wrapping measures every line in runs of one style. Runs shorter than 30 bytes are
-    // kept in the position cache; its default 1024 entries are far fewer than the distinct
-    // tokens of a large script (a shown 20 MB script was idle after 4.7 s instead of 2.2 s).
-    // An entry holds at most about 180 bytes.
-    sci::setPositionCache(*this, 65536);
+    // The position cache starts at Scintilla's own size: it allocates every entry at once,
+    // and the large cache a huge script needs cost every window 1 MB. The document grows
+    // it with the text (EditorDocument::growPositionCache).
+    sci::setPositionCache(*this, EditorDocument::kFewPositions);
     setBraceMatching(NoBraceMatch);
     setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Plain text larger than this goes in a piece at a time.
+// Plain text or markup larger than this goes in a piece at a time.
 constexpr qsizetype kInsertBytes = 4 << 20;
 
 // UTF-8 that decoding and encoding again gives back byte for byte, so its bytes can go
@@ -102,6 +102,11 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
         return std::make_unique<WorkInOnePiece>([] {});
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
+    // Markup that is read in less time than a piece takes goes in at once.
+    if (text.size() <= kInsertBytes)
+        return std::make_unique<WorkInOnePiece>([this, text, base] {
+            m_document.replaceSelection(RtfReader::read(QByteArrayView(text), base));
+        });
     return std::make_unique<MarkupPaste>(*this, m_document, text, base);
 }
 

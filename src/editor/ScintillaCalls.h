@@ -397,6 +397,40 @@ inline void styleClearAll(const Base &e)
 {
     e.SendScintilla(Base::SCI_STYLECLEARALL);
 }
+// Indicators: ranges with a value each, drawn over the text.
+inline void indicatorSetStyle(const Base &e, int indicator, int style)
+{
+    e.SendScintilla(Base::SCI_INDICSETSTYLE, indicator, long(style));
+}
+inline void indicatorSetFlags(const Base &e, int indicator, int flags)
+{
+    e.SendScintilla(Base::SCI_INDICSETFLAGS, indicator, long(flags));
+}
+inline void indicatorFill(const Base &e, int indicator, int pos, int n, int value)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_SETINDICATORVALUE, value);
+    e.SendScintilla(Base::SCI_INDICATORFILLRANGE, pos, long(n));
+}
+inline void indicatorClear(const Base &e, int indicator, int pos, int n)
+{
+    e.SendScintilla(Base::SCI_SETINDICATORCURRENT, indicator);
+    e.SendScintilla(Base::SCI_INDICATORCLEARRANGE, pos, long(n));
+}
+inline int indicatorValueAt(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORVALUEAT, indicator, long(pos)));
+}
+// Where the run of the indicator's value that holds pos begins and ends.
+inline int indicatorStart(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATORSTART, indicator, long(pos)));
+}
+inline int indicatorEnd(const Base &e, int indicator, int pos)
+{
+    return int(e.SendScintilla(Base::SCI_INDICATOREND, indicator, long(pos)));
+}
+
 inline void styleSetFore(const Base &e, int style, long colour)
 {
     e.SendScintilla(Base::SCI_STYLESETFORE, style, colour);

@@ -31,19 +31,15 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
     return b;
 }
 
-QList<CharFormat> looksOf(const EditorDocument &document)
-{
-    const std::vector<CharFormat> &looks = document.styles().formats();
-    return QList<CharFormat>(looks.begin(), looks.end());
-}
-
 } // namespace
 
 SelectionMarkup::SelectionMarkup(const QsciScintillaBase &editor, EditorDocument &document,
                                  int start, int end)
     : m_editor(editor)
     , m_document(document)
-    , m_writer(looksOf(document), document.formatAt(start), qsizetype(std::max(0, end - start)) * 3)
+    // Every look the text shows, colours without a style of their own included.
+    , m_writer(document.looksFor(start, std::max(start, end)), document.formatAt(start),
+               qsizetype(std::max(0, end - start)) * 3)
     , m_start(start)
     , m_at(start)
     , m_end(std::max(start, end))

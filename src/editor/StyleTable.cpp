@@ -174,12 +174,16 @@ std::vector<int> StyleTable::stylesFor(const QList<CharFormat> &formats)
         if (style < 0)
             style = allocate(formats[i]);
         if (style < 0) {
-            // More colours at once than there are styles: the nearest colour stands in.
+            // More colours at once than there are styles: the style of the same look in the
+            // nearest colour stands in (the editor shows the colour itself over it).
             int bestScore = INT_MAX;
             for (int s = 0; s < kStyleCount; ++s) {
                 if (!m_allocated[size_t(s)])
                     continue;
-                const int score = colourDistance(m_formats[size_t(s)].colour, formats[i].colour);
+                CharFormat other = m_formats[size_t(s)];
+                other.colour = formats[i].colour;
+                const int score = (other == formats[i] ? 0 : 1 << 20) +
+                                  colourDistance(m_formats[size_t(s)].colour, formats[i].colour);
                 if (score < bestScore)
                     bestScore = score, style = s;
             }

@@ -2,6 +2,7 @@
 #include "richtext/RtfByteDecoder.h"
 
 #include "richtext/RtfCodePage.h"
+#include "richtext/RtfSymbolFont.h"
 
 #include <QStringDecoder>
 
@@ -21,12 +22,35 @@ bool isByteCodePage(int codePage)
            codePage != 12001 && codePage != 65000;
 }
 
+// The Mac code pages of the East Asian scripts, which the converters know by the names of
+// the encodings they extend.
+const char *macAlias(int codePage)
+{
+    switch (codePage) {
+    case 10001:
+        return "Shift_JIS";
+    case 10002:
+        return "Big5";
+    case 10003:
+        return "EUC-KR";
+    case 10008:
+        return "GB2312";
+    default:
+        return nullptr;
+    }
+}
+
 QStringDecoder openCodePage(int codePage)
 {
     if (!isByteCodePage(codePage))
         return {};
-    for (const char *prefix : {"windows-", "cp"}) {
-        QStringDecoder decoder((QByteArray(prefix) + QByteArray::number(codePage)).constData());
+    const QByteArray number = QByteArray::number(codePage);
+    const QByteArray alias = macAlias(codePage);
+    for (const QByteArray &name :
+         {QByteArray("windows-") + number, QByteArray("cp") + number, alias}) {
+        if (name.isEmpty())
+            continue;
+        QStringDecoder decoder(name.constData());
         if (!decoder.isValid())
             continue;
         // The markup itself is ASCII; a code page that reads it otherwise cannot be meant.
@@ -50,6 +74,8 @@ char16_t cleaned(char16_t c)
 struct RtfByteDecoder::Table
 {
     std::array<char16_t, 128> high{}; // bytes 0x80 to 0xFF; 0 where a longer character starts
+    std::array<char16_t, 128> low{};  // bytes below 0x80 where they are not ASCII
+    bool lowIsAscii = true;
     QStringDecoder sequence;
 };
 
@@ -68,7 +94,13 @@ RtfByteDecoder::Table *RtfByteDecoder::tableFor(int codePage)
     std::shared_ptr<Table> table;
     QStringDecoder decoder;
     if (codePage == RtfCodePage::kSymbol) {
-        // The Symbol font's glyphs sit in the private use area, as Windows reads them.
+        table = std::make_shared<Table>();
+        table->lowIsAscii = false;
+        for (int b = 0; b < 128; ++b) {
+            table->low[size_t(b)] = RtfSymbolFont::character(static_cast<unsigned char>(b));
+            table->high[size_t(b)] = RtfSymbolFont::character(static_cast<unsigned char>(0x80 + b));
+        }
+    } else if (codePage == RtfCodePage::kDingbats) {
         table = std::make_shared<Table>();
         for (int b = 0; b < 128; ++b)
             table->high[size_t(b)] = char16_t(0xF080 + b);
@@ -110,7 +142,7 @@ QStringView RtfByteDecoder::decode(unsigned char byte)
 {
     if (m_pendingBytes == 0) {
         if (byte < 0x80) {
-            m_single = byte;
+            m_single = m_table->lowIsAscii ? char16_t(byte) : m_table->low[byte];
             return QStringView(&m_single, 1);
         }
         const char16_t c = m_table->high[byte - 0x80];

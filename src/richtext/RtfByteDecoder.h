@@ -9,8 +9,8 @@
 
 // Turns the bytes of markup text above ASCII into characters in the code page in force,
 // joining the bytes of a double-byte (or UTF-8) character however they were written. ASCII
-// is ASCII in every code page taken; one that is not (EBCDIC, UTF-16) is read as
-// Windows-1252, and so is one the converters do not know.
+// is ASCII in every code page taken but the Symbol font's; one that is not (EBCDIC,
+// UTF-16) is read as Windows-1252, and so is one the converters do not know.
 class RtfByteDecoder
 {
 public:

@@ -8,8 +8,11 @@
 namespace RtfCodePage {
 
 constexpr int kDefault = 1252;
-// The Symbol font's charset: its bytes are glyph numbers, not characters of a code page.
+// The Symbol font: its bytes are glyph numbers, read as the characters the glyphs show.
 constexpr int kSymbol = -2;
+// The other picture fonts (Wingdings and the like): bytes above ASCII are glyphs in the
+// private use area, as Windows reads them.
+constexpr int kDingbats = -3;
 
 // The code page a font charset stands for; 0 when it means the document's own.
 int ofCharset(int charset);

@@ -3,27 +3,27 @@
 
 #include "richtext/RtfByteDecoder.h"
 #include "richtext/RtfCodePage.h"
-
-#include <QHash>
+#include "richtext/RtfControlWords.h"
+#include "richtext/RtfLooks.h"
+#include "richtext/RtfOutput.h"
+#include "richtext/RtfSymbolFont.h"
+#include "richtext/RtfTables.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
+using RtfControlWords::Kind;
+
 // Deeper groups share their parent's state: no real document nests this far, and the
 // state stack stays small whatever the input.
 constexpr qsizetype kMaxDepth = 512;
-constexpr qsizetype kMaxColours = 1 << 16;
-constexpr qsizetype kMaxFonts = 1 << 12;
-constexpr qsizetype kMaxFontName = 256;
-constexpr int kMaxWordLength = 32;
-constexpr long long kParamLimit = 2147483647;
+constexpr int kIntLimit = 2147483647;
+constexpr qsizetype kMaxHeldLabel = 4096;
 
-enum class Dest : unsigned char { Text, FontTable, ColourTable };
+using Dest = RtfDestination;
 
 struct State
 {
@@ -32,365 +32,81 @@ struct State
     bool italic = false;
     bool underline = false;
     bool hidden = false;
-    int font = -1; // -1: the document's default font
+    bool listText = false; // in a label written for readers without the list table
+    int font = -1;         // -1: the document's default font
     int halfPoints = 24;
     int colour = -1; // -1: none given, the document's default colour
     int uc = 1;
+    int list = 0; // the paragraph's list override (\ls), 0 for none
+    int level = 0;
 };
-
-struct ColourEntry
-{
-    ColourValue value = 0;
-    bool defined = false;
-};
-
-enum class Word : unsigned char {
-    Par,
-    Row,
-    Tab,
-    Cell,
-    Char,
-    U,
-    Uc,
-    Bin,
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Hidden,
-    FontSize,
-    Font,
-    Colour,
-    AnsiCpg,
-    DocumentCodePage,
-    Charset,
-    FontCodePage,
-    DefaultFont,
-    FontTable,
-    ColourTable,
-    Red,
-    Green,
-    Blue,
-    Known,
-    Skip,
-};
-
-struct WordInfo
-{
-    Word word;
-    char16_t character = 0; // for Char
-    int codePage = 0;       // for DocumentCodePage
-};
-
-const std::unordered_map<std::string_view, WordInfo> &words()
-{
-    static const std::unordered_map<std::string_view, WordInfo> table = [] {
-        std::unordered_map<std::string_view, WordInfo> t;
-        t.emplace("par", WordInfo{Word::Par});
-        t.emplace("line", WordInfo{Word::Par});
-        t.emplace("row", WordInfo{Word::Row});
-        t.emplace("tab", WordInfo{Word::Tab});
-        t.emplace("cell", WordInfo{Word::Cell});
-        t.emplace("nestcell", WordInfo{Word::Cell});
-        t.emplace("emdash", WordInfo{Word::Char, 0x2014});
-        t.emplace("endash", WordInfo{Word::Char, 0x2013});
-        t.emplace("bullet", WordInfo{Word::Char, 0x2022});
-        t.emplace("lquote", WordInfo{Word::Char, 0x2018});
-        t.emplace("rquote", WordInfo{Word::Char, 0x2019});
-        t.emplace("ldblquote", WordInfo{Word::Char, 0x201C});
-        t.emplace("rdblquote", WordInfo{Word::Char, 0x201D});
-        t.emplace("emspace", WordInfo{Word::Char, 0x2003});
-        t.emplace("enspace", WordInfo{Word::Char, 0x2002});
-        t.emplace("qmspace", WordInfo{Word::Char, 0x2005});
-        t.emplace("u", WordInfo{Word::U});
-        t.emplace("uc", WordInfo{Word::Uc});
-        t.emplace("bin", WordInfo{Word::Bin});
-        t.emplace("plain", WordInfo{Word::Plain});
-        t.emplace("b", WordInfo{Word::Bold});
-        t.emplace("i", WordInfo{Word::Italic});
-        for (const char *ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
-                               "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
-                               "ulthldash", "ululdbwave", "ulw", "ulwave"})
-            t.emplace(ul, WordInfo{Word::Underline});
-        t.emplace("ulnone", WordInfo{Word::UnderlineNone});
-        t.emplace("v", WordInfo{Word::Hidden});
-        t.emplace("fs", WordInfo{Word::FontSize});
-        t.emplace("f", WordInfo{Word::Font});
-        t.emplace("cf", WordInfo{Word::Colour});
-        t.emplace("ansicpg", WordInfo{Word::AnsiCpg});
-        t.emplace("ansi", WordInfo{Word::DocumentCodePage, 0, 1252});
-        t.emplace("mac", WordInfo{Word::DocumentCodePage, 0, 10000});
-        t.emplace("pc", WordInfo{Word::DocumentCodePage, 0, 437});
-        t.emplace("pca", WordInfo{Word::DocumentCodePage, 0, 850});
-        t.emplace("fcharset", WordInfo{Word::Charset});
-        t.emplace("cpg", WordInfo{Word::FontCodePage});
-        // Groups whose text is the document's, starred or not.
-        for (const char *d : {"field", "fldrslt", "listtext", "pntext"})
-            t.emplace(d, WordInfo{Word::Known});
-        t.emplace("deff", WordInfo{Word::DefaultFont});
-        t.emplace("fonttbl", WordInfo{Word::FontTable});
-        t.emplace("colortbl", WordInfo{Word::ColourTable});
-        t.emplace("red", WordInfo{Word::Red});
-        t.emplace("green", WordInfo{Word::Green});
-        t.emplace("blue", WordInfo{Word::Blue});
-        // Destinations that carry no text of the document.
-        for (const char *d : {"stylesheet",
-                              "info",
-                              "pict",
-                              "object",
-                              "header",
-                              "headerl",
-                              "headerr",
-                              "headerf",
-                              "footer",
-                              "footerl",
-                              "footerr",
-                              "footerf",
-                              "footnote",
-                              "annotation",
-                              "fldinst",
-                              "listtable",
-                              "listoverridetable",
-                              "revtbl",
-                              "rsidtbl",
-                              "xmlnstbl",
-                              "filetbl",
-                              "themedata",
-                              "colorschememapping",
-                              "latentstyles",
-                              "datastore",
-                              "pgdsctbl",
-                              "generator",
-                              "userprops",
-                              "docvar",
-                              "template",
-                              "background",
-                              "shpinst",
-                              "nonshppict",
-                              "objdata",
-                              "txe",
-                              "xe",
-                              "tc",
-                              "private",
-                              "bkmkstart",
-                              "bkmkend",
-                              "pn",
-                              "author",
-                              "operator",
-                              "title",
-                              "subject",
-                              "keywords",
-                              "comment",
-                              "doccomm",
-                              "company",
-                              "category",
-                              "manager",
-                              "hlinkbase",
-                              "nonesttables",
-                              "nesttableprops",
-                              "list",
-                              "listlevel",
-                              "leveltext",
-                              "levelnumbers",
-                              "listname",
-                              "listoverride",
-                              "listpicture",
-                              "lfolevel",
-                              "mmathPr",
-                              "pnseclvl",
-                              "pntxta",
-                              "pntxtb",
-                              "ftnsep",
-                              "ftnsepc",
-                              "ftncn",
-                              "aftnsep",
-                              "aftnsepc",
-                              "aftncn",
-                              "wgrffmtfilter",
-                              "defchp",
-                              "defpap",
-                              "passwordhash",
-                              "protusertbl",
-                              "atnid",
-                              "atnauthor",
-                              "atnref",
-                              "atndate",
-                              "atnicn",
-                              "atrfstart",
-                              "atrfend",
-                              "datafield",
-                              "formfield",
-                              "shp",
-                              "do",
-                              "fchars",
-                              "lchars",
-                              "xmlopen",
-                              "xmlclose",
-                              "xmlattrname",
-                              "xmlattrvalue",
-                              "htmltag",
-                              "mhtmltag",
-                              "fontemb",
-                              "fontfile",
-                              "falt",
-                              "panose",
-                              "fname",
-                              "sp",
-                              "sn",
-                              "sv",
-                              "shptxt",
-                              "shprslt"})
-            t.emplace(d, WordInfo{Word::Skip});
-        return t;
-    }();
-    return table;
-}
-
-// The words a coloured script's markup is made of, found without hashing their names.
-const WordInfo *frequentWord(const char *name, int length)
-{
-    static const auto &table = words();
-    static const WordInfo *const cf = &table.at("cf"), *const par = &table.at("par"),
-                                 *const tab = &table.at("tab"), *const f = &table.at("f"),
-                                 *const fs = &table.at("fs"), *const u = &table.at("u");
-    switch (length) {
-    case 1:
-        return name[0] == 'f' ? f : name[0] == 'u' ? u : nullptr;
-    case 2:
-        return name[0] == 'c' && name[1] == 'f'   ? cf
-               : name[0] == 'f' && name[1] == 's' ? fs
-                                                  : nullptr;
-    case 3:
-        if (name[0] == 'p' && name[1] == 'a' && name[2] == 'r')
-            return par;
-        return name[0] == 't' && name[1] == 'a' && name[2] == 'b' ? tab : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-bool isLetter(char16_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char16_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
-int hexValue(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 int clampInt(long long v, int lo, int hi)
 {
     return int(std::clamp<long long>(v, lo, hi));
 }
 
+// Reads markup token by token: groups and their state, the destinations, the fallback
+// characters after \u; the tables and the text built go to their own classes.
 template <typename Char> class Parser
 {
 public:
     Parser(const Char *data, qsizetype size, const CharFormat &base)
-        : m_data(data)
-        , m_size(size)
+        : m_tokens(data, size)
         , m_base(base)
+        , m_tables(base.font)
     {
         m_stack.reserve(64);
         m_stack.push_back(State{});
-        m_fontNames.append(base.font);
     }
 
-    // Hands out the text read so far whenever it holds pieceUnits characters or more.
     void handOutPieces(const RtfReader::TakePiece &take, qsizetype pieceUnits)
     {
-        m_take = &take;
-        m_pieceUnits = std::max<qsizetype>(1, pieceUnits);
+        m_out.handOutPieces(take, pieceUnits);
     }
 
     StyledText run()
     {
-        while (m_pos < m_size && !m_done) {
-            if (m_take && m_out.text.size() >= m_pieceUnits)
-                handOut(false);
-            switch (unit(m_pos)) {
-            case '{':
-                ++m_pos;
+        while (!m_done && !m_tokens.atEnd()) {
+            if (m_out.piecesDue() && !holdPiece() && !m_out.handOut(false, m_tokens.position()))
+                m_done = m_stopped = true;
+            if (m_done)
+                break;
+            const RtfToken t = m_tokens.next();
+            switch (t.kind) {
+            case RtfToken::Open:
                 openGroup();
                 break;
-            case '}':
-                ++m_pos;
+            case RtfToken::Close:
                 closeGroup();
                 break;
-            case '\\':
-                ++m_pos;
-                control();
+            case RtfToken::Word:
+                controlWord(t);
                 break;
-            case '\r':
-            case '\n':
-                ++m_pos;
+            case RtfToken::Symbol:
+                symbol(t.symbol);
                 break;
-            default:
-                plainText();
+            case RtfToken::Hex:
+                hex(t);
+                break;
+            case RtfToken::Text:
+                text(t.from, t.to);
+                break;
+            case RtfToken::End:
                 break;
             }
         }
         endCharacter();
-        if (m_take && !m_stopped)
-            handOut(true);
-        return std::move(m_out);
+        if (m_out.handsOutPieces() && !m_stopped)
+            m_out.handOut(true, m_tokens.position());
+        return m_out.finish();
     }
 
 private:
-    // Gives the text read so far to m_take and starts the next piece with the looks known.
-    // A last CR or high surrogate waits for what may follow it, so that no piece ends
-    // inside a line break or a character.
-    void handOut(bool last)
-    {
-        QString &text = m_out.text;
-        qsizetype cut = text.size();
-        if (!last && cut > 0 && (text[cut - 1] == u'\r' || text[cut - 1].isHighSurrogate()))
-            --cut;
-        // Spans from the cut on go: an empty last one, or the one the waiting unit begins.
-        int carriedFormat = -1;
-        while (!m_out.spans.empty() && m_out.spans.back().start >= cut) {
-            if (m_out.spans.back().start < text.size())
-                carriedFormat = m_out.spans.back().format;
-            m_out.spans.pop_back();
-        }
-        if (carriedFormat < 0)
-            carriedFormat = m_out.spans.empty() ? m_format : m_out.spans.back().format;
-        const bool carries = cut < text.size();
-        const QChar carried = carries ? text[cut] : QChar();
-        text.truncate(cut);
-        if (!(*m_take)(m_out, m_pos))
-            m_done = m_stopped = true;
-        // The string keeps its buffer for the next piece.
-        text.resize(0);
-        m_out.spans.clear();
-        if (carries) {
-            text.append(carried);
-            m_out.spans.push_back(StyledSpan{0, carriedFormat});
-        }
-    }
-
-    char16_t unit(qsizetype i) const
-    {
-        if constexpr (sizeof(Char) == 1)
-            return static_cast<unsigned char>(m_data[i]);
-        else
-            return m_data[i];
-    }
-
     State &top() { return m_stack.back(); }
+    const State &top() const { return m_stack.back(); }
     bool skipping() const { return m_skipDepth > 0; }
+    bool inText() const { return top().dest == Dest::Text; }
 
     void openGroup()
     {
@@ -426,10 +142,15 @@ private:
         // A font entry may end with its group instead of a semicolon.
         if (!skipped && top().dest == Dest::FontTable)
             commitFont();
-        if (m_overflow > 0)
+        if (m_overflow > 0) {
             --m_overflow;
-        else if (m_stack.size() > 1)
+        } else if (m_stack.size() > 1) {
+            // The group that made a table entry ends it.
+            const Dest ending = top().dest, parent = m_stack[m_stack.size() - 2].dest;
+            if (!skipped && ending != parent)
+                m_tables.endGroup(ending, parent, ending == Dest::ListLevel ? levelCodePage() : 0);
             m_stack.pop_back();
+        }
         m_dirty = true;
         if (m_depth == 0)
             m_done = true; // the document ends with its outermost group
@@ -461,31 +182,93 @@ private:
         return true;
     }
 
-    void plainText()
+    void symbol(char16_t c)
     {
-        const qsizetype start = m_pos;
-        while (m_pos < m_size) {
-            const char16_t c = unit(m_pos);
-            if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
-                break;
-            ++m_pos;
+        if (c == '*') {
+            // A destination mark only where a group starts; anywhere else it means nothing.
+            if (m_groupStart && !skipping())
+                m_starred = true;
+            m_groupStart = false;
+            return;
         }
+        afterStar();
+        if (c != '\\' && c != '{' && c != '}')
+            endCharacter();
+        if (skipping())
+            return;
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            // Also the second byte of a double-byte character.
+            if (!consumedByUc()) {
+                if (m_bytes.pending())
+                    byte(static_cast<unsigned char>(c));
+                else
+                    put(c);
+            }
+            break;
+        case '~':
+            if (!consumedByUc())
+                put(0x00A0);
+            break;
+        case '_':
+            if (!consumedByUc())
+                put(0x2011);
+            break;
+        case '\r':
+        case '\n':
+            if (!consumedByUc() && inText())
+                endParagraph(true);
+            break;
+        default: // \- (optional hyphen), \| and the other symbols show nothing
+            consumedByUc();
+            break;
+        }
+    }
+
+    void hex(const RtfToken &t)
+    {
+        afterStar();
+        if (t.hexDigits == 0 || skipping() || consumedByUc())
+            return;
+        const auto value = static_cast<unsigned char>(t.hexValue);
+        switch (top().dest) {
+        case Dest::LevelText:
+            m_lists.addTextByte(value);
+            return;
+        case Dest::LevelNumbers:
+            m_lists.addNumberPosition(value);
+            return;
+        default:
+            break;
+        }
+        // Control bytes other than tab belong to list numbering templates and the like.
+        if (value == '\t') {
+            endCharacter();
+            put(u'\t');
+        } else if (value >= 0x20) {
+            byte(value);
+        }
+    }
+
+    void text(qsizetype from, qsizetype to)
+    {
         afterStar();
         if (skipping())
             return;
-        qsizetype from = start;
         if (m_ucSkip > 0) {
-            const qsizetype n = std::min<qsizetype>(m_ucSkip, m_pos - from);
+            const qsizetype n = std::min<qsizetype>(m_ucSkip, to - from);
             from += n;
             m_ucSkip -= int(n);
         }
         switch (top().dest) {
         case Dest::Text:
-            appendText(from, m_pos);
+            appendText(from, to);
             break;
         case Dest::FontTable:
-            for (qsizetype i = from; i < m_pos; ++i) {
-                const char16_t c = unit(i);
+            for (qsizetype i = from; i < to; ++i) {
+                const char16_t c = m_tokens.unit(i);
                 if (c == ';') {
                     endCharacter();
                     commitFont();
@@ -495,9 +278,15 @@ private:
             }
             break;
         case Dest::ColourTable:
-            for (qsizetype i = from; i < m_pos; ++i)
-                if (unit(i) == ';')
+            for (qsizetype i = from; i < to; ++i)
+                if (m_tokens.unit(i) == ';')
                     commitColour();
+            break;
+        case Dest::LevelText:
+            for (qsizetype i = from; i < to; ++i)
+                character(m_tokens.unit(i));
+            break;
+        default:
             break;
         }
     }
@@ -518,44 +307,68 @@ private:
 
     void appendText(qsizetype from, qsizetype to)
     {
+        // The Symbol font's letters are Greek: every byte goes through its encoding.
+        const bool asBytes = codePage() == RtfCodePage::kSymbol;
         qsizetype i = from;
         while (i < to) {
-            if (m_bytes.pending() || unit(i) >= 0x80) {
-                character(unit(i));
+            if (asBytes || m_bytes.pending() || m_tokens.unit(i) >= 0x80) {
+                const char16_t c = m_tokens.unit(i);
+                if (asBytes && (sizeof(Char) == 1 || c < 0x80) && !m_bytes.pending())
+                    byte(static_cast<unsigned char>(c));
+                else
+                    character(c);
                 ++i;
                 continue;
             }
             qsizetype j = i;
-            while (j < to && unit(j) < 0x80)
+            while (j < to && m_tokens.unit(j) < 0x80)
                 ++j;
             if (!top().hidden) {
-                beforeText();
+                prepareText();
                 if constexpr (sizeof(Char) == 1)
-                    m_out.text.append(QLatin1StringView(m_data + i, j - i));
+                    m_out.append(QLatin1StringView(m_tokens.data() + i, j - i));
                 else
-                    m_out.text.append(QStringView(m_data + i, j - i));
+                    m_out.append(QStringView(m_tokens.data() + i, j - i));
             }
             i = j;
         }
     }
 
+    int fontCodePage(int font) const
+    {
+        // Asked for every stretch of text: the last font's answer is kept until the
+        // tables or the document's code page change.
+        if (font != m_pageFont) {
+            m_pageFont = font;
+            m_fontPage = m_fonts.codePage(font);
+        }
+        return m_fontPage != 0 ? m_fontPage : m_documentCodePage;
+    }
+
     // The code page of the text at this point: the current font's, else the document's.
     int codePage() const
     {
-        const State &s = m_stack.back();
-        const int font = s.dest == Dest::FontTable ? m_fontEntry
-                         : s.font >= 0             ? s.font
-                                                   : m_defaultFont;
-        int page = m_fontCpg.value(font, 0);
-        if (page == 0)
-            page = m_fontCharsetPage.value(font, 0);
-        return page != 0 ? page : m_documentCodePage;
+        const State &s = top();
+        return fontCodePage(s.dest == Dest::FontTable ? m_fonts.current()
+                            : s.font >= 0             ? s.font
+                                                      : m_defaultFont);
+    }
+
+    // A list level's label is in the level's font.
+    int levelCodePage() const
+    {
+        const int font = m_lists.levelFont();
+        return fontCodePage(font >= 0 ? font : top().font >= 0 ? top().font : m_defaultFont);
     }
 
     // A byte of text in the code page; a double-byte character's two may come as an escape
     // and a literal byte in either order.
     void byte(unsigned char b)
     {
+        if (top().dest == Dest::LevelText) {
+            m_lists.addTextByte(b);
+            return;
+        }
         const int page = codePage();
         if (page != m_activeCodePage) {
             endCharacter();
@@ -581,16 +394,64 @@ private:
         switch (top().dest) {
         case Dest::Text:
             if (!top().hidden) {
-                beforeText();
-                m_out.text.append(QChar(c));
+                prepareText();
+                m_out.append(QChar(c));
             }
             break;
         case Dest::FontTable:
-            addToFontName(c);
+            m_fonts.addToName(c);
             break;
-        case Dest::ColourTable:
+        case Dest::LevelText:
+            m_lists.addTextCharacter(c);
+            break;
+        default:
             break;
         }
+    }
+
+    // A \listtext label stays in the piece until the paragraph's text shows whether the
+    // list table's label replaces it; a label longer than any real one is simply kept.
+    bool holdPiece()
+    {
+        if (!m_hasListTextMark)
+            return false;
+        if (m_out.mark().size - m_listTextMark.size < kMaxHeldLabel)
+            return true;
+        m_hasListTextMark = false;
+        m_labelDecided = true;
+        return false;
+    }
+
+    // Text of the document is about to be added.
+    void prepareText()
+    {
+        m_afterPar = false;
+        if (!m_labelDecided && !top().listText)
+            listLabel();
+        if (m_dirty) {
+            m_dirty = false;
+            m_out.setLook(formatNumber(top()));
+        }
+    }
+
+    // The first text of a paragraph in a list the table defines starts with the table's
+    // label; a label the markup wrote for readers without the table goes.
+    void listLabel()
+    {
+        m_labelDecided = true;
+        const State &s = top();
+        if (s.list <= 0 || !m_lists.defines(s.list, s.level))
+            return;
+        if (m_hasListTextMark)
+            m_out.retract(m_listTextMark);
+        m_hasListTextMark = false;
+        if (m_dirty) {
+            m_dirty = false;
+            m_out.setLook(formatNumber(s));
+        }
+        const QString label = m_lists.nextLabel(s.list, s.level);
+        if (!label.isEmpty())
+            m_out.append(QStringView(label));
     }
 
     void emitLineBreak()
@@ -599,398 +460,263 @@ private:
         put(u'\n');
     }
 
-    // Text is about to be added: the cells ended before it are its tabs, and a span with
-    // the current look covers it.
-    void beforeText()
+    // A paragraph ends; byPar when it is \par, after which a section, page or column break
+    // adds no empty paragraph of its own.
+    void endParagraph(bool byPar)
     {
-        if (m_pendingCells > 0) {
-            const qsizetype cells = m_pendingCells;
-            m_pendingCells = 0;
-            startSpan();
-            m_out.text.append(QString(cells, u'\t'));
-        }
-        startSpan();
-    }
-
-    void startSpan()
-    {
-        if (m_dirty) {
-            m_dirty = false;
-            m_format = formatNumber(top());
-        }
-        if (m_out.spans.empty() || m_out.spans.back().format != m_format) {
-            if (!m_out.spans.empty() && m_out.spans.back().start == m_out.text.size())
-                m_out.spans.back().format = m_format;
-            else
-                m_out.spans.push_back(StyledSpan{m_out.text.size(), m_format});
-        }
+        emitLineBreak();
+        m_labelDecided = false;
+        m_hasListTextMark = false;
+        m_afterPar = byPar;
     }
 
     // The number of the look a state gives, added to the document's looks when new.
     int formatNumber(const State &s)
     {
-        // A script's markup switches among a few looks all the time: the last looks are
-        // remembered by the state that made them, until a table entry changes.
-        const int font = s.font >= 0 ? s.font : m_defaultFont;
-        const LookState state{s.colour, font, s.halfPoints, s.bold, s.italic, s.underline};
-        CachedLook &cached =
-            m_lookCache[(unsigned(s.colour) * 31u + unsigned(font) * 7u + unsigned(s.halfPoints)) %
-                        m_lookCache.size()];
-        if (cached.number >= 0 && cached.state == state)
-            return cached.number;
-        cached.state = state;
-        cached.number = lookNumber(s);
-        return cached.number;
+        return m_looks.number(RtfLooks::Key{s.colour, s.font >= 0 ? s.font : m_defaultFont,
+                                            s.halfPoints, s.bold, s.italic, s.underline});
     }
 
     void forgetLooks()
     {
-        for (CachedLook &c : m_lookCache)
-            c.number = -1;
-    }
-
-    int lookNumber(const State &s)
-    {
-        // Entry 0 is a colour of its own unless it is empty, the usual "auto".
-        const qsizetype c = s.colour;
-        const ColourValue colour = c >= 0 && c < qsizetype(m_colours.size()) && m_colours[c].defined
-                                       ? m_colours[c].value
-                                       : m_base.colour;
-        const auto font = m_fontOfNumber.constFind(s.font >= 0 ? s.font : m_defaultFont);
-        const quint64 fontName = font != m_fontOfNumber.constEnd() ? quint64(font.value()) : 0;
-        const int points = std::max(1, (s.halfPoints + 1) / 2);
-        const quint64 key = quint64(colour & 0xffffff) | quint64(points) << 24 |
-                            quint64(s.bold) << 36 | quint64(s.italic) << 37 |
-                            quint64(s.underline) << 38 | fontName << 39;
-        const auto known = m_formatOfKey.constFind(key);
-        if (known != m_formatOfKey.constEnd())
-            return known.value();
-        CharFormat f;
-        f.colour = colour;
-        f.font = m_fontNames[qsizetype(fontName)];
-        f.pointSize = points;
-        f.bold = s.bold;
-        f.italic = s.italic;
-        f.underline = s.underline;
-        m_out.formats.append(f);
-        const int number = int(m_out.formats.size()) - 1;
-        m_formatOfKey.insert(key, number);
-        return number;
-    }
-
-    void addToFontName(char16_t c)
-    {
-        // No font is named with control characters; dropped, as escaped ones are.
-        if (c >= 0x20 && m_fontName.size() < kMaxFontName)
-            m_fontName.append(QChar(c));
+        m_pageFont = kNoFont;
+        m_looks.forget();
+        m_dirty = true;
     }
 
     void commitFont()
     {
-        const QString name = m_fontName.trimmed();
-        m_fontName.clear();
-        if (name.isEmpty() || m_fontEntry < 0)
-            return;
-        const auto known = m_fontOfNumber.constFind(m_fontEntry);
-        if (known != m_fontOfNumber.constEnd() && m_fontNames[known.value()] == name)
-            return;
-        if (m_fontNames.size() < 2 * kMaxFonts &&
-            (m_fontOfNumber.size() < kMaxFonts || known != m_fontOfNumber.constEnd())) {
-            // Each definition gets a name entry of its own, so a font defined twice never
-            // changes a look already made.
-            m_fontNames.append(name);
-            m_fontOfNumber.insert(m_fontEntry, int(m_fontNames.size()) - 1);
-            m_dirty = true;
+        if (m_fonts.commit())
             forgetLooks();
-        }
-    }
-
-    void setFontCodePage(QHash<int, int> &pages, int page)
-    {
-        if (m_fontEntry >= 0 && (pages.size() < kMaxFonts || pages.contains(m_fontEntry)))
-            pages.insert(m_fontEntry, page);
     }
 
     void commitColour()
     {
-        if (qsizetype(m_colours.size()) < kMaxColours)
-            m_colours.push_back(ColourEntry{rgbColour(m_red, m_green, m_blue), m_colourDefined});
+        m_colours.commit();
         forgetLooks();
-        m_red = m_green = m_blue = 0;
-        m_colourDefined = false;
-        m_dirty = true;
     }
 
-    void control()
+    void controlWord(const RtfToken &t)
     {
-        if (m_pos >= m_size)
-            return;
-        const char16_t c = unit(m_pos);
-        if (isLetter(c)) {
-            controlWord();
-            return;
-        }
-        ++m_pos;
-        if (c == '*') {
-            // A destination mark only where a group starts; anywhere else it means nothing.
-            if (m_groupStart && !skipping())
-                m_starred = true;
-            m_groupStart = false;
-            return;
-        }
-        afterStar();
-        if (c != '\'' && c != '\\' && c != '{' && c != '}')
-            endCharacter();
-        switch (c) {
-        case '\'': {
-            int value = 0, digits = 0;
-            while (digits < 2 && m_pos < m_size) {
-                const int h = hexValue(unit(m_pos));
-                if (h < 0)
-                    break;
-                value = value * 16 + h;
-                ++digits;
-                ++m_pos;
-            }
-            // Control bytes other than tab are list numbering templates and the like.
-            if (digits > 0 && !skipping() && !consumedByUc()) {
-                if (value == '\t') {
-                    endCharacter();
-                    put(u'\t');
-                } else if (value >= 0x20) {
-                    byte(static_cast<unsigned char>(value));
-                }
-            }
-            break;
-        }
-        case '\\':
-        case '{':
-        case '}':
-            // Also the second byte of a double-byte character.
-            if (!skipping() && !consumedByUc()) {
-                if (m_bytes.pending())
-                    byte(static_cast<unsigned char>(c));
-                else
-                    put(c);
-            }
-            break;
-        case '~':
-            if (!skipping() && !consumedByUc())
-                put(0x00A0);
-            break;
-        case '_':
-            if (!skipping() && !consumedByUc())
-                put(0x2011);
-            break;
-        case '\r':
-        case '\n':
-            if (!skipping() && !consumedByUc() && top().dest == Dest::Text)
-                emitLineBreak();
-            break;
-        default: // \- (optional hyphen), \| and the other symbols show nothing
-            if (!skipping())
-                consumedByUc();
-            break;
-        }
-    }
-
-    void controlWord()
-    {
-        char name[kMaxWordLength + 1];
-        int length = 0;
-        while (m_pos < m_size && isLetter(unit(m_pos))) {
-            if (length < kMaxWordLength)
-                name[length++] = char(unit(m_pos));
-            ++m_pos;
-        }
-        bool hasParam = false, negative = false;
-        long long param = 0;
-        if (m_pos + 1 < m_size && unit(m_pos) == '-' && isDigit(unit(m_pos + 1))) {
-            negative = true;
-            ++m_pos;
-        }
-        while (m_pos < m_size && isDigit(unit(m_pos))) {
-            hasParam = true;
-            param = std::min(param * 10 + (unit(m_pos) - '0'), kParamLimit);
-            ++m_pos;
-        }
-        if (negative)
-            param = -param;
-        if (m_pos < m_size && unit(m_pos) == ' ')
-            ++m_pos;
-
         endCharacter();
         const bool starred = m_starred;
         m_starred = m_groupStart = false;
-        const WordInfo *known = frequentWord(name, length);
+        const RtfControlWords::Info *known = RtfControlWords::find(t.word());
         if (!known) {
-            const auto &table = words();
-            const auto it = table.find(std::string_view(name, size_t(length)));
-            if (it == table.end()) {
-                if (starred)
-                    skipGroup();
-                else if (!skipping())
-                    consumedByUc();
-                return;
-            }
-            known = &it->second;
+            if (starred)
+                skipGroup();
+            else if (!skipping())
+                consumedByUc();
+            return;
         }
-        const WordInfo info = *known;
-        if (info.word == Word::Bin) {
+        if (known->kind == Kind::Bin) {
             // The data is skipped by its count, clamped to what is left.
-            const qsizetype count = hasParam && param > 0 ? qsizetype(param) : 0;
-            m_pos += std::min(count, m_size - m_pos);
+            m_tokens.skip(t.hasParam && t.param > 0 ? qsizetype(t.param) : 0);
             if (!skipping())
                 consumedByUc();
             return;
         }
         if (skipping() || consumedByUc())
             return;
-        word(info, hasParam, param);
+        word(*known, t.hasParam, t.param);
     }
 
-    void word(const WordInfo &info, bool hasParam, long long param)
+    // Enters a table's destination unless the group is past the depth limit, where it
+    // shares its parent's state and must not turn the parent into a table.
+    void enter(Dest dest, bool allowed = true)
+    {
+        if (m_overflow > 0 || !allowed)
+            skipGroup();
+        else
+            top().dest = dest;
+    }
+
+    void word(const RtfControlWords::Info &info, bool hasParam, long long param)
+    {
+        if (info.kind == Kind::Skip)
+            skipGroup();
+        else if (!textWord(info, hasParam, param) && !stateWord(info, hasParam, param))
+            tableWord(info, param);
+    }
+
+    // Words that put text or end paragraphs, rows and cells.
+    bool textWord(const RtfControlWords::Info &info, bool hasParam, long long param)
+    {
+        State &s = top();
+        switch (info.kind) {
+        case Kind::Par:
+            if (inText())
+                endParagraph(true);
+            return true;
+        case Kind::Line:
+            if (inText())
+                emitLineBreak();
+            return true;
+        case Kind::Break:
+            if (inText()) {
+                if (m_afterPar)
+                    m_afterPar = false;
+                else
+                    endParagraph(false);
+            }
+            return true;
+        case Kind::Row:
+            if (inText()) {
+                m_out.endRow();
+                endParagraph(false);
+            }
+            return true;
+        case Kind::Tab:
+            if (inText())
+                put(u'\t');
+            return true;
+        case Kind::Cell:
+            // Written as a tab only once text follows in the same row.
+            if (inText() && !s.hidden)
+                m_out.addCell();
+            return true;
+        case Kind::Char:
+            put(info.character);
+            return true;
+        case Kind::U:
+            if (hasParam)
+                unicode(param);
+            return true;
+        case Kind::Uc:
+            s.uc = clampInt(param, 0, 0xFFFF);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Words that change the look of the text, its code page or its paragraph.
+    bool stateWord(const RtfControlWords::Info &info, bool hasParam, long long param)
     {
         State &s = top();
         const bool on = !hasParam || param != 0;
-        switch (info.word) {
-        case Word::Par:
-            if (s.dest == Dest::Text)
-                emitLineBreak();
-            break;
-        case Word::Row:
-            // A row's last cell ends at its line break, not with a tab.
-            if (s.dest == Dest::Text) {
-                m_pendingCells = 0;
-                emitLineBreak();
-            }
-            break;
-        case Word::Tab:
-            if (s.dest == Dest::Text)
-                put(u'\t');
-            break;
-        case Word::Cell:
-            // Written as a tab only once text follows in the same row.
-            if (s.dest == Dest::Text && !s.hidden)
-                ++m_pendingCells;
-            break;
-        case Word::Char:
-            put(info.character);
-            break;
-        case Word::U:
-            if (hasParam) {
-                // Negative values are code units above 32767.
-                if (param < 0)
-                    param += 65536;
-                if (param >= 0 && param <= 0xFFFF) {
-                    put(char16_t(param));
-                } else if (param >= 0x10000 && param <= 0x10FFFF) {
-                    put(QChar::highSurrogate(char32_t(param)));
-                    put(QChar::lowSurrogate(char32_t(param)));
-                } else {
-                    put(0xFFFD);
-                }
-                m_ucSkip = s.uc;
-            }
-            break;
-        case Word::Uc:
-            s.uc = clampInt(param, 0, 0xFFFF);
-            break;
-        case Word::Plain:
+        switch (info.kind) {
+        case Kind::Plain:
             s.bold = s.italic = s.underline = s.hidden = false;
             s.font = -1;
             s.halfPoints = 24;
             s.colour = -1;
             m_dirty = true;
-            break;
-        case Word::Bold:
+            return true;
+        case Kind::Pard:
+            s.list = s.level = 0;
+            return true;
+        case Kind::Bold:
             s.bold = on;
             m_dirty = true;
-            break;
-        case Word::Italic:
+            return true;
+        case Kind::Italic:
             s.italic = on;
             m_dirty = true;
-            break;
-        case Word::Underline:
+            return true;
+        case Kind::Underline:
             s.underline = on;
             m_dirty = true;
-            break;
-        case Word::UnderlineNone:
+            return true;
+        case Kind::UnderlineNone:
             s.underline = false;
             m_dirty = true;
-            break;
-        case Word::Hidden:
+            return true;
+        case Kind::Hidden:
             s.hidden = on;
-            break;
-        case Word::FontSize:
+            return true;
+        case Kind::FontSize:
             s.halfPoints = param > 0 ? clampInt(param, 1, 3276) : 24;
             m_dirty = true;
-            break;
-        case Word::Font:
+            return true;
+        case Kind::Font:
             if (s.dest == Dest::FontTable) {
-                if (!m_fontName.trimmed().isEmpty())
+                if (m_fonts.hasName())
                     commitFont();
-                m_fontName.clear();
-                m_fontEntry = clampInt(param, 0, int(kParamLimit));
+                m_fonts.begin(clampInt(param, 0, kIntLimit));
             } else {
-                s.font = clampInt(param, 0, int(kParamLimit));
+                if (s.dest == Dest::ListLevel)
+                    m_lists.setLevelFont(clampInt(param, 0, kIntLimit));
+                s.font = clampInt(param, 0, kIntLimit);
                 m_dirty = true;
             }
-            break;
-        case Word::Colour:
-            s.colour = clampInt(param, 0, int(kParamLimit));
+            return true;
+        case Kind::Colour:
+            s.colour = clampInt(param, 0, kIntLimit);
             m_dirty = true;
-            break;
-        case Word::AnsiCpg:
+            return true;
+        case Kind::AnsiCpg:
             if (param > 0)
-                m_documentCodePage = clampInt(param, 1, int(kParamLimit));
-            break;
-        case Word::DocumentCodePage:
+                m_documentCodePage = clampInt(param, 1, kIntLimit);
+            return true;
+        case Kind::DocumentCodePage:
             m_documentCodePage = info.codePage;
-            break;
-        case Word::Charset:
-            if (s.dest == Dest::FontTable)
-                setFontCodePage(m_fontCharsetPage, RtfCodePage::ofCharset(clampInt(param, 0, 255)));
-            break;
-        case Word::FontCodePage:
-            if (s.dest == Dest::FontTable && param > 0)
-                setFontCodePage(m_fontCpg, clampInt(param, 1, int(kParamLimit)));
-            break;
-        case Word::DefaultFont:
-            m_defaultFont = clampInt(param, 0, int(kParamLimit));
+            return true;
+        case Kind::DefaultFont:
+            m_defaultFont = clampInt(param, 0, kIntLimit);
             m_dirty = true;
-            break;
-        case Word::FontTable:
-        case Word::ColourTable:
-            // A group past the depth limit shares its parent's state; it must not turn
-            // the parent into a table.
-            if (m_overflow > 0)
-                skipGroup();
-            else
-                s.dest = info.word == Word::FontTable ? Dest::FontTable : Dest::ColourTable;
-            break;
-        case Word::Red:
-        case Word::Green:
-        case Word::Blue:
-            if (s.dest == Dest::ColourTable) {
-                const int v = clampInt(param, 0, 255);
-                (info.word == Word::Red ? m_red : info.word == Word::Green ? m_green : m_blue) = v;
-                m_colourDefined = true;
-            }
-            break;
-        case Word::Skip:
-            skipGroup();
-            break;
-        case Word::Known:
-        case Word::Bin:
-            break;
+            return true;
+        case Kind::ListOverrideNumber:
+            if (s.dest == Dest::ListOverride)
+                m_lists.setOverrideNumber(clampInt(param, 0, kIntLimit));
+            else if (s.dest == Dest::Text)
+                s.list = clampInt(param, 0, kIntLimit);
+            return true;
+        case Kind::ListLevelNumber:
+            if (s.dest == Dest::Text)
+                s.level = clampInt(param, 0, RtfListTable::kLevels - 1);
+            return true;
+        default:
+            return false;
         }
     }
 
-    const Char *m_data;
-    const qsizetype m_size;
+    // Words of the tables: fonts, colours, lists and their overrides; and the label a list
+    // paragraph carries for readers without them.
+    void tableWord(const RtfControlWords::Info &info, long long param)
+    {
+        State &s = top();
+        if (info.kind == Kind::ListText) {
+            // Kept unless the list table gives the paragraph a label of its own.
+            if (s.dest == Dest::Text && !s.listText) {
+                s.listText = true;
+                if (!m_labelDecided && !m_hasListTextMark) {
+                    m_listTextMark = m_out.mark();
+                    m_hasListTextMark = true;
+                }
+            }
+            return;
+        }
+        const RtfTables::Step step = m_tables.word(info.kind, param, s.dest, m_overflow == 0);
+        if (step.skip)
+            skipGroup();
+        else if (step.enter != Dest::Text)
+            s.dest = step.enter;
+        if (step.changed)
+            forgetLooks();
+    }
+
+    void unicode(long long param)
+    {
+        // Negative values are code units above 32767.
+        if (param < 0)
+            param += 65536;
+        if (param >= 0xF020 && param <= 0xF0FF && inText() && codePage() == RtfCodePage::kSymbol) {
+            // The Symbol font's glyphs as Windows numbers them, in the private use area.
+            put(RtfSymbolFont::character(static_cast<unsigned char>(param - 0xF000)));
+        } else if (param >= 0 && param <= 0xFFFF) {
+            put(char16_t(param));
+        } else if (param >= 0x10000 && param <= 0x10FFFF) {
+            put(QChar::highSurrogate(char32_t(param)));
+            put(QChar::lowSurrogate(char32_t(param)));
+        } else {
+            put(0xFFFD);
+        }
+        m_ucSkip = top().uc;
+    }
+
+    RtfTokenizer<Char> m_tokens;
     const CharFormat m_base;
-    qsizetype m_pos = 0;
 
     std::vector<State> m_stack;
     qsizetype m_depth = 0;     // groups open
@@ -1000,42 +726,30 @@ private:
     bool m_groupStart = false; // nothing read yet in the group just opened
     bool m_starred = false;    // \* read where the group starts
     bool m_done = false;
+    bool m_stopped = false; // the piece taker asked for no more
 
     RtfByteDecoder m_bytes;
     int m_documentCodePage = RtfCodePage::kDefault;
     int m_activeCodePage = RtfCodePage::kDefault;
-    QHash<int, int> m_fontCharsetPage; // font number to the code page of its \fcharset
-    QHash<int, int> m_fontCpg;         // font number to its \cpg, which wins
     int m_defaultFont = 0;
-    QStringList m_fontNames;        // entry 0 is the base font
-    QHash<int, int> m_fontOfNumber; // font number to its entry in m_fontNames
-    int m_fontEntry = -1;
-    QString m_fontName;
-    std::vector<ColourEntry> m_colours;
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colourDefined = false;
+    RtfTables m_tables;
+    RtfFontTable &m_fonts = m_tables.fonts();
+    static constexpr int kNoFont = -2;
+    mutable int m_pageFont = kNoFont; // the font whose code page m_fontPage holds
+    mutable int m_fontPage = 0;
+    RtfColourTable &m_colours = m_tables.colours();
+    RtfListTable &m_lists = m_tables.lists();
 
-    struct LookState
-    {
-        int colour, font, halfPoints;
-        bool bold, italic, underline;
-        friend bool operator==(const LookState &, const LookState &) = default;
-    };
-    struct CachedLook
-    {
-        LookState state{};
-        int number = -1;
-    };
-    std::array<CachedLook, 64> m_lookCache{};
+    // The paragraph being read.
+    bool m_labelDecided = false;    // whether it starts with a label from the list table
+    bool m_hasListTextMark = false; // a \listtext label began at m_listTextMark
+    RtfOutput::Mark m_listTextMark;
+    bool m_afterPar = false; // nothing since the last \par
 
-    StyledText m_out;
-    const RtfReader::TakePiece *m_take = nullptr;
-    qsizetype m_pieceUnits = 0;
-    bool m_stopped = false; // m_take asked for no more
-    QHash<quint64, int> m_formatOfKey;
-    int m_format = 0;
     bool m_dirty = true;
-    qsizetype m_pendingCells = 0; // cells ended since the last text of the row
+
+    RtfOutput m_out;
+    RtfLooks m_looks{m_base, m_fonts, m_colours, m_out};
 };
 
 } // namespace

@@ -11,9 +11,11 @@
 
 // Reads rich-text (RTF) markup into runs of formatted text: the text of the document with
 // its colours, fonts, sizes, bold, italic and underline, in the code page of the document or
-// of the current font. Table cells come out tab-separated, a row to a line; pictures,
-// objects, headers, footers, footnotes, hidden text and starred destinations not known are
-// passed over, as are unknown control words. Line breaks come out as CR LF.
+// of the current font (the Symbol font's text as the characters its glyphs show). List
+// paragraphs start with the labels the list table gives them. Table cells come out
+// tab-separated, a row to a line; pictures, objects, headers, footers, footnotes, hidden
+// text and starred destinations not known are passed over, as are unknown control words.
+// Paragraphs, and the section, page and column breaks that end them, come out as CR LF.
 //
 // Any input is safe: groups nested without end, unbalanced braces, huge numbers and counts,
 // truncated escapes and random bytes give the best text that can be read, in time and memory

@@ -4,6 +4,7 @@
 #include "richtext/RtfCodePage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -16,19 +17,7 @@ constexpr qsizetype kBlock = 1 << 16;
 char *putNumber(char *p, long long n)
 {
     char digits[24];
-    int len = 0;
-    const bool negative = n < 0;
-    unsigned long long u =
-        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    do {
-        digits[len++] = char('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (negative)
-        *p++ = '-';
-    while (len > 0)
-        *p++ = digits[--len];
-    return p;
+    return std::copy(digits, std::to_chars(digits, digits + sizeof digits, n).ptr, p);
 }
 
 char *putHex(char *p, unsigned char byte)
@@ -145,18 +134,25 @@ RtfWriter::RtfWriter(const QList<CharFormat> &formats, const CharFormat &emptyFo
 void RtfWriter::tableEntries(int format)
 {
     const CharFormat &f = m_formats[format];
-    qsizetype font = m_fonts.indexOf(f.font);
-    if (font < 0) {
+    const auto font = m_fontNumber.constFind(f.font);
+    if (font != m_fontNumber.constEnd()) {
+        m_fontOf[size_t(format)] = font.value();
+    } else {
+        m_fontOf[size_t(format)] = int(m_fonts.size());
+        m_fontNumber.insert(f.font, int(m_fonts.size()));
         m_fonts.append(f.font);
-        font = m_fonts.size() - 1;
     }
-    m_fontOf[size_t(format)] = int(font);
+    // Entry 0 is the reader's default colour, so ours start at 1. The reader takes a table
+    // of any length, so every colour gets an entry.
     const ColourValue c = f.colour & 0xffffff;
-    auto colour = std::find(m_colours.begin(), m_colours.end(), c);
-    if (colour == m_colours.end())
-        colour = m_colours.insert(m_colours.end(), c);
-    // Entry 0 is the reader's default colour, so ours start at 1.
-    m_colourOf[size_t(format)] = int(colour - m_colours.begin()) + 1;
+    const auto colour = m_colourNumber.constFind(c);
+    if (colour != m_colourNumber.constEnd()) {
+        m_colourOf[size_t(format)] = colour.value();
+    } else {
+        m_colours.push_back(c);
+        m_colourOf[size_t(format)] = int(m_colours.size());
+        m_colourNumber.insert(c, int(m_colours.size()));
+    }
 }
 
 char *RtfWriter::room(qsizetype n)
@@ -275,5 +271,7 @@ QByteArray RtfWriter::finish()
     m_delimit = false;
     m_fonts.clear();
     m_colours.clear();
+    m_fontNumber.clear();
+    m_colourNumber.clear();
     return std::exchange(m_out, QByteArray());
 }

@@ -5,6 +5,7 @@
 #include "richtext/StyledText.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
@@ -49,7 +50,9 @@ private:
     std::vector<int> m_fontOf, m_colourOf; // table entries by look, -1 for looks not used yet
     QStringList m_fonts;
     std::vector<ColourValue> m_colours;
-    qsizetype m_tableRoom = 0; // bytes left before the text for the tables
+    QHash<QString, int> m_fontNumber;       // table entry of a font name
+    QHash<ColourValue, int> m_colourNumber; // table entry of a colour
+    qsizetype m_tableRoom = 0;              // bytes left before the text for the tables
     QByteArray m_out;
     qsizetype m_size = 0; // bytes of m_out written; the rest is room
     int m_previous = -1;

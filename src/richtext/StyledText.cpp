@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtext/StyledText.h"
 
+#include <QHash>
+
 FormatRuns StyledText::toRuns() const
 {
     FormatRuns runs;
@@ -8,7 +10,8 @@ FormatRuns StyledText::toRuns() const
     for (size_t i = 0; i < spans.size(); ++i) {
         const qsizetype end = spanEnd(i);
         if (end > spans[i].start)
-            runs.append(FormatRun{text.mid(spans[i].start, end - spans[i].start), formats[spans[i].format]});
+            runs.append(FormatRun{text.mid(spans[i].start, end - spans[i].start),
+                                  formats[spans[i].format]});
     }
     return runs;
 }
@@ -16,15 +19,17 @@ FormatRuns StyledText::toRuns() const
 StyledText StyledText::fromRuns(const FormatRuns &runs)
 {
     StyledText styled;
+    QHash<CharFormat, int> numberOf;
     for (const FormatRun &run : runs) {
         if (run.text.isEmpty())
             continue;
-        qsizetype format = styled.formats.indexOf(run.format);
-        if (format < 0) {
+        const auto known = numberOf.constFind(run.format);
+        int format = known != numberOf.constEnd() ? known.value() : int(styled.formats.size());
+        if (format == styled.formats.size()) {
             styled.formats.append(run.format);
-            format = styled.formats.size() - 1;
+            numberOf.insert(run.format, format);
         }
-        styled.spans.push_back(StyledSpan{styled.text.size(), int(format)});
+        styled.spans.push_back(StyledSpan{styled.text.size(), format});
         styled.text += run.text;
     }
     return styled;

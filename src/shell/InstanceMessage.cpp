@@ -40,6 +40,23 @@ QByteArray encode(const QStringList &paths)
     return out;
 }
 
+QList<QStringList> split(const QStringList &paths)
+{
+    constexpr qsizetype kHeader = 8; // the mark and the count
+    QList<QStringList> pieces;
+    qsizetype size = kHeader;
+    for (const QString &path : paths) {
+        const qsizetype more = 4 + path.toUtf8().size();
+        if (pieces.isEmpty() || pieces.last().size() == kMostPaths || size + more > kLargest) {
+            pieces.append(QStringList());
+            size = kHeader;
+        }
+        pieces.last() << path;
+        size += more;
+    }
+    return pieces;
+}
+
 Result decode(const QByteArray &bytes, QStringList *paths)
 {
     paths->clear();

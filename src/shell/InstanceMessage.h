@@ -12,9 +12,13 @@ namespace InstanceMessage {
 inline constexpr int kMostPaths = 4096;
 inline constexpr int kLongestPath = 4096; // bytes, the system's own limit
 inline constexpr int kLargest = 1 << 20;  // bytes in all
+// The running frame's answer once it has a message whole and sound.
+inline const QByteArray kAccepted = QByteArrayLiteral("K");
 
 // Null when a path is not absolute or the list is too long to send.
 QByteArray encode(const QStringList &paths);
+// The paths in order, in as few lists as there must be for each to fit in one message.
+QList<QStringList> split(const QStringList &paths);
 
 enum class Result { Incomplete, Invalid, Complete };
 // Reads a message from the start of bytes; Incomplete while more may still arrive.

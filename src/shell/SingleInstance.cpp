@@ -1,29 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SingleInstance.h"
 
+#include "services/AppInfo.h"
+#include "shell/HandoverListener.h"
 #include "shell/InstanceMessage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThread>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-const QByteArray kAccepted = QByteArrayLiteral("K");
 constexpr int kConnectMilliseconds = 1000;
 constexpr int kLockMilliseconds = 3000;
-// A sender that sends nothing for this long is dropped.
-constexpr int kReadMilliseconds = 5000;
 // A socket path must fit in the system's socket address.
 constexpr int kLongestSocketPath = 100;
+
+// The process at the other end of a connected local socket, or 0 when unknown.
+qint64 peerProcess(const QLocalSocket &socket)
+{
+    struct ucred peer
+    {
+    };
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return peer.pid;
+}
 
 bool isPrivateFolder(const QString &dir)
 {
@@ -59,37 +70,97 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
-
-bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
+SingleInstance::~SingleInstance()
+{
+    stopListening();
+}
 
 void SingleInstance::stopListening()
 {
-    if (!m_server)
+    if (!m_thread)
         return;
-    m_server->close(); // removes the socket's name, so nobody reaches this run any more
-    delete m_server;
-    m_server = nullptr;
+    // The listener goes on its own thread, where its sockets live; its socket file goes
+    // with it.
+    HandoverListener *listener = std::exchange(m_listener, nullptr);
+    QMetaObject::invokeMethod(
+        listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete std::exchange(m_thread, nullptr);
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_listener != nullptr;
 }
 
 bool SingleInstance::handOverOrListen(const QStringList &paths)
 {
+    m_failure.clear();
     if (m_path.isEmpty())
         return false;
     // Two starts at once must not both decide that nobody is listening.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockMilliseconds))
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (socket.waitForConnected(kConnectMilliseconds)) {
-        // Someone listens and keeps the name; without files there is nothing to ask.
+    if (!lock.tryLock(kLockMilliseconds)) {
+        // Whoever holds the lock is slow to decide; a frame that listens still takes files.
         if (paths.isEmpty())
             return false;
-        return handOver(socket, paths);
+        bool connected = false;
+        if (connectAndHandOver(paths, &connected) || connected)
+            return m_failure.isEmpty();
+        qint64 holder = 0;
+        QString host, application;
+        lock.getLockInfo(&holder, &host, &application);
+        m_failure =
+            QStringLiteral(
+                "Another start of %1 (process %2) has not settled which window shows files, "
+                "so these were not opened, to keep each file in one window. Try again.")
+                .arg(appTitle())
+                .arg(holder);
+        return false;
+    }
+    bool connected = false;
+    if (paths.isEmpty()) {
+        // Someone listens and keeps the name; without files there is nothing to ask.
+        QLocalSocket socket;
+        socket.connectToServer(m_path);
+        if (socket.waitForConnected(kConnectMilliseconds))
+            return false;
+    } else if (connectAndHandOver(paths, &connected) || connected) {
+        return m_failure.isEmpty();
     }
     listen();
     return false;
+}
+
+bool SingleInstance::connectAndHandOver(const QStringList &paths, bool *connected)
+{
+    *connected = false;
+    qint64 frame = 0;
+    const auto refuse = [&] {
+        const QString running =
+            frame > 0 ? QStringLiteral("%1 (process %2)").arg(appTitle()).arg(frame) : appTitle();
+        m_failure =
+            QStringLiteral(
+                "%1 is already running, but it did not take the files within %2 seconds, so "
+                "they were not opened here either, to keep each file in one window. Try again "
+                "once it answers.")
+                .arg(running)
+                .arg(kAnswerMilliseconds / 1000);
+        return false;
+    };
+    // One message a connection: a long list goes in several.
+    for (const QStringList &piece : InstanceMessage::split(paths)) {
+        QLocalSocket socket;
+        socket.connectToServer(m_path);
+        if (!socket.waitForConnected(kConnectMilliseconds))
+            return *connected ? refuse() : false; // gone part way: some files went, some not
+        *connected = true;
+        frame = peerProcess(socket);
+        if (!handOver(socket, piece))
+            return refuse();
+    }
+    return *connected;
 }
 
 bool SingleInstance::handOver(QLocalSocket &socket, const QStringList &paths)
@@ -103,56 +174,36 @@ bool SingleInstance::handOver(QLocalSocket &socket, const QStringList &paths)
             return false;
     // The answer comes once the message has been read whole and found sound.
     QByteArray answer;
-    while (answer.size() < kAccepted.size() && socket.waitForReadyRead(kAnswerMilliseconds))
+    while (answer.size() < InstanceMessage::kAccepted.size() &&
+           socket.waitForReadyRead(kAnswerMilliseconds))
         answer += socket.readAll();
-    return answer.startsWith(kAccepted);
+    return answer.startsWith(InstanceMessage::kAccepted);
 }
 
 bool SingleInstance::listen()
 {
-    // Nobody answers on the socket: whatever file is there is left from a run that
-    // ended without removing it.
-    QLocalServer::removeServer(m_path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    if (m_server->listen(m_path))
-        return true;
-    delete m_server;
-    m_server = nullptr;
-    return false;
-}
-
-void SingleInstance::onNewConnection()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        QTimer::singleShot(kReadMilliseconds, socket, [socket] { socket->abort(); });
-        onReadable(socket);
+    auto *listener = new HandoverListener(m_path);
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("handover"));
+    listener->moveToThread(thread);
+    thread->start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        listener, [&] { listening = listener->listen(); }, Qt::BlockingQueuedConnection);
+    if (!listening) {
+        QMetaObject::invokeMethod(
+            listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
+        thread->quit();
+        thread->wait();
+        delete thread;
+        return false;
     }
-}
-
-void SingleInstance::onReadable(QLocalSocket *socket)
-{
-    QByteArray buffer = socket->property("received").toByteArray();
-    buffer += socket->read(InstanceMessage::kLargest + 1 - buffer.size());
-    QStringList paths;
-    switch (InstanceMessage::decode(buffer, &paths)) {
-    case InstanceMessage::Result::Incomplete:
-        socket->setProperty("received", buffer);
-        return;
-    case InstanceMessage::Result::Invalid:
-        socket->abort();
-        return;
-    case InstanceMessage::Result::Complete:
-        socket->write(kAccepted);
-        socket->flush();
-        socket->disconnectFromServer();
-        // Opened from the event loop, so the sender has its answer at once.
-        QTimer::singleShot(0, this, [this, paths] { deliver(paths); });
-        return;
-    }
+    m_thread = thread;
+    m_listener = listener;
+    // Delivered through this thread's event loop, after the sender has its answer.
+    connect(listener, &HandoverListener::received, this, &SingleInstance::deliver,
+            Qt::QueuedConnection);
+    return true;
 }
 
 void SingleInstance::setHandler(std::function<void(const QStringList &)> handler)

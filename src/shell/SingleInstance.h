@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class HandoverListener;
 class QLocalSocket;
-class QLockFile;
+class QThread;
 
 // One frame per user and display. The first start listens on a local socket in the
 // user's own runtime folder; a later start with files hands them over and ends. Nothing
@@ -28,12 +28,17 @@ public:
 
     // Settles who serves this socket. Returns true when another running instance took the
     // paths (then this one should end); otherwise this one now listens, when it could, and
-    // the caller starts normally. Without paths a running instance is left alone.
+    // the caller starts normally, unless failure() says why it must not. Without paths a
+    // running instance is left alone.
     bool handOverOrListen(const QStringList &paths);
     bool isListening() const;
     // Takes no more paths: the next start then finds nobody and starts by itself, rather
     // than handing its files to a frame that is closing.
     void stopListening();
+    // Why the paths were neither handed over nor may be opened here: a frame runs (named
+    // by its process) but did not take them, and opening them here too would give one
+    // file two frames. Empty otherwise.
+    QString failure() const { return m_failure; }
 
     // Where received paths go. Paths that arrived before a handler was set are handed
     // over when it is.
@@ -44,13 +49,14 @@ public:
 
 private:
     bool handOver(QLocalSocket &socket, const QStringList &paths);
+    bool connectAndHandOver(const QStringList &paths, bool *connected);
     bool listen();
-    void onNewConnection();
-    void onReadable(QLocalSocket *socket);
     void deliver(const QStringList &paths);
 
     QString m_path;
-    QLocalServer *m_server = nullptr;
+    QString m_failure;
+    QThread *m_thread = nullptr;
+    HandoverListener *m_listener = nullptr;
     std::function<void(const QStringList &)> m_handler;
     QList<QStringList> m_pending;
 };

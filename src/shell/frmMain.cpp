@@ -8,14 +8,15 @@
 #include "documents/FindCommands.h"
 #include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
 #include "services/Clipboard.h"
 #include "services/CommonDialog.h"
 #include "services/MessageBox.h"
-#include "editor/RichTextBox.h"
 #include "services/SettingsStore.h"
 #include "shell/DocumentNumbering.h"
 #include "shell/FileDrop.h"
+#include "shell/FileOpenQueue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
@@ -279,6 +280,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_mdiArea->closeAllSubWindows();
     m_placement->save(*this);
     event->accept();
+    m_openQueue->clear(); // nothing opens into a closed frame
 }
 
 void frmMain::setUpFindCommands()
@@ -297,13 +299,13 @@ void frmMain::setUpFileDrop()
 {
     m_fileDrop = new FileDrop(this);
     connect(m_fileDrop, &FileDrop::filesDropped, this, &frmMain::openFiles);
+    m_openQueue = new FileOpenQueue(*this, this);
+    connect(m_openQueue, &FileOpenQueue::listDone, this, &frmMain::bringToFront);
 }
 
 void frmMain::openFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        FileCommands::OpenFile(*this, path);
-    bringToFront();
+    m_openQueue->add(paths);
 }
 
 void frmMain::bringToFront()

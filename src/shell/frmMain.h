@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class FileDrop;
+class FileOpenQueue;
 class FindCommands;
 class MainMenus;
 class MainStatusBar;
@@ -51,9 +52,11 @@ public:
     WindowPlacement &placement() const { return *m_placement; }
     FindCommands &findCommands() const { return *m_findCommands; }
 
-    // Opens each file as File > Open does, in order, then comes to the front: the files
-    // of the command line, of a later start and of a drop.
+    // Opens each file as File > Open does, in order, one a turn of the event loop, then
+    // comes to the front: the files of the command line, of a later start and of a drop.
+    // What failed is told in one message, with no window left for it.
     void openFiles(const QStringList &paths);
+    FileOpenQueue &openQueue() const { return *m_openQueue; }
     void bringToFront();
 
 signals:
@@ -120,4 +123,5 @@ private:
     FindCommands *m_findCommands = nullptr;
     StatusNote *m_statusNote = nullptr;
     FileDrop *m_fileDrop = nullptr;
+    FileOpenQueue *m_openQueue = nullptr;
 };

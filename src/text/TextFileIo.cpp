@@ -228,7 +228,14 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         // The folder cannot take a new file (read-only), but the file itself may be writable.
         if (replacing && info.isWritable())
             return writeInPlace(target, old, bytes, error);
-        *error = reasonOf(file, QStringLiteral("A new file cannot be made in its folder."));
+        // Qt's own texts name the path again and end without a full stop.
+        if (replacing)
+            *error = QStringLiteral("The file is read-only.");
+        else if (file.error() == QFileDevice::NoError)
+            *error = QStringLiteral("A new file cannot be made in its folder.");
+        else
+            *error = QStringLiteral("A new file cannot be made in its folder (%1).")
+                         .arg(file.errorString());
         return false;
     }
     if (replacing) {

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "richtext/CharFormat.h"
+#include "richtext/ColourValue.h"
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class QsciScintillaBase;
+
+// Bytes [start, start + n) of a text being inserted that show colour over their style's.
+struct ColourRun
+{
+    int start;
+    int n;
+    ColourValue colour;
+};
+
+// Scintilla has 256 styles, so a text of more colours than that cannot give each colour a
+// style. An indicator drawn as the text's own colour (INDIC_TEXTFORE, with the colour as
+// each range's value) gives a range any colour over whatever style it has: the style keeps
+// the rest of the look. Ranges without the indicator show their style's colour.
+//
+// Nothing is asked of Scintilla while no range was ever given a colour, so documents
+// whose colours all have styles pay nothing.
+class ColourIndicator
+{
+public:
+    explicit ColourIndicator(QsciScintillaBase &editor);
+
+    // A new, empty document: no range has the indicator.
+    void reset();
+    bool inUse() const { return m_inUse; }
+
+    // [pos, pos + n) shows colour, or its style's colour again.
+    void paint(int pos, int n, ColourValue colour);
+    void clear(int pos, int n);
+    // The colour shown at pos over its style's, if any.
+    std::optional<ColourValue> colourAt(int pos) const;
+    // Calls visit for each run of [from, to) with its colour, if it has one.
+    void forEachRun(
+        int from, int to,
+        const std::function<void(int start, int end, std::optional<ColourValue>)> &visit) const;
+
+    // Looks beyond the styles' own, for readers that name each look by a number: a
+    // style's look shown in another colour is look firstLook + k. Registered on first use,
+    // kept for the document's life.
+    int lookOf(int style, ColourValue colour, const CharFormat &styleFormat, int firstLook) const;
+    const QList<CharFormat> &extraLooks() const { return m_extraLooks; }
+
+private:
+    QsciScintillaBase *m_editor; // a pointer, so the state can be saved and put back
+    bool m_inUse = false;
+    mutable QHash<quint64, int> m_lookOf; // style << 32 | colour -> index in m_extraLooks
+    mutable QList<CharFormat> m_extraLooks;
+};
