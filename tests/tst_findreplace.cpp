@@ -420,6 +420,43 @@ private slots:
                      qPrintable(QStringLiteral("run %1").arg(i)));
     }
 
+    // Text in more colours than the editor has styles (each letter its own colour): the
+    // letters between the matches keep theirs, the new text takes its classes'.
+    void replaceAllAmongMoreColoursThanStyles()
+    {
+        constexpr int kLetters = 1200;
+        RichTextBox *editor = openText(QString());
+        FormatRuns runs;
+        QString text;
+        for (int i = 0; i < kLetters; ++i) {
+            FormatRun run;
+            run.text = i % 7 == 3 ? QStringLiteral("x") : QStringLiteral("m");
+            run.format.colour = ColourValue((quint32(i) * 0x9E3779u) & 0xfefefeu);
+            runs.append(run);
+            text += run.text;
+        }
+        editor->insertRuns(runs);
+        QCOMPARE(editor->Text(), text);
+        setRequest(QStringLiteral("x"), QStringLiteral("(y"), true, false, true, true);
+        const SearchOutcome outcome = runAndWait([this] { m_frame->findCommands().replaceAll(); });
+        QCOMPARE(outcome.replaced, int(text.count(QLatin1Char('x'))));
+        QString expected = text;
+        expected.replace(QStringLiteral("x"), QStringLiteral("(y"));
+        QCOMPARE(editor->Text(), expected);
+        for (int i = 0, at = 0; i < kLetters; ++i) {
+            if (runs[i].text == QLatin1String("x")) {
+                QCOMPARE(editor->colourAt(at), classColour(QLatin1Char('(')));
+                QCOMPARE(editor->colourAt(at + 1), classColour(QLatin1Char('y')));
+                at += 2;
+            } else {
+                QVERIFY2(editor->colourAt(at) == runs[i].format.colour, qPrintable(QString::number(i)));
+                ++at;
+            }
+        }
+        editor->undo();
+        QCOMPARE(editor->Text(), text);
+    }
+
     void escStopsALongSearch_data()
     {
         QTest::addColumn<bool>("all");
