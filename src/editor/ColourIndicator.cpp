@@ -70,7 +70,7 @@ void ColourIndicator::forEachRun(
 }
 
 int ColourIndicator::lookOf(int style, ColourValue colour, const CharFormat &styleFormat,
-                            int firstLook) const
+                            int firstLook)
 {
     const quint64 key = (quint64(quint32(style)) << 32) | quint32(colour);
     if (auto it = m_lookOf.constFind(key); it != m_lookOf.constEnd())

@@ -49,12 +49,12 @@ public:
     // Looks beyond the styles' own, for readers that name each look by a number: a
     // style's look shown in another colour is look firstLook + k. Registered on first use,
     // kept for the document's life.
-    int lookOf(int style, ColourValue colour, const CharFormat &styleFormat, int firstLook) const;
+    int lookOf(int style, ColourValue colour, const CharFormat &styleFormat, int firstLook);
     const QList<CharFormat> &extraLooks() const { return m_extraLooks; }
 
 private:
     QsciScintillaBase *m_editor; // a pointer, so the state can be saved and put back
     bool m_inUse = false;
-    mutable QHash<quint64, int> m_lookOf; // style << 32 | colour -> index in m_extraLooks
-    mutable QList<CharFormat> m_extraLooks;
+    QHash<quint64, int> m_lookOf; // style << 32 | colour -> index in m_extraLooks
+    QList<CharFormat> m_extraLooks;
 };

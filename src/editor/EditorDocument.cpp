@@ -37,7 +37,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
             for (int i = 0; i < piece.n; ++i)
                 used[size_t(piece.style(i))] = true;
         });
-        if (const int pending = m_gate.pendingStyle(); pending >= 0)
+        if (const int pending = m_typed.style(); pending >= 0)
             used[size_t(pending)] = true;
     });
 }
@@ -65,7 +65,7 @@ void EditorDocument::showColours(int pos, int n, const std::vector<ColourRun> &c
 
 std::optional<ColourValue> EditorDocument::pendingColourAt(int bytePos) const
 {
-    if (m_gate.pendingAt(bytePos) < 0 || m_pendingColourPos != bytePos)
+    if (m_typed.at(bytePos) < 0 || m_pendingColourPos != bytePos)
         return std::nullopt;
     return m_pendingColour;
 }
@@ -76,7 +76,7 @@ void EditorDocument::setPendingColour(int bytePos, std::optional<ColourValue> co
     m_pendingColour = colour;
 }
 
-QList<CharFormat> EditorDocument::looksFor(int start, int end) const
+QList<CharFormat> EditorDocument::looksFor(int start, int end)
 {
     const int firstLook = StyleTable::kStyleCount;
     m_colours.forEachRun(start, end, [&](int a, int b, std::optional<ColourValue> colour) {
@@ -158,8 +158,12 @@ bool EditorDocument::replaceContent(const std::function<bool()> &fill)
 void EditorDocument::beginReplace()
 {
     // The old document stays alive until the new one is complete, so a fill that fails
-    // part way puts it back untouched; only one copy of the new text is held meanwhile.
+    // part way puts it back untouched, shown where it was; only one copy of the new text
+    // is held meanwhile.
     m_previous = m_editor.document();
+    m_previousAnchor = sci::anchor(m_editor);
+    m_previousCaret = sci::currentPos(m_editor);
+    m_previousFirstLine = sci::firstVisibleLine(m_editor);
     m_previousColours = m_colours;
     m_editor.setDocument(QsciDocument());
     m_colours.reset();
@@ -183,8 +187,11 @@ bool EditorDocument::endReplace(bool ok)
     sci::setModEventMask(m_editor, m_eventMask);
     updateEventMask();
     m_bulk = false;
-    if (!ok)
+    if (!ok) {
+        sci::setSelectionAsIs(m_editor, m_previousAnchor, m_previousCaret);
+        sci::setFirstVisibleLine(m_editor, m_previousFirstLine);
         return false;
+    }
     ++m_changes;
     m_loadedPlain = false;
     growPositionCache(length());
@@ -193,7 +200,7 @@ bool EditorDocument::endReplace(bool ok)
     sci::setUndoCollection(m_editor, true);
     sci::goToPos(m_editor, 0);
     sci::setSavePoint(m_editor);
-    m_gate.clearPending();
+    m_typed.clear();
     m_undoLooks.clear();
     return true;
 }
@@ -252,12 +259,12 @@ void EditorDocument::setPlainText(const QString &text)
 
 // ---- looks -----------------------------------------------------------------------------------
 
-CharFormat EditorDocument::formatBefore(int bytePos) const
+CharFormat EditorDocument::formatBefore(int bytePos)
 {
     return bytePos > 0 ? formatAt(bytePos - 1) : m_styles.format(0);
 }
 
-CharFormat EditorDocument::formatAt(int bytePos) const
+CharFormat EditorDocument::formatAt(int bytePos)
 {
     if (bytePos >= length())
         return m_styles.format(0);
@@ -267,10 +274,10 @@ CharFormat EditorDocument::formatAt(int bytePos) const
     return f;
 }
 
-ColourValue EditorDocument::selectionColour(int start, int end) const
+ColourValue EditorDocument::selectionColour(int start, int end)
 {
     if (start == end) {
-        const int pending = m_gate.pendingAt(start);
+        const int pending = m_typed.at(start);
         if (pending < 0)
             return formatBefore(start).colour;
         return pendingColourAt(start).value_or(m_styles.format(pending).colour);
@@ -278,9 +285,9 @@ ColourValue EditorDocument::selectionColour(int start, int end) const
     return formatAt(start).colour;
 }
 
-int EditorDocument::insertionStyle(int bytePos) const
+int EditorDocument::insertionStyle(int bytePos)
 {
-    if (const int pending = m_gate.pendingAt(bytePos); pending >= 0)
+    if (const int pending = m_typed.at(bytePos); pending >= 0)
         return pending;
     if (bytePos > 0)
         return m_gate.styleAt(bytePos - 1);
@@ -289,7 +296,7 @@ int EditorDocument::insertionStyle(int bytePos) const
 
 std::optional<ColourValue> EditorDocument::insertionColour(int bytePos) const
 {
-    if (m_gate.pendingAt(bytePos) >= 0)
+    if (m_typed.at(bytePos) >= 0)
         return pendingColourAt(bytePos);
     if (bytePos > 0)
         return m_colours.colourAt(bytePos - 1);
@@ -300,11 +307,11 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
 {
     if (start == end) {
         // The text typed next: the look at the insertion point in the new colour.
-        const int pending = m_gate.pendingAt(start);
+        const int pending = m_typed.at(start);
         CharFormat f = pending >= 0 ? m_styles.format(pending) : formatBefore(start);
         f.colour = colour;
         const int style = m_styles.styleFor(f);
-        m_gate.setPending(style, start);
+        m_typed.set(style, start);
         const bool shown = m_styles.format(style).colour == colour;
         setPendingColour(start, shown ? std::nullopt : std::optional<ColourValue>(colour));
         return;
@@ -334,7 +341,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
                 colourOfItsOwn ? std::vector<ColourRun>{{0, end - start, colour}}
                                : std::vector<ColourRun>{});
     // Text typed over the selection takes the look of its first character.
-    m_gate.setPending(m_gate.styleAt(start), start);
+    m_typed.set(m_gate.styleAt(start), start);
     setPendingColour(start, m_colours.colourAt(start));
 }
 
@@ -432,7 +439,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     // Text that undo or redo brings back takes the looks it had.
     if (m_undoLooks.inserting(position, length, modificationType)) {
         m_gate.insertedThen(position, length, [this] { m_undoLooks.broughtBack(); });
-        m_gate.clearPending();
+        m_typed.clear();
         // Undo keeps styles, not the indicator: the text shows its style's colour rather
         // than a neighbour's.
         m_colourAfterInsert = m_colours.inUse();
@@ -449,49 +456,13 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     m_insertColour = colour;
     if (m_colourAfterInsert)
         updateEventMask();
-    m_gate.clearPending();
+    m_typed.clear();
     m_gate.inserted(position, length, style);
 }
 
 // ---- styled text -------------------------------------------------------------------------
 
-namespace {
-
-// Every line break, a lone CR or LF included, becomes the document's CR LF; the spans
-// move with the text.
-StyledText withCrLf(const StyledText &content)
-{
-    const QString &text = content.text;
-    bool lone = false;
-    for (qsizetype k = 0; k < text.size() && !lone; ++k) {
-        const char16_t c = text[k].unicode();
-        lone = (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
-               (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
-    }
-    if (!lone)
-        return content;
-    StyledText out;
-    out.formats = content.formats;
-    out.text.reserve(text.size() + text.size() / 8 + 2);
-    size_t span = 0;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        while (span < content.spans.size() && content.spans[span].start <= k)
-            out.spans.push_back(StyledSpan{out.text.size(), content.spans[span++].format});
-        const char16_t c = text[k].unicode();
-        if (c == u'\r' || c == u'\n') {
-            out.text += QLatin1String("\r\n");
-            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
-                ++k;
-        } else {
-            out.text += text[k];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-StyledText EditorDocument::styledText(int start, int end) const
+StyledText EditorDocument::styledText(int start, int end)
 {
     StyledText out = styledBytes(start, std::max(start, end));
     // A look per style number, then those shown in colours of their own.
@@ -500,7 +471,7 @@ StyledText EditorDocument::styledText(int start, int end) const
     return out;
 }
 
-StyledText EditorDocument::styledBytes(int start, int end) const
+StyledText EditorDocument::styledBytes(int start, int end)
 {
     StyledText out;
     if (end <= start)
@@ -526,7 +497,7 @@ StyledText EditorDocument::styledBytes(int start, int end) const
     m_gate.forEachStyledPiece(start, end, [&](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i) {
             const unsigned char byte = piece.byte(i);
-            if ((byte & 0xC0) == 0x80)
+            if (isUtf8Continuation(byte))
                 continue;
             int look = piece.style(i);
             while (run + 1 < shown.size() && shown[run].end <= piece.pos + i)
@@ -538,7 +509,7 @@ StyledText EditorDocument::styledBytes(int start, int end) const
                 out.spans.push_back(StyledSpan{units, look});
                 last = look;
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            units += qsizetype(utf16UnitsOf(byte));
         }
     });
     // Should the bytes not be the UTF-8 they are meant to be, keep every span inside the text.
@@ -552,7 +523,7 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
                                   std::vector<ColourRun> *colours)
 {
     colours->clear();
-    const StyledText content = withCrLf(original);
+    const StyledText content = original.withCrLf();
     *bytes = content.text.toUtf8();
     // Each byte takes the style of the span its character falls in, counted in UTF-16
     // code units: one for each lead byte, two for a character beyond 16 bits.
@@ -596,7 +567,7 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
     };
     for (qsizetype i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
-        if ((byte & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(byte)) {
             bool changed = false;
             int format = -1;
             while (span < content.spans.size() && content.spans[span].start <= units) {
@@ -613,7 +584,7 @@ void EditorDocument::encodeStyled(const StyledText &original, std::vector<int> &
                     ownFrom = int(i);
                 }
             }
-            units += byte >= 0xF0 ? 2 : 1;
+            units += qsizetype(utf16UnitsOf(byte));
         }
         out[i] = style;
     }
@@ -646,7 +617,7 @@ void EditorDocument::replaceSelection(const QByteArray &bytes, const std::vector
     m_bulk = bulk;
     sci::setStyles(m_editor, start, styles.data(), int(styles.size()));
     showColours(start, int(bytes.size()), colours);
-    m_gate.clearPending();
+    m_typed.clear();
     const int end = start + int(bytes.size());
     sci::setSelection(m_editor, end, end);
 }

@@ -6,6 +6,7 @@
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
+#include "editor/TypedStyle.h"
 #include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
@@ -36,6 +37,10 @@ struct StyledText;
 // Every change Scintilla makes is told to onModified before it happens: text typed, undone
 // or dropped takes its looks there. Text the document inserts itself (the bulk paths
 // below) is styled by its inserter right after.
+//
+// Reading looks may first write styles that wait (see StyleGate), so the readers of looks
+// are not const; the widget's face, whose getters are, holds its document as a Qt widget
+// holds its QTextDocument.
 class EditorDocument : public QObject
 {
 public:
@@ -43,8 +48,6 @@ public:
 
     StyleTable &styles() { return m_styles; }
     const StyleTable &styles() const { return m_styles; }
-    StyleGate &gate() { return m_gate; }
-    const StyleGate &gate() const { return m_gate; }
     const PositionMap &positions() const { return m_positions; }
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_undoLooks.bytesHeld(); }
@@ -98,16 +101,20 @@ public:
 
     // ---- looks -------------------------------------------------------------------------
     // The look of the character before bytePos, or the plain look at the start.
-    CharFormat formatBefore(int bytePos) const;
+    CharFormat formatBefore(int bytePos);
     // The look of the character at bytePos, in the colour it shows; the plain look past
     // the end.
-    CharFormat formatAt(int bytePos) const;
+    CharFormat formatAt(int bytePos);
     // The colour of the selection [start, end)'s first character, or of the text typed
     // next when it is empty.
-    ColourValue selectionColour(int start, int end) const;
+    ColourValue selectionColour(int start, int end);
     // The style of text typed or inserted at bytePos: the one waiting there, else that of
     // the character before it (after it at the start), else the plain look (style 0).
-    int insertionStyle(int bytePos) const;
+    int insertionStyle(int bytePos);
+    // Writes the waiting styles of [from, to), for readers that go through Scintilla itself.
+    void settleStyles(int from, int to) { m_gate.settle(from, to); }
+    // Forgets the style waiting for the text typed next.
+    void forgetTypedStyle() { m_typed.clear(); }
     // Recolours [start, end); with an empty range, the colour of the text typed next.
     void recolour(int start, int end, ColourValue colour);
     // Gives every character the colour colourOfByte[its first byte], keeping the rest of
@@ -116,8 +123,8 @@ public:
 
     // ---- styled text -------------------------------------------------------------------
     // The text and spans of the bytes [start, end), without the looks; with them.
-    StyledText styledBytes(int start, int end) const;
-    StyledText styledText(int start, int end) const;
+    StyledText styledBytes(int start, int end);
+    StyledText styledText(int start, int end);
     // The bytes of content, and a style for each: styleOf holds the style of each look
     // (format number), -1 for looks without one yet; those that content uses are handed
     // out together.
@@ -142,7 +149,7 @@ public:
                       const std::array<ColourValue, 256> &colourOfByte);
     // Every look the characters of [start, end) show, numbered as styledBytes numbers
     // them: a style's own look by its number, one shown in another colour after them.
-    QList<CharFormat> looksFor(int start, int end) const;
+    QList<CharFormat> looksFor(int start, int end);
 
     // Entries of Scintilla's position cache for a small text, and from how many bytes of
     // text on the larger number.
@@ -173,6 +180,7 @@ private:
     QsciScintilla &m_editor;
     StyleTable m_styles;
     StyleGate m_gate;
+    TypedStyle m_typed;
     PositionMap m_positions;
     AccessibleEdits m_accessible;
     // The looks of text that undo and redo bring back.
@@ -182,6 +190,10 @@ private:
     bool m_lineBreaksChange = false;
     // While a replacement runs: the old document and the notices it asked for.
     std::optional<QsciDocument> m_previous;
+    // Where the old document was shown, to put it back as it was.
+    int m_previousAnchor = 0;
+    int m_previousCaret = 0;
+    int m_previousFirstLine = 0;
     std::optional<ColourIndicator> m_previousColours;
     long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read

@@ -4,6 +4,8 @@
 // text it covers, not an edit with its own colouring per match.
 #include "editor/EditorDocument.h"
 
+#include "text/Utf8.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
         ColourValue colour = 0;
         for (qsizetype i = 0; i < with.size(); ++i) {
             const auto byte = static_cast<unsigned char>(with[i]);
-            if ((byte & 0xC0) != 0x80)
+            if (!isUtf8Continuation(byte))
                 colour = colourOfByte[byte];
             colourAt[size_t(i)] = colour;
         }
@@ -135,6 +137,6 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
     m_bulk = bulk;
     sci::setStyles(m_editor, a, styles.data(), int(styles.size()));
     showColours(a, int(bytes.size()), newColours);
-    m_gate.clearPending();
+    m_typed.clear();
     return int(bytes.size()) - int(covered);
 }

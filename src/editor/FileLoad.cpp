@@ -66,7 +66,7 @@ struct FileLoad::Work
 {
     explicit Work(RichTextBox &e)
         : editor(e)
-        , sink(e.m_document)
+        , sink(*e.m_document)
     {
     }
 
@@ -127,7 +127,7 @@ FileLoad::State FileLoad::step()
     }
     if (!w.loader) {
         QIODevice &source = w.buffer.isOpen() ? static_cast<QIODevice &>(w.buffer) : w.file;
-        w.editor.m_document.beginReplace();
+        w.editor.m_document->beginReplace();
         w.replacing = true;
         w.loader.emplace(source, w.sink);
     }
@@ -136,7 +136,7 @@ FileLoad::State FileLoad::step()
         state = TextLoader::Failed;
     if (state == TextLoader::Reading)
         return w.state;
-    EditorDocument &document = w.editor.m_document;
+    EditorDocument &document = *w.editor.m_document;
     w.replacing = false;
     if (state == TextLoader::Failed) {
         w.error = w.sink.failed() ? tooLarge() : w.loader->errorString();
@@ -164,7 +164,7 @@ void FileLoad::cancel()
     if (w.state != Reading)
         return;
     if (w.replacing)
-        w.editor.m_document.endReplace(false);
+        w.editor.m_document->endReplace(false);
     w.replacing = false;
     w.error = QStringLiteral("The load was cancelled.");
     w.state = Failed;

@@ -125,6 +125,6 @@ void MarkupPaste::finish()
         return;
     m_open = false;
     m_editor->endUndoAction();
-    m_document.gate().clearPending();
+    m_document.forgetTypedStyle();
     sci::setSelection(*m_editor, m_at, m_at);
 }

@@ -2,6 +2,7 @@
 #include "editor/PlainPaste.h"
 
 #include "editor/ScintillaCalls.h"
+#include "text/Utf8.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -37,7 +38,7 @@ bool PlainPaste::step()
     const qsizetype total = m_text.size();
     const char *bytes = m_text.constData();
     qsizetype n = std::min<qsizetype>(kInsertBytes, total - m_done);
-    while (m_done + n < total && (static_cast<unsigned char>(bytes[m_done + n]) & 0xC0) == 0x80)
+    while (m_done + n < total && isUtf8Continuation(bytes[m_done + n]))
         --n;
     m_piece.resize(0);
     m_lineBreaks.feed(bytes + m_done, n, m_piece);

@@ -12,20 +12,6 @@ using Base = QsciScintillaBase;
 constexpr int kUtf16 = Base::SC_LINECHARACTERINDEX_UTF16;
 constexpr int kUtf32 = Base::SC_LINECHARACTERINDEX_UTF32;
 
-bool isContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
-
-// Whole characters in UTF-8 bytes: each byte that starts one.
-int characters(const char *p, int n)
-{
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        count += !isContinuation(p[i]);
-    return count;
-}
-
 } // namespace
 
 void PositionMap::attach() const
@@ -73,9 +59,10 @@ int PositionMap::unitsBefore(int bytePos, int units) const
     const int seen = std::min(end, bytePos + 4) - start;
     const char *p = sci::rangePointer(m_editor, start, seen);
     int n = bytePos - start;
-    while (n > 0 && n < seen && isContinuation(p[n]))
+    while (n > 0 && n < seen && isUtf8Continuation(p[n]))
         --n; // inside a character
-    return before + (units == kUtf16 ? int(utf16Length(p, size_t(n))) : characters(p, n));
+    return before + (units == kUtf16 ? int(utf16Length(p, size_t(n)))
+                                     : int(utf8CharacterCount(p, size_t(n))));
 }
 
 int PositionMap::toChar(int bytePos) const
@@ -105,7 +92,7 @@ int PositionMap::byteOfCharacterOffset(int offset) const
     const char *p = sci::rangePointer(m_editor, start, end - start);
     int b = 0;
     for (; b < end - start; ++b) {
-        if (!isContinuation(p[b]) && wanted-- == 0)
+        if (!isUtf8Continuation(p[b]) && wanted-- == 0)
             break;
     }
     return start + b;

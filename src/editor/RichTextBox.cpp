@@ -14,7 +14,7 @@
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QsciScintilla(parent)
-    , m_document(*this)
+    , m_document(std::make_unique<EditorDocument>(*this))
 {
     sci::setPasteConvertEndings(*this, true);
     AccessibleRichTextBox::install();
@@ -22,7 +22,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
-    sci::setTextMargins(*this, 2, 0);
+    sci::setLeftTextMargin(*this, 2);
     setWrapMode(WrapWord);
     // QScintilla asks for a layout cache of the whole document with wrapping on; after a
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
@@ -46,17 +46,17 @@ RichTextBox::RichTextBox(QWidget *parent)
 
 QString RichTextBox::Text() const
 {
-    return m_document.text();
+    return m_document->text();
 }
 
 int RichTextBox::textLength() const
 {
-    return m_document.positions().textLength();
+    return m_document->positions().textLength();
 }
 
 void RichTextBox::setPlainContent(const QString &text)
 {
-    m_document.setPlainText(text);
+    m_document->setPlainText(text);
 }
 
 // ---- selection ----------------------------------------------------------------------------
@@ -64,54 +64,54 @@ void RichTextBox::setPlainContent(const QString &text)
 void RichTextBox::moveToEnd()
 {
     // In bytes: converting the text's length to a byte position would walk the document.
-    const int end = m_document.length();
+    const int end = m_document->length();
     sci::setSelection(*this, end, end);
 }
 
 int RichTextBox::SelStart() const
 {
-    return m_document.positions().toChar(sci::selectionStart(*this));
+    return m_document->positions().toChar(sci::selectionStart(*this));
 }
 
 void RichTextBox::setSelStart(int position)
 {
-    const int byte = m_document.positions().toByte(position);
+    const int byte = m_document->positions().toByte(position);
     sci::setSelection(*this, byte, byte);
 }
 
 int RichTextBox::SelLength() const
 {
-    return m_document.positions().count(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->positions().count(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
 void RichTextBox::setSelLength(int length)
 {
     const int start = SelStart();
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     sci::setSelection(*this, positions.toByte(start),
                       positions.toByte(start + std::max(0, length)));
 }
 
 QString RichTextBox::SelText() const
 {
-    return m_document.text(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->text(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
 void RichTextBox::setSelText(const QString &text)
 {
-    m_document.replaceSelection(text);
+    m_document->replaceSelection(text);
 }
 
 // ---- colours and styles -----------------------------------------------------------------
 
 CharFormat RichTextBox::formatAt(int position) const
 {
-    return m_document.formatAt(m_document.positions().toByte(position));
+    return m_document->formatAt(m_document->positions().toByte(position));
 }
 
 ColourValue RichTextBox::SelColor() const
 {
-    return m_document.selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
 void RichTextBox::setEditsLocked(bool locked)
@@ -121,23 +121,23 @@ void RichTextBox::setEditsLocked(bool locked)
 
 bool RichTextBox::hasColourAtInsertionPoint() const
 {
-    return m_document.insertionStyle(sci::selectionStart(*this)) != 0;
+    return m_document->insertionStyle(sci::selectionStart(*this)) != 0;
 }
 
 void RichTextBox::setSelColor(double number)
 {
-    m_document.recolour(sci::selectionStart(*this), sci::selectionEnd(*this),
-                        colourFromNumber(number));
+    m_document->recolour(sci::selectionStart(*this), sci::selectionEnd(*this),
+                         colourFromNumber(number));
 }
 
 void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByte)
 {
-    m_document.recolourByByte(colourOfByte);
+    m_document->recolourByByte(colourOfByte);
 }
 
 void RichTextBox::setBackColor(ColourValue colour)
 {
-    m_document.styles().setBackground(colour);
+    m_document->styles().setBackground(colour);
     // Keep the caret visible on any background.
     const ColourValue c = BackColor();
     const int luma = 299 * redOf(c) + 587 * greenOf(c) + 114 * blueOf(c);
@@ -148,13 +148,13 @@ void RichTextBox::setBackColor(ColourValue colour)
 
 FormatRuns RichTextBox::runs(int from, int to) const
 {
-    const PositionMap &positions = m_document.positions();
-    return m_document.styledText(positions.toByte(from), positions.toByte(to)).toRuns();
+    const PositionMap &positions = m_document->positions();
+    return m_document->styledText(positions.toByte(from), positions.toByte(to)).toRuns();
 }
 
 void RichTextBox::insertRuns(const FormatRuns &runs)
 {
-    m_document.replaceSelection(StyledText::fromRuns(runs));
+    m_document->replaceSelection(StyledText::fromRuns(runs));
 }
 
 // ---- geometry -----------------------------------------------------------------------------

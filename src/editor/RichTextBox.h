@@ -49,22 +49,25 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return m_document.length() == 0; }
+    bool isEmpty() const { return m_document->length() == 0; }
 
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const { return m_document.encoding(); }
-    void setFileEncoding(TextEncoding encoding) { m_document.setEncoding(encoding); }
+    TextEncoding fileEncoding() const { return m_document->encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document->setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
-    std::optional<char32_t> unstorableCharacter() const { return m_document.unstorableCharacter(); }
+    std::optional<char32_t> unstorableCharacter() const
+    {
+        return m_document->unstorableCharacter();
+    }
     static QString unstorableMessage(TextEncoding encoding, char32_t character)
     {
         return EditorDocument::unstorableMessage(encoding, character);
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_document.isNotText(); }
+    bool isNotText() const { return m_document->isNotText(); }
     // It is not text, and a plain Save would write some of its line breaks differently.
-    bool saveChangesNotText() const { return m_document.saveChangesNotText(); }
+    bool saveChangesNotText() const { return m_document->saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -99,7 +102,7 @@ public:
     std::unique_ptr<SelectionMarkup> copyInPieces();
     std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
-    ColourValue BackColor() const { return m_document.styles().background(); }
+    ColourValue BackColor() const { return m_document->styles().background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -142,10 +145,10 @@ public:
 
     // Goes up with every change to the text: work that runs over several events sees by it
     // whether something else changed the text meanwhile.
-    quint64 changeCount() const { return m_document.changes(); }
+    quint64 changeCount() const { return m_document->changes(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
-    std::size_t undoLooksBytes() const { return m_document.undoLooksBytes(); }
+    std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
 
 signals:
     // Raised before a typed character is inserted, with its character code.
@@ -181,7 +184,8 @@ private:
     bool loadRtf(const QByteArray &bytes);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
-    EditorDocument m_document;
+    // Not const with the widget: reading the looks may write styles that wait.
+    const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
     LineBreakGuard m_lineBreaks{*this};
 };

@@ -52,7 +52,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
         return;
     }
     const QPointF point = event->position();
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     int target = positions.toChar(sci::positionFromPoint(*this, int(point.x()), int(point.y())));
 
     if (origin == this) {

@@ -24,7 +24,7 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
         return false;
     }
     QByteArray bytes;
-    if (!m_document.fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
+    if (!m_document->fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -56,7 +56,7 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBack
 bool RichTextBox::SelPrint(QPrinter &printer, bool withBackground)
 {
     if (SelLength() == 0) {
-        m_document.gate().settle(0, m_document.length());
+        m_document->settleStyles(0, m_document->length());
         return printWhole(*this, BackColor(), withBackground, printer);
     }
     RichTextBox selection;

@@ -10,10 +10,10 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
 #include "text/LineBreaks.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -25,22 +25,6 @@ constexpr qsizetype kInsertBytes = 4 << 20;
 bool isPlainUtf8(const QByteArray &bytes)
 {
     return !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8();
-}
-
-bool isAscii(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    quint64 any = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        any |= word;
-    }
-    for (; i < n; ++i)
-        any |= static_cast<unsigned char>(p[i]);
-    return (any & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -61,10 +45,10 @@ QByteArray RichTextBox::SelRTFBytes() const
 
 std::unique_ptr<SelectionMarkup> RichTextBox::copyInPieces()
 {
-    const PositionMap &positions = m_document.positions();
+    const PositionMap &positions = m_document->positions();
     const int from = SelStart();
     const int start = positions.toByte(from);
-    return std::make_unique<SelectionMarkup>(*this, m_document, start,
+    return std::make_unique<SelectionMarkup>(*this, *m_document, start,
                                              positions.toByte(from + SelLength()));
 }
 
@@ -77,7 +61,7 @@ void RichTextBox::setSelRTF(const QString &markup)
     // The document's default colour is the colour at the insertion point.
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
-    m_document.replaceSelection(RtfReader::read(QStringView(markup), base));
+    m_document->replaceSelection(RtfReader::read(QStringView(markup), base));
 }
 
 void RichTextBox::setSelRTFBytes(const QByteArray &text)
@@ -96,7 +80,7 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
             return std::make_unique<PlainPaste>(*this, text);
         return std::make_unique<WorkInOnePiece>([this, text] { setSelText(QString::fromUtf8(text)); });
     }
-    if (!isAscii(text))
+    if (!isAscii(text.constData(), size_t(text.size())))
         return std::make_unique<WorkInOnePiece>([this, text] { setSelRTF(QString::fromUtf8(text)); });
     if (sci::isReadOnly(*this))
         return std::make_unique<WorkInOnePiece>([] {});
@@ -105,9 +89,9 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
     // Markup that is read in less time than a piece takes goes in at once.
     if (text.size() <= kInsertBytes)
         return std::make_unique<WorkInOnePiece>([this, text, base] {
-            m_document.replaceSelection(RtfReader::read(QByteArrayView(text), base));
+            m_document->replaceSelection(RtfReader::read(QByteArrayView(text), base));
         });
-    return std::make_unique<MarkupPaste>(*this, m_document, text, base);
+    return std::make_unique<MarkupPaste>(*this, *m_document, text, base);
 }
 
 bool RichTextBox::loadRtf(const QByteArray &bytes)
@@ -115,12 +99,12 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     if (!RtfReader::isRtf(QByteArrayView(bytes)))
         return false;
     const StyledText content =
-        RtfReader::read(QByteArrayView(bytes), m_document.styles().format(0));
-    m_document.replaceContent([&] {
-        m_document.replaceSelection(content);
+        RtfReader::read(QByteArrayView(bytes), m_document->styles().format(0));
+    m_document->replaceContent([&] {
+        m_document->replaceSelection(content);
         return true;
     });
     // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_document.loadedCharacters();
+    m_document->loadedCharacters();
     return true;
 }

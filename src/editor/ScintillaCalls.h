@@ -269,6 +269,18 @@ inline int currentPos(const Base &e)
 {
     return int(e.SendScintilla(Base::SCI_GETCURRENTPOS));
 }
+inline int anchor(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETANCHOR));
+}
+inline int firstVisibleLine(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
+}
+inline void setFirstVisibleLine(const Base &e, int line)
+{
+    e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, line);
+}
 inline void goToPos(const Base &e, int pos)
 {
     e.SendScintilla(Base::SCI_GOTOPOS, pos);
@@ -359,10 +371,10 @@ inline int lastShownLine(const Base &e)
 
 // ---- the view's settings ----------------------------------------------------------------
 
-inline void setTextMargins(const Base &e, int left, int right)
+// The blank space between the text and the view's left and right edges, in pixels.
+inline void setLeftTextMargin(const Base &e, int left)
 {
     e.SendScintilla(Base::SCI_SETMARGINLEFT, 0, long(left));
-    e.SendScintilla(Base::SCI_SETMARGINRIGHT, 0, long(right));
 }
 inline void setRightTextMargin(const Base &e, int right)
 {

@@ -4,6 +4,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/ScintillaCalls.h"
 #include "richtext/StyledText.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ int pieceEnd(const QsciScintillaBase &e, int a, int end)
         return end;
     const auto at = [&](int pos) { return sci::charAt(e, pos); };
     int b = limit;
-    while (b > a && (at(b) & 0xC0) == 0x80)
+    while (b > a && isUtf8Continuation(at(b)))
         --b;
     if (b == a)
         return limit; // not UTF-8: any end will do

@@ -23,20 +23,20 @@ bool StyleGate::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-int StyleGate::styleAt(int bytePos) const
+int StyleGate::styleAt(int bytePos)
 {
     settle(bytePos, bytePos + 1);
     return sci::styleAt(m_editor, bytePos);
 }
 
 void StyleGate::forEachStyledPiece(int from, int to,
-                                   const std::function<void(const sci::StyledPiece &)> &visit) const
+                                   const std::function<void(const sci::StyledPiece &)> &visit)
 {
     settle(from, to);
     sci::forEachStyledPiece(m_editor, from, to, visit);
 }
 
-void StyleGate::settle(int from, int to) const
+void StyleGate::settle(int from, int to)
 {
     settleInserted();
     if (m_waiting.empty() || from >= to)
@@ -72,7 +72,7 @@ void StyleGate::settle(int from, int to) const
     markStyled();
 }
 
-void StyleGate::markStyled() const
+void StyleGate::markStyled()
 {
     // Scintilla keeps asking from the first byte still waiting.
     sci::setEndStyled(m_editor,
@@ -101,7 +101,7 @@ void StyleGate::painted()
     QTimer::singleShot(0, this, [this] { writeSlice(); });
 }
 
-void StyleGate::writeSlice() const
+void StyleGate::writeSlice()
 {
     // About 4 ms of writing, one slice a turn of the event loop: one pass held the window
     // 0.4 s per 100 MB. (Each slice before the lines on screen also repaints them.)
@@ -123,7 +123,6 @@ void StyleGate::clear()
 {
     m_waiting.clear();
     m_writeAll = WriteAll::No;
-    m_pendingStyle = -1;
     m_writeInserted = nullptr;
 }
 
@@ -148,7 +147,7 @@ void StyleGate::insertedThen(int position, int length, std::function<void()> wri
     m_writeInserted = std::move(write);
 }
 
-void StyleGate::settleInserted() const
+void StyleGate::settleInserted()
 {
     if (!m_writeInserted)
         return;
@@ -192,7 +191,7 @@ void StyleGate::shift(int position, int delta)
     m_waiting.swap(shifted);
 }
 
-void StyleGate::styleNeeded(int position) const
+void StyleGate::styleNeeded(int position)
 {
     settleInserted();
     if (m_waiting.empty())

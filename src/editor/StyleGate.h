@@ -9,24 +9,24 @@
 
 // Styles that are not yet in Scintilla's style bytes, and the one way to read styles.
 //
-// Deferred: after a plain load the colouring pass only notes which style each byte value
-// takes; the byte ranges still waiting have style 0 and are written when they are drawn,
-// read or edited, and the rest a slice at a time after the first screen. Pending: with an empty
-// selection, the style of the text typed or inserted next at one position. Every reader
-// of styles goes through styleAt or forEachStyledPiece, which write what is waiting in
-// the range first.
+// After a plain load the colouring pass only notes which style each byte value takes; the
+// byte ranges still waiting have style 0 and are written when they are drawn, read or
+// edited, and the rest a slice at a time after the first screen. Text that undo or redo
+// brings back waits the same way for its kept looks. Every reader of styles goes through
+// styleAt or forEachStyledPiece, which write what is waiting in the range first: reading
+// styles writes, so none of these is const.
 class StyleGate : public QObject
 {
 public:
     explicit StyleGate(const QsciScintillaBase &editor);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    int styleAt(int bytePos) const;
+    int styleAt(int bytePos);
     void forEachStyledPiece(int from, int to,
-                            const std::function<void(const sci::StyledPiece &)> &visit) const;
+                            const std::function<void(const sci::StyledPiece &)> &visit);
     // Writes the waiting styles of [from, to), for readers that go through Scintilla
     // itself (printing, drawing).
-    void settle(int from, int to) const;
+    void settle(int from, int to);
 
     // The whole text of length bytes waits, each byte for styleOfByte[its value].
     void deferAll(int length, const std::array<char, 256> &styleOfByte);
@@ -41,23 +41,16 @@ public:
     // or the next edit calls it.
     void insertedThen(int position, int length, std::function<void()> write);
     // Calls the write of the text inserted with insertedThen, once it is in.
-    void settleInserted() const;
+    void settleInserted();
     // Scintilla is about to lay out or draw up to position: the lines on screen get their
     // styles.
-    void styleNeeded(int position) const;
-
-    void setPending(int style, int bytePos) { m_pendingStyle = style, m_pendingPos = bytePos; }
-    // The style waiting for text typed at bytePos, or -1.
-    int pendingAt(int bytePos) const { return m_pendingPos == bytePos ? m_pendingStyle : -1; }
-    void clearPending() { m_pendingStyle = -1; }
-    // The waiting style wherever it waits, or -1.
-    int pendingStyle() const { return m_pendingStyle; }
+    void styleNeeded(int position);
 
 private:
     void shift(int position, int delta);
-    void markStyled() const;
+    void markStyled();
     void painted();
-    void writeSlice() const;
+    void writeSlice();
 
     const QsciScintillaBase &m_editor;
     struct Waiting
@@ -65,12 +58,10 @@ private:
         int end;
         int style; // -1: each byte's style by its value
     };
-    mutable std::map<int, Waiting> m_waiting; // by start, in bytes
+    std::map<int, Waiting> m_waiting; // by start, in bytes
     std::array<char, 256> m_styleOfByte{};
-    mutable std::function<void()> m_writeInserted;
-    int m_pendingStyle = -1;
-    int m_pendingPos = -1;
+    std::function<void()> m_writeInserted;
     enum class WriteAll { No, AfterFirstScreen, Queued };
-    mutable WriteAll m_writeAll = WriteAll::No;
+    WriteAll m_writeAll = WriteAll::No;
     bool m_painting = false;
 };

@@ -87,7 +87,7 @@ int TextSearch::replace(int from, int to)
 {
     const int start = m_positions.toByte(from), end = m_positions.toByte(to);
     const std::vector<std::pair<int, int>> one{{start, end}};
-    const int moved = m_editor.m_document.replaceRanges(one, m_with, m_colourOfByte);
+    const int moved = m_editor.m_document->replaceRanges(one, m_with, m_colourOfByte);
     return m_positions.toChar(end + moved);
 }
 
@@ -111,7 +111,7 @@ TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
         return done;
     }
     const int lastFrom = ranges.back().first, lastTo = ranges.back().second;
-    const int moved = m_editor.m_document.replaceRanges(ranges, m_with, m_colourOfByte);
+    const int moved = m_editor.m_document->replaceRanges(ranges, m_with, m_colourOfByte);
     done.count = int(ranges.size());
     // Positions before the last match's start moved by all but its own change.
     const int lastMoved = moved - (int(m_with.size()) - (lastTo - lastFrom));

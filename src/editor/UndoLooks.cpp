@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/UndoLooks.h"
 
+#include "text/Utf8.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -14,11 +16,6 @@ using Base = QsciScintillaBase;
 // other (undo of a paste made in pieces) grow a stack to twice its size at most, so it is
 // not copied whole for each: a stack never holds more spare than this or its own size.
 constexpr std::size_t kSlack = 64 * 1024;
-
-bool isLeadByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
 
 void makeRoom(std::vector<char> &stack, std::size_t extra)
 {
@@ -161,7 +158,7 @@ void UndoLooks::keep(std::vector<char> &stack, int from, int to)
     // Through the gate: after a plain load the styles of the removed text may still wait.
     m_gate.forEachStyledPiece(from, to, [&](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i)
-            if (isLeadByte(char(piece.byte(i))))
+            if (!isUtf8Continuation(piece.byte(i)))
                 stack.push_back(char(piece.style(i)));
     });
     trim(stack);
@@ -173,7 +170,7 @@ std::size_t UndoLooks::characters(int from, int to) const
     for (int pos = from; pos < to; pos += sci::kPiece) {
         const int n = std::min(sci::kPiece, to - pos);
         const char *text = sci::rangePointer(m_editor, pos, n);
-        count += std::size_t(std::count_if(text, text + n, isLeadByte));
+        count += utf8CharacterCount(text, std::size_t(n));
     }
     return count;
 }
@@ -205,7 +202,7 @@ void UndoLooks::stylesOf(const char *text, int length, const char *looks, std::s
     std::size_t next = 0;
     char style = looks[0];
     for (int i = 0; i < length; ++i) {
-        if (isLeadByte(text[i]) && next < characters)
+        if (!isUtf8Continuation(text[i]) && next < characters)
             style = looks[next++];
         (*styles)[std::size_t(i)] = style;
     }

@@ -23,7 +23,7 @@
 class UndoLooks
 {
 public:
-    UndoLooks(QsciScintillaBase &editor, const StyleGate &gate)
+    UndoLooks(QsciScintillaBase &editor, StyleGate &gate)
         : m_editor(editor)
         , m_gate(gate)
     {
@@ -62,7 +62,7 @@ private:
     void forgetRecolouring();
 
     QsciScintillaBase &m_editor;
-    const StyleGate &m_gate;
+    StyleGate &m_gate;
     std::vector<char> m_forUndo; // looks of removed text, the latest removal last
     std::vector<char> m_forRedo; // looks of text undo removed, the latest last
     // The looks [m_recolourFrom, m_recolourTo) had before the current event recoloured it.

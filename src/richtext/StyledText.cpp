@@ -1,7 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtext/StyledText.h"
 
+#include "text/LineBreaks.h"
+
 #include <QHash>
+
+StyledText StyledText::withCrLf() const
+{
+    qsizetype k = 0;
+    while (k < text.size() && !isLoneLineBreak(text, k))
+        ++k;
+    if (k == text.size())
+        return *this;
+    StyledText out;
+    out.formats = formats;
+    out.text = toCrLf(text);
+    out.spans.reserve(spans.size());
+    // Each span moves by the breaks that grew before it; one that starts on the LF of a
+    // CR LF starts after the pair, so the pair keeps one look.
+    qsizetype grown = 0;
+    k = 0;
+    for (const StyledSpan &span : spans) {
+        for (; k < span.start && k < text.size(); ++k)
+            grown += isLoneLineBreak(text, k);
+        qsizetype start = span.start;
+        if (start > 0 && start < text.size() && text[start] == u'\n' && text[start - 1] == u'\r')
+            ++start;
+        if (start < text.size())
+            out.spans.push_back(StyledSpan{start + grown, span.format});
+    }
+    return out;
+}
 
 FormatRuns StyledText::toRuns() const
 {

@@ -28,6 +28,10 @@ struct StyledText
     // Where span i ends.
     qsizetype spanEnd(size_t i) const { return i + 1 < spans.size() ? spans[i + 1].start : text.size(); }
 
+    // The same with every line break, a lone CR or LF included, as CR LF; the spans move
+    // with their characters.
+    StyledText withCrLf() const;
+
     FormatRuns toRuns() const;
     static StyledText fromRuns(const FormatRuns &runs);
 };

@@ -20,3 +20,11 @@ private:
 
 QByteArray toCrLf(const QByteArray &bytes);
 QString toCrLf(const QString &text);
+// Whether text[k] is a line break that toCrLf makes one character longer: a CR without
+// its LF, or an LF without its CR.
+inline bool isLoneLineBreak(QStringView text, qsizetype k)
+{
+    const QChar c = text[k];
+    return (c == u'\n' && (k == 0 || text[k - 1] != u'\r')) ||
+           (c == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n'));
+}

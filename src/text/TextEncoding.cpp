@@ -4,6 +4,7 @@
 #include "text/CodePage1252.h"
 #include "text/LineBreaks.h"
 #include "text/Utf16.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@ constexpr char kUtf16BEBom[] = "\xfe\xff";
 bool endsInsideCharacter(const QByteArray &tail)
 {
     qsizetype lead = tail.size();
-    while (lead > 0 && (static_cast<unsigned char>(tail[lead - 1]) & 0xc0) == 0x80)
+    while (lead > 0 && isUtf8Continuation(tail[lead - 1]))
         --lead;
     if (lead == 0)
         return !tail.isEmpty();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Utf16.h"
 
+#include "text/Utf8.h"
+
 namespace {
 
 inline bool isHigh(char16_t u)
@@ -10,10 +12,6 @@ inline bool isHigh(char16_t u)
 inline bool isLow(char16_t u)
 {
     return u >= 0xdc00 && u < 0xe000;
-}
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xc0) == 0x80;
 }
 
 void appendUnit(char16_t unit, bool bigEndian, QByteArray &out)
@@ -50,7 +48,7 @@ char32_t decodeAt(const unsigned char *p, qsizetype length, qsizetype i, qsizety
     if (length - i <= extra)
         return 0xfffd;
     for (int k = 1; k <= extra; ++k) {
-        if (!isContinuation(p[i + k]))
+        if (!isUtf8Continuation(p[i + k]))
             return 0xfffd;
         c = (c << 6) | (p[i + k] & 0x3f);
     }

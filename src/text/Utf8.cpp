@@ -8,10 +8,29 @@ namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// Code units of one byte: a continuation byte adds none, a four-byte lead two.
-inline std::size_t unitsOf(unsigned char b) { return (b & 0xc0) == 0x80 ? 0 : b >= 0xf0 ? 2 : 1; }
-
 } // namespace
+
+bool isAscii(const char *data, std::size_t length)
+{
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        any |= word;
+    }
+    for (; i < length; ++i)
+        any |= static_cast<unsigned char>(data[i]);
+    return (any & kHighBits) == 0;
+}
+
+std::size_t utf8CharacterCount(const char *data, std::size_t length)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        count += !isUtf8Continuation(data[i]);
+    return count;
+}
 
 std::size_t utf16Length(const char *data, std::size_t length)
 {
@@ -27,7 +46,7 @@ std::size_t utf16Length(const char *data, std::size_t length)
                 continue;
             }
         }
-        units += unitsOf(p[i++]);
+        units += utf16UnitsOf(p[i++]);
     }
     return units;
 }
@@ -46,10 +65,10 @@ std::size_t utf8OffsetOfUtf16(const char *data, std::size_t length, std::size_t 
                 continue;
             }
         }
-        counted += unitsOf(p[i++]);
+        counted += utf16UnitsOf(p[i++]);
     }
     // Step over the continuation bytes of the character just entered.
-    while (i < length && (p[i] & 0xc0) == 0x80)
+    while (i < length && isUtf8Continuation(p[i]))
         ++i;
     return i;
 }

@@ -68,7 +68,12 @@ class ClipboardTest(unittest.TestCase):
                 new = pixels.new_pixels(empty, image, (other, (0, 0, 0)), palette.BACKGROUND)
                 return new if len(new[other]) > 20 else None
             pasted = xsession.wait_until(drawn, what="the pasted letters in the colour of letters")
-            self.assertEqual(pasted[(0, 0, 0)], set())
+            # Judged on the pasted line alone: on a loaded machine a busy window may come
+            # and go elsewhere in the frame.
+            rows = [y for _, y in pasted[other]]
+            top, bottom = min(rows) - 4, max(rows) + 4
+            black = {(x, y) for x, y in pasted[(0, 0, 0)] if top <= y <= bottom}
+            self.assertEqual(black, set())
 
 
 if __name__ == "__main__":

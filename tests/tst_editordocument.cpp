@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing the whole content: a fill that goes through shows the new text with nothing to
+// undo, the caret at the start and the document at its save point; a fill that gives up
+// half way leaves the old text, its history and its changes exactly as they were. Either
+// way the editor goes on hearing of edits.
+#include "editor/EditorDocument.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using Fill = std::function<bool(EditorDocument &)>;
+
+bool addNew(EditorDocument &document)
+{
+    document.reserve(64);
+    document.appendBytes("new ", 4);
+    document.appendBytes("text", 4);
+    return true;
+}
+
+bool startOver(EditorDocument &document)
+{
+    // As a load that finds the file in another encoding does: the first reading goes.
+    document.appendBytes("first reading", 13);
+    document.clearText();
+    document.appendBytes("new text", 8);
+    return true;
+}
+
+bool giveUp(EditorDocument &document)
+{
+    document.appendBytes("part of the ne", 14);
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fill)
+
+class TestEditorDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replaceContent_data();
+    void replaceContent();
+};
+
+void TestEditorDocument::replaceContent_data()
+{
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("filled in pieces") << Fill(addNew) << true;
+    QTest::newRow("cleared and filled again") << Fill(startOver) << true;
+    QTest::newRow("given up half way") << Fill(giveUp) << false;
+}
+
+void TestEditorDocument::replaceContent()
+{
+    QFETCH(Fill, fill);
+    QFETCH(bool, replaced);
+    QsciScintilla editor;
+    EditorDocument document(editor);
+    // An edited document: something to undo, away from its save point, a selection inside.
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 8UL, "old text");
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3UL, ",");
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 6, 2L);
+    const quint64 changesBefore = document.changes();
+    QVERIFY(changesBefore > 0);
+
+    QCOMPARE(document.replaceContent([&] { return fill(document); }), replaced);
+
+    if (replaced) {
+        QCOMPARE(document.text(), QStringLiteral("new text"));
+        QVERIFY(!editor.isUndoAvailable());
+        QVERIFY(!editor.isModified());
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0L);
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), 0L);
+        QVERIFY(document.changes() > changesBefore);
+    } else {
+        QCOMPARE(document.text(), QStringLiteral("old, text"));
+        QVERIFY(editor.isModified());
+        // The selection is where it was, anchor and caret.
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), 6L);
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 2L);
+        QCOMPARE(document.changes(), changesBefore);
+        editor.undo();
+        QCOMPARE(document.text(), QStringLiteral("old text"));
+        QVERIFY(!editor.isModified());
+    }
+    // The change notices are back on, and edits go into the history again.
+    const quint64 changesAfter = document.changes();
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, ">");
+    QVERIFY(document.changes() > changesAfter);
+    QVERIFY(editor.isUndoAvailable());
+}
+
+QTEST_MAIN(TestEditorDocument)
+#include "tst_editordocument.moc"
