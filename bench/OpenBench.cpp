@@ -65,7 +65,7 @@ int documentCount(frmMain &frame)
 bool openedIn(frmMain &frame, const QString &path)
 {
     for (frmDocument *document : frame.findChildren<frmDocument *>())
-        if (document->windowTitle() == path && document->isVisible())
+        if (document->caption() == path && document->isVisible())
             return true;
     return false;
 }

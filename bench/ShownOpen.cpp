@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -19,6 +20,25 @@
 #include <vector>
 
 namespace {
+
+// The peak resident memory starts again from what is resident now.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return -1;
+}
 
 double cpuSeconds()
 {
@@ -137,14 +157,21 @@ public:
     std::unique_ptr<PaintWatch> watch;
 };
 
-ShownOpen timeShownOpen(const QString &path, bool withoutAccessible)
+ShownOpen timeShownOpen(const QString &path, bool withoutAccessible, bool withKeys)
 {
     ShownOpen r;
     {
         ShownDocument shown(withoutAccessible);
+        resetPeakMemory();
         const double start = now(), cpuStart = cpuSeconds();
         r.firstScreen = shown.open(path, true);
         r.untilIdle = runUntilIdle(&r.longestStall) - start;
+        r.peakBytes = peakResidentBytes();
+        if (!withKeys) {
+            r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
+            r.cpu = cpuSeconds() - cpuStart;
+            return r;
+        }
         r.longestStall = std::max(r.longestStall, shown.afterFirstScreen);
         r.cpu = cpuSeconds() - cpuStart;
         shown.editor->setSelStart(shown.editor->textLength() / 2);
@@ -227,6 +254,16 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
     times.emplace_back(QStringLiteral("Ctrl+Home"),
                        timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
     times.emplace_back(QStringLiteral("Ctrl+End"), timeMove(key(Qt::Key_End, Qt::ControlModifier)));
+    times.emplace_back(QStringLiteral("click"), timeMove([&shown] {
+                           QWidget *view = shown.editor->viewport();
+                           const QPointF at(view->width() / 3, view->height() / 2);
+                           QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                                             Qt::LeftButton, Qt::NoModifier);
+                           QApplication::sendEvent(view, &press);
+                           QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at),
+                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                           QApplication::sendEvent(view, &release);
+                       }));
     const bool maximized = shown.document.isMaximized();
     times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"),
                        timeMove([&] {
@@ -235,6 +272,9 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
                            else
                                shown.document.showMaximized();
                        }));
+    // The width changed: every line waits for the wrap again.
+    times.emplace_back(QStringLiteral("then Up"), timeMove(key(Qt::Key_Up, Qt::NoModifier)));
+    times.emplace_back(QStringLiteral("Page Down"), timeMove(key(Qt::Key_PageDown, Qt::NoModifier)));
     return times;
 }
 

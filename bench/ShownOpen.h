@@ -22,6 +22,7 @@ struct ShownOpen
     double longestStall = 0;
     double keyOwnP99 = 0, keyUntilIdleP99 = 0; // keys typed right after the first screen
     double middleKeyMedian = 0, middleKeyP99 = 0; // once idle, until the screen is drawn
+    double peakBytes = 0; // VmHWM from just before the open until idle
 };
 // Runs the event loop until the process has used under 2% of a core for half a second;
 // returns the time (now()) its last busy stretch ended. Meanwhile a 10 ms timer keeps the
@@ -29,7 +30,8 @@ struct ShownOpen
 double runUntilIdle(double *longestStall);
 
 // withoutAccessible: QScintilla's accessible object for the editor is dropped first.
-ShownOpen timeShownOpen(const QString &path, bool withoutAccessible = false);
+// withKeys: keys are typed too (one huge line takes seconds a key; left out for it).
+ShownOpen timeShownOpen(const QString &path, bool withoutAccessible = false, bool withKeys = true);
 // The floor of the same kind: a bare QScintilla editor of the same size, font, wrap and
 // caches, the text styled by class in one call, left until idle.
 ShownOpen timeBareScintilla(const QString &path, const std::array<char, 256> &styleOfByte);

@@ -58,6 +58,12 @@ def one_exit(session, before):
     session.key("alt+f")
     time.sleep(0.3)
     subprocess.run(["xdotool", "key", "x"], env=session.env, check=True)
+    # Typed text is not thrown away without a question: Discard (the button after Save).
+    time.sleep(0.3)
+    for wid in session.find_windows(frame.FRAME_TITLE, session.app.pid):
+        if "_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(wid):
+            session.activate(wid)
+            session.key("Tab", "space")
     gone = None
     while session.app.poll() is None:
         if gone is None and not session.find_windows(frame.FRAME_TITLE, session.app.pid):

@@ -8,7 +8,7 @@
 //   tintpad_bench --sizes 1,10 --runs 5 --peer-limit 10
 //   tintpad_bench --shown MB [CASE]    a shown window: first screen, until idle, CPU, stalls;
 //                                      CASE (script, script-noa11y, letters or bare) runs that
-//                                      one alone
+//                                      one alone; line: the script as one line (not in the set)
 //   tintpad_bench --shown-moves MB [noa11y]   first screen with and without colours; the
 //                                      event loop's wait on Up, Page Up, Ctrl+Home, Ctrl+End,
 //                                      maximize; noa11y: QScintilla's accessible dropped
@@ -115,12 +115,13 @@ Options parseOptions(const QStringList &args)
 void shownRow(const QString &name, int mb, const ShownOpen &r)
 {
     std::printf("%-40s %4d MB  first screen %8s  until idle %8s  CPU %8s  longest stall %8s  "
-                "key p99 own %8s, until idle %8s  once idle, middle: median %8s, p99 %8s\n",
+                "key p99 own %8s, until idle %8s  once idle, middle: median %8s, p99 %8s  "
+                "peak %.0f MB\n",
                 qPrintable(name), mb, qPrintable(seconds(r.firstScreen)),
                 qPrintable(seconds(r.untilIdle)), qPrintable(seconds(r.cpu)),
                 qPrintable(seconds(r.longestStall)), qPrintable(seconds(r.keyOwnP99)),
                 qPrintable(seconds(r.keyUntilIdleP99)), qPrintable(seconds(r.middleKeyMedian)),
-                qPrintable(seconds(r.middleKeyP99)));
+                qPrintable(seconds(r.middleKeyP99)), r.peakBytes / 1e6);
     std::fflush(stdout);
 }
 
@@ -155,6 +156,22 @@ int runShown(int mb, const QString &only)
     for (char &c : letters)
         if (c != '\r' && c != '\n')
             c = 'a';
+    if (only == QLatin1String("line")) {
+        // The script as one line: its line breaks made blanks.
+        QByteArray line = script;
+        line.replace("\r\n", "  ");
+        const QString path = dir.filePath(QStringLiteral("line.cs"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size())
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        // Each blink of the caret draws the line again, a few ms of a huge line: the loop
+        // would never look idle.
+        QApplication::setCursorFlashTime(0);
+        shownRow(QStringLiteral("shown open: the script as one line, caret not blinking"), mb,
+                 timeShownOpen(path, false, false));
+        return 0;
+    }
     const QString scriptPath = dir.filePath(QStringLiteral("script.cs")), lettersPath = dir.filePath(QStringLiteral("a.cs"));
     for (const auto &[path, bytes] : {std::pair{scriptPath, script}, std::pair{lettersPath, letters}}) {
         QFile file(path);

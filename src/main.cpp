@@ -4,9 +4,11 @@
 #include "shell/CommandLine.h"
 #include "shell/Module1.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -45,5 +47,14 @@ int main(int argc, char *argv[])
     });
     if (!line.files.isEmpty())
         frame->openFiles(line.files);
+    // Work a frame that ended without saving it left behind, once this one is up.
+    QTimer::singleShot(0, frame, &frmMain::offerRecovery);
+    // A shutdown or a closed terminal: modified documents are kept for the next start.
+    TerminationSignals signals_;
+    QObject::connect(&signals_, &TerminationSignals::received, [](int number) {
+        if (Module1::MainWindow)
+            Module1::MainWindow->keepRecoveryNow();
+        QCoreApplication::exit(128 + number);
+    });
     return app.exec();
 }

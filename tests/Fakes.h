@@ -103,6 +103,7 @@ class FakeMessageBox : public MessageBox
 {
 public:
     using MessageBox::ask;
+    using MessageBox::choose;
     using MessageBox::show;
     void show(const QString &text, const QString &title) override
     {
@@ -120,18 +121,41 @@ public:
             log->ask(text, title);
         return !answers.isEmpty() && answers.takeFirst();
     }
+    // Answers choices in order; runs out as Escape would. An answer not offered is a
+    // fault of the test, and answered as Escape too.
+    Button choose(const QString &text, const QList<Button> &buttons, Button defaultButton,
+                  const QString &title) override
+    {
+        choices << text;
+        choiceButtons << buttons;
+        choiceDefaults << defaultButton;
+        if (log)
+            log->choose(text, buttons, defaultButton, title);
+        if (!picks.isEmpty() && buttons.contains(picks.first()))
+            return picks.takeFirst();
+        if (!picks.isEmpty())
+            picks.removeFirst();
+        return escapeAnswer(buttons);
+    }
     void clear()
     {
         texts.clear();
         titles.clear();
         questions.clear();
         questionTitles.clear();
+        choices.clear();
+        choiceButtons.clear();
+        choiceDefaults.clear();
     }
     QStringList texts;
     QStringList titles;
     QStringList questions;
     QStringList questionTitles;
     QList<bool> answers;
+    QStringList choices;
+    QList<QList<Button>> choiceButtons;
+    QList<Button> choiceDefaults;
+    QList<Button> picks;
     // Also notes there, when set: a box that outlives the frame that owns this one.
     FakeMessageBox *log = nullptr;
 };
@@ -174,7 +198,7 @@ public:
     {
         m_windows.push_back(std::make_unique<frmDocument>());
         active = m_windows.back().get();
-        active->setWindowTitle(QStringLiteral("Document %1").arg(m_windows.size()));
+        active->setCaption(QStringLiteral("Document %1").arg(m_windows.size()));
         active->resize(400, 300);
         return active;
     }

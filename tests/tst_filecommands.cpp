@@ -87,7 +87,7 @@ void TestFileCommands::newCreatesAWindowEachTime()
     FileCommands::New(host);
     FileCommands::New(host);
     QCOMPARE(host.windowCount(), 2);
-    QCOMPARE(host.ActiveForm()->windowTitle(), QStringLiteral("Document 2"));
+    QCOMPARE(host.ActiveForm()->caption(), QStringLiteral("Document 2"));
     QVERIFY(host.dialog.shown.empty());
 }
 
@@ -127,7 +127,7 @@ void TestFileCommands::open()
     QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Open"));
     checkDialogSettings(host.dialog);
     frmDocument *document = host.ActiveForm();
-    QCOMPARE(document->windowTitle(), expectedCaption);
+    QCOMPARE(document->caption(), expectedCaption);
     QCOMPARE(document->rtfText()->Text(), expectedText);
     if (messagePart.isEmpty()) {
         QCOMPARE(host.messages.texts, QStringList());
@@ -147,7 +147,7 @@ void TestFileCommands::openAfterAnEarlierOpenNeverReusesTheName()
     FileCommands::Open(host);
     QCOMPARE(host.windowCount(), 2);
     checkDialogSettings(host.dialog);
-    QCOMPARE(host.ActiveForm()->windowTitle(), QStringLiteral("Document 2"));
+    QCOMPARE(host.ActiveForm()->caption(), QStringLiteral("Document 2"));
     QCOMPARE(host.ActiveForm()->rtfText()->Text(), QString());
 }
 
@@ -189,7 +189,7 @@ void TestFileCommands::openRtfKeepsItsLookButRecolours()
     GetColors::OpenBraceColor.clear();
     GetColors::OtherColor.clear();
 
-    QCOMPARE(host.ActiveForm()->windowTitle(), path);
+    QCOMPARE(host.ActiveForm()->caption(), path);
     const RichTextBox *editor = host.ActiveForm()->rtfText();
     const QString text = editor->Text();
     QVERIFY2(text.startsWith(QStringLiteral("Head;\r\nx{y")), qPrintable(text));
@@ -243,7 +243,7 @@ void TestFileCommands::save()
     FakeDocumentHost host;
     FileCommands::New(host);
     frmDocument *document = host.ActiveForm();
-    document->setWindowTitle(caption);
+    document->setCaption(caption);
     document->rtfText()->setPlainContent(QStringLiteral("x;\ny"));
     host.dialog.answers << answer;
     FileCommands::Save(host);
@@ -254,7 +254,7 @@ void TestFileCommands::save()
         QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Save"));
         checkDialogSettings(host.dialog);
     }
-    QCOMPARE(document->windowTitle(), caption); // Save never changes the caption
+    QCOMPARE(document->caption(), caption); // Save never changes the caption
     QCOMPARE(host.messages.texts, QStringList());
     QStringList expected;
     if (!writtenFile.isEmpty())
@@ -281,7 +281,7 @@ void TestFileCommands::saveOnANewDocumentAsksEveryTime()
 
     QCOMPARE(int(host.dialog.shown.size()), 3);
     checkDialogSettings(host.dialog);
-    QCOMPARE(host.ActiveForm()->windowTitle(), QStringLiteral("Document 1"));
+    QCOMPARE(host.ActiveForm()->caption(), QStringLiteral("Document 1"));
     QCOMPARE(contentOf(m_dir->filePath("a.cs")), QByteArray("first"));
     QCOMPARE(contentOf(m_dir->filePath("b.cs")), QByteArray("third"));
 }
@@ -299,7 +299,7 @@ void TestFileCommands::saveOnAnOpenedFileWritesStraightBack()
     FileCommands::Save(host);
 
     QCOMPARE(int(host.dialog.shown.size()), 1); // only Open's
-    QCOMPARE(host.ActiveForm()->windowTitle(), path);
+    QCOMPARE(host.ActiveForm()->caption(), path);
     QCOMPARE(contentOf(path), QByteArray("old;\r\nnew {\r\nline"));
     QCOMPARE(host.messages.texts, QStringList());
 }
@@ -336,7 +336,7 @@ void TestFileCommands::saveAs()
     QCOMPARE(host.dialog.shown[0].kind, QStringLiteral("Save"));
     QCOMPARE(host.dialog.shown[0].title, QStringLiteral("Save As"));
     checkDialogSettings(host.dialog);
-    QCOMPARE(host.ActiveForm()->windowTitle(), expectedCaption);
+    QCOMPARE(host.ActiveForm()->caption(), expectedCaption);
     if (messagePart.isEmpty()) {
         QCOMPARE(host.messages.texts, QStringList());
         if (!answer.isEmpty())
@@ -359,7 +359,7 @@ void TestFileCommands::saveAsMovesLaterSaves()
     host.dialog.answers << first << second;
     FileCommands::Open(host);
     FileCommands::SaveAs(host);
-    QCOMPARE(host.ActiveForm()->windowTitle(), second);
+    QCOMPARE(host.ActiveForm()->caption(), second);
 
     RichTextBox *editor = host.ActiveForm()->rtfText();
     editor->setSelStart(editor->textLength());
@@ -397,7 +397,7 @@ void TestFileCommands::placeholders()
     QFETCH(QString, text);
     FakeDocumentHost host;
     FileCommands::New(host);
-    host.ActiveForm()->setWindowTitle(m_dir->filePath("open.cs"));
+    host.ActiveForm()->setCaption(m_dir->filePath("open.cs"));
     host.ActiveForm()->rtfText()->setPlainContent(QStringLiteral("kept"));
     if (close)
         FileCommands::Close(host);

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt file dialog behind the file commands: the filter in Qt's form, the title, a
-// name used as typed (no overwrite question, no added extension), Cancel as no name.
+// name used as typed (no added extension), Qt's question before saving over a file that
+// exists, Cancel as no name.
 #include "services/QtCommonDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QListView>
 #include <QFile>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +35,7 @@ struct Seen
 };
 
 // Answers the dialog that show() opens: selects name and accepts, or cancels when name is
-// empty. A question asked after that (such as "replace it?") is noted and dismissed.
+// empty. A question asked after that (such as "replace it?") is noted and answered Yes.
 //
 // The name is put in when the dialog is shown, before its window becomes active: once the
 // name field has the focus, selectFile() leaves the field as it is, and accepting an empty
@@ -56,7 +58,15 @@ protected:
             return false;
         if (auto *box = qobject_cast<QMessageBox *>(watched)) {
             seen.questioned = true;
-            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                        yes->click();
+                    else
+                        box->reject();
+                },
+                Qt::QueuedConnection);
             return false;
         }
         auto *dialog = qobject_cast<QFileDialog *>(watched);
@@ -137,18 +147,20 @@ void TestCommonDialog::show_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("name"); // in the temporary folder; empty: Cancel
-    QTest::newRow("open a file") << false << "existing.cs";
-    QTest::newRow("open a name that does not exist") << false << "typed";
-    QTest::newRow("open, cancel") << false << "";
-    QTest::newRow("save over a file, no question") << true << "existing.cs";
-    QTest::newRow("save a name without extension") << true << "typed";
-    QTest::newRow("save, cancel") << true << "";
+    QTest::addColumn<bool>("asks");    // whether replacing the file is questioned first
+    QTest::newRow("open a file") << false << "existing.cs" << false;
+    QTest::newRow("open a name that does not exist") << false << "typed" << false;
+    QTest::newRow("open, cancel") << false << "" << false;
+    QTest::newRow("save over a file asks first") << true << "existing.cs" << true;
+    QTest::newRow("save a name without extension") << true << "typed" << false;
+    QTest::newRow("save, cancel") << true << "" << false;
 }
 
 void TestCommonDialog::show()
 {
     QFETCH(bool, save);
     QFETCH(QString, name);
+    QFETCH(bool, asks);
     QTemporaryDir dir;
     QFile existing(dir.filePath("existing.cs"));
     QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -166,9 +178,10 @@ void TestCommonDialog::show()
     QCOMPARE(seen.filters, (QStringList{"Script Files (*.cs)", "All Files (*.*)"}));
     QCOMPARE(seen.acceptMode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(seen.mode, QFileDialog::AnyFile);
-    QVERIFY(!seen.confirmsOverwrite);
+    if (save)
+        QVERIFY(seen.confirmsOverwrite);
     QCOMPARE(seen.suffix, QString());
-    QVERIFY(!seen.questioned);
+    QCOMPARE(seen.questioned, asks);
     QVERIFY(!seen.leftOpen);
     QCOMPARE(dialog.FileName, path);
 }

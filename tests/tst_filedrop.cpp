@@ -40,7 +40,7 @@ QStringList captions(QMdiArea *area)
 {
     QStringList list;
     for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-        list << window->widget()->windowTitle();
+        list << qobject_cast<frmDocument *>(window->widget())->caption();
     return list;
 }
 } // namespace
@@ -154,20 +154,60 @@ private slots:
         QCOMPARE(frame.DocumentCount(), 0);
     }
 
-    void fileDroppedOnAnEditorStaysWithIt()
+    // A file manager offers Move as well as Copy; the program only ever copies, and files
+    // dropped on a document's text open as documents, the text untouched.
+    void droppedFilesAreCopiedNeverMoved_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("proposed");
+        QTest::newRow("editor, Copy proposed") << "editor" << int(Qt::CopyAction);
+        QTest::newRow("editor, Move proposed") << "editor" << int(Qt::MoveAction);
+        QTest::newRow("frame, Move proposed") << "frame" << int(Qt::MoveAction);
+    }
+    void droppedFilesAreCopiedNeverMoved()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, proposed);
+        frmMain frame(m_fakes.factory());
+        frame.resize(700, 500);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        RichTextBox *editor = frame.CreateDocumentWindow()->rtfText();
+        const QString file = makeFile("c.cs", "c\r\n");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        data.setText(QUrl::fromLocalFile(file).toString());
+        QWidget *target = where == "editor" ? editor->viewport() : static_cast<QWidget *>(&frame);
+        const QPoint at = target->rect().center();
+        const auto actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::DropAction(proposed));
+        QCoreApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(Qt::DropAction(proposed));
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QTRY_COMPARE(frame.DocumentCount(), 2);
+        QCOMPARE(captions(frame.mdiArea()), QStringList({"Document 1", file}));
+        QCOMPARE(editor->Text(), QString());
+    }
+
+    void textDroppedOnAnEditorIsInserted()
     {
         frmMain frame(m_fakes.factory());
         frame.resize(700, 500);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         RichTextBox *editor = frame.CreateDocumentWindow()->rtfText();
-        auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(makeFile("c.cs", "c\r\n"))});
-        data->setText(QStringLiteral("dropped"));
-        dropOn(editor->viewport(), data);
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        QVERIFY(dropOn(editor->viewport(), &data));
+        QCOMPARE(editor->Text(), QStringLiteral("dropped"));
         QTest::qWait(20);
-        QCOMPARE(frame.DocumentCount(), 1); // no file was opened
-        delete data;
+        QCOMPARE(frame.DocumentCount(), 1);
     }
 };
 

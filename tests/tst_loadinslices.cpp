@@ -67,7 +67,7 @@ private:
     {
         for (QMdiSubWindow *window : windows())
             if (auto *document = qobject_cast<frmDocument *>(window->widget());
-                document && window->isVisible() && document->windowTitle() == caption)
+                document && window->isVisible() && document->caption() == caption)
                 return document;
         return nullptr;
     }

@@ -24,7 +24,7 @@ QStringList captions(QMdiArea *area)
 {
     QStringList list;
     for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-        list << window->widget()->windowTitle();
+        list << qobject_cast<frmDocument *>(window->widget())->caption();
     return list;
 }
 

@@ -157,7 +157,7 @@ void TestRoundTrip::openTypeSave()
     FileCommands::Open(host);
     frmDocument *document = host.ActiveForm();
     QVERIFY(document);
-    QCOMPARE(document->windowTitle(), path);
+    QCOMPARE(document->caption(), path);
     // Shown and drawn, as on the desktop.
     document->show();
     QVERIFY(QTest::qWaitForWindowExposed(document));
@@ -189,7 +189,7 @@ void TestRoundTrip::openTypeSave()
     }
     // The caption moves to a new name only once the file holds the text.
     const bool written = expected != QByteArray("<missing>");
-    QCOMPARE(document->windowTitle(), saveAsNewName && written ? other : path);
+    QCOMPARE(document->caption(), saveAsNewName && written ? other : path);
 
     // What was saved opens again with the same bytes.
     if (written) {

@@ -259,7 +259,7 @@ void TestSaveFile::failedSaveKeepsTheOldFile()
         host.dialog.answers << path;
         FileCommands::SaveAs(host);
     } else {
-        document->setWindowTitle(path);
+        document->setCaption(path);
         FileCommands::Save(host);
     }
 
@@ -268,7 +268,7 @@ void TestSaveFile::failedSaveKeepsTheOldFile()
     QCOMPARE(host.messages.texts.size(), 1);
     QVERIFY2(host.messages.texts[0].contains(path), qPrintable(host.messages.texts[0]));
     QCOMPARE(host.messages.titles[0], QStringLiteral("Tintpad"));
-    QCOMPARE(document->windowTitle(), viaSaveAs ? QStringLiteral("Document 1") : path);
+    QCOMPARE(document->caption(), viaSaveAs ? QStringLiteral("Document 1") : path);
 }
 
 QTEST_MAIN(TestSaveFile)

@@ -5,13 +5,17 @@
 // fails part way puts the old bytes back, and no backup is left once the file is whole.
 #include "tst_badinputs_support.h"
 
+#include "text/InPlaceSave.h"
 #include "text/TextFileIo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace badinputs;
 
@@ -51,6 +55,23 @@ bool chownTo(const QString &path, uid_t uid)
     return ::chown(QFile::encodeName(path).constData(), uid, uid) == 0;
 }
 
+// The process ends here, as kill -9 would end it: at a step of the save, or half-way
+// through writing the new bytes.
+const char *g_killAt = nullptr;
+void killAtStep(const char *step)
+{
+    if (g_killAt && std::strcmp(step, g_killAt) == 0)
+        ::raise(SIGKILL);
+}
+qint64 halfThenKilled(QFileDevice &file, const QByteArray &bytes)
+{
+    const qint64 half = bytes.size() / 2;
+    file.write(bytes.constData(), half);
+    file.flush();
+    ::raise(SIGKILL);
+    return -1;
+}
+
 // Imitates a disk that fills up half-way through the text.
 qint64 halfThenFull(QFileDevice &file, const QByteArray &bytes)
 {
@@ -70,6 +91,8 @@ private slots:
     void writesIntoTheFile_data();
     void writesIntoTheFile();
     void failedWritePutsTheOldBytesBack();
+    void killedSaveIsRepaired_data();
+    void killedSaveIsRepaired();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -85,6 +108,7 @@ void TestSaveInPlace::init()
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("work")));
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("cache")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(path(QStringLiteral("state"))));
     m_cacheBefore = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(path(QStringLiteral("cache"))));
 }
@@ -158,9 +182,10 @@ void TestSaveInPlace::writesIntoTheFile()
     QCOMPARE(int(after.st_mode & 07777), 0666);
     if (kind == QLatin1String("hard link"))
         QCOMPARE(readFile(second), kNew);
-    // No backup is left behind, beside the file or in the cache.
+    // No backup is left behind, beside the file or in the cache, and no journal.
     QCOMPARE(entries(work), entriesBefore);
     QCOMPARE(filesUnder(cache), QStringList());
+    QCOMPARE(filesUnder(path(QStringLiteral("state"))), QStringList());
 }
 
 void TestSaveInPlace::failedWritePutsTheOldBytesBack()
@@ -185,6 +210,81 @@ void TestSaveInPlace::failedWritePutsTheOldBytesBack()
     setSaveWriterForTesting(nullptr);
     QVERIFY2(writeFileSafely(target, kNew, &error), qPrintable(error));
     QCOMPARE(readFile(second), kNew);
+}
+
+// A save into a file with a second hard link, ended by SIGKILL at each step: afterwards the
+// file holds the old or the new bytes, or the unfinished save is found and puts the old
+// bytes back exactly; once the journal says the write is done, no backup is left.
+void TestSaveInPlace::killedSaveIsRepaired_data()
+{
+    QTest::addColumn<QString>("killAt");
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<bool>("unfinished");  // found by the next start
+    QTest::addColumn<QString>("fileThen"); // "old", "new" or "mixed", before any repair
+    QTest::newRow("journal made, backup not yet written") << "journal" << 1 << false << "old";
+    QTest::newRow("backup made, nothing written yet") << "backup" << 1 << true << "old";
+    QTest::newRow("half of 100 MB written") << "half" << 100 << true << "mixed";
+    QTest::newRow("all written, not yet synced") << "written" << 1 << true << "new";
+    QTest::newRow("journal says done, backup not yet removed") << "done" << 1 << false << "new";
+}
+
+void TestSaveInPlace::killedSaveIsRepaired()
+{
+    QFETCH(QString, killAt);
+    QFETCH(int, megabytes);
+    QFETCH(bool, unfinished);
+    QFETCH(QString, fileThen);
+    const QString target = path(QStringLiteral("work/big.cs"));
+    const QString second = path(QStringLiteral("work/other-name.cs"));
+    QByteArray oldBytes(qsizetype(megabytes) << 20, 'o');
+    QByteArray newBytes = QByteArray(qsizetype(megabytes) << 20, 'n') + "the end\r\n";
+    for (qsizetype i = 0; i < oldBytes.size(); i += 4096)
+        oldBytes[i] = char('a' + (i / 4096) % 26); // not the same page twice
+    QVERIFY(writeFile(target, oldBytes));
+    QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()) ==
+            0);
+
+    const QByteArray step = killAt.toLatin1();
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (killAt == QLatin1String("half"))
+            setSaveWriterForTesting(halfThenKilled);
+        g_killAt = step.constData();
+        InPlaceSave::setStepHookForTesting(killAtStep);
+        QString error;
+        writeFileSafely(target, newBytes, &error);
+        ::_exit(0); // a save that was not killed
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+             "the save was not ended at its step");
+
+    const QByteArray then = readFile(target);
+    if (fileThen == QLatin1String("old"))
+        QVERIFY(then == oldBytes);
+    else if (fileThen == QLatin1String("new"))
+        QVERIFY(then == newBytes);
+    else
+        QVERIFY(then != oldBytes && then != newBytes);
+
+    const QList<InPlaceSave::Unfinished> found = InPlaceSave::unfinished();
+    QCOMPARE(found.size(), unfinished ? 1 : 0);
+    if (unfinished) {
+        QCOMPARE(found.first().target, target);
+        QCOMPARE(InPlaceSave::unfinished(second).size(), 1); // found from either name
+        QString error;
+        QVERIFY2(InPlaceSave::restore(found.first(), &error), qPrintable(error));
+        QVERIFY(readFile(target) == oldBytes);
+        QVERIFY(readFile(second) == oldBytes); // the same file, links kept
+        QCOMPARE(statOf(target).st_nlink, nlink_t(2));
+    }
+    // Nothing is left over: no backup beside the file or in the cache, no journal.
+    QCOMPARE(entries(path(QStringLiteral("work"))), (QStringList{"big.cs", "other-name.cs"}));
+    QCOMPARE(filesUnder(path(QStringLiteral("cache"))), QStringList());
+    QCOMPARE(InPlaceSave::unfinished().size(), 0);
+    QCOMPARE(filesUnder(InPlaceSave::journalFolder()), QStringList());
 }
 
 QTEST_MAIN(TestSaveInPlace)

@@ -49,7 +49,7 @@ private:
     {
         QStringList list;
         for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-            list << window->windowTitle();
+            list << qobject_cast<frmDocument *>(window->widget())->shownCaption();
         return list;
     }
 
@@ -201,12 +201,12 @@ private slots:
         frame->tbToolBar_ButtonClick("New");
         frame->menus().mnuWindowNewWindow->trigger();
         QCOMPARE(captions(frame->mdiArea()), QStringList({"Document 1", "Document 2", "Document 3"}));
-        QCOMPARE(frame->ActiveForm()->windowTitle(), QStringLiteral("Document 3"));
+        QCOMPARE(frame->ActiveForm()->caption(), QStringLiteral("Document 3"));
 
         frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).at(1)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmDocument *fourth = frame->CreateDocumentWindow();
-        QCOMPARE(fourth->windowTitle(), QStringLiteral("Document 4"));
+        QCOMPARE(fourth->caption(), QStringLiteral("Document 4"));
         QCOMPARE(frame->ActiveForm(), fourth);
         QCOMPARE(captions(frame->mdiArea()), QStringList({"Document 1", "Document 3", "Document 4"}));
         QCOMPARE(frame->DocumentCount(), 4);
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(all.indexOf(entries.first()) > all.indexOf(frame->menus().mnuWindowArrangeIcons));
 
         entries.at(2)->trigger();
-        QCOMPARE(frame->ActiveForm()->windowTitle(), QStringLiteral("Document 3"));
+        QCOMPARE(frame->ActiveForm()->caption(), QStringLiteral("Document 3"));
 
         // Rebuilt on each opening: a closed window leaves the list.
         area->subWindowList(QMdiArea::CreationOrder).at(0)->close();

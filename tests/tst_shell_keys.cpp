@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's keys for its documents (Ctrl+F4, Ctrl+F6, Ctrl+Tab) and the Window list
 // bringing back a minimized document, driven by key presses on a shown frame.
+#include "Fakes.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/MainMenus.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,16 +52,43 @@ private:
     }
 
 private slots:
-    void cleanup() { m_frame.reset(); }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_fakes.messages.clear();
+    }
 
+    void ctrlF4ClosesTheActiveDocument_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<MessageBox::Button>>("picks");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("closes");
+        using B = MessageBox::Button;
+        QTest::newRow("nothing typed: closes without a question")
+            << "" << QList<B>{} << false << true;
+        QTest::newRow("typed, Discard") << "unsaved" << QList<B>{B::Discard} << true << true;
+        QTest::newRow("typed, Cancel keeps it")
+            << "unsaved" << QList<B>{B::Cancel} << true << false;
+        QTest::newRow("typed, Escape keeps it") << "unsaved" << QList<B>{} << true << false;
+    }
     void ctrlF4ClosesTheActiveDocument()
     {
+        QFETCH(QString, typed);
+        QFETCH(QList<MessageBox::Button>, picks);
+        QFETCH(bool, asks);
+        QFETCH(bool, closes);
         open(3);
         QMdiSubWindow *active = windows().at(2);
-        QTest::keyClicks(editorOf(active), "unsaved");
+        QTest::keyClicks(editorOf(active), typed);
+        m_fakes.messageBox->picks = picks;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-        QCOMPARE(windows().size(), 2);
-        QVERIFY(!windows().contains(active));
+        QCOMPARE(windows().size(), closes ? 2 : 3);
+        QCOMPARE(windows().contains(active), !closes);
+        QCOMPARE(m_fakes.messages.choices,
+                 asks ? QStringList{"Save changes to Document 3?"} : QStringList{});
+        if (!closes)
+            QCOMPARE(editorOf(active)->Text(), typed);
         QVERIFY(m_fakes.messages.texts.isEmpty());
     }
 
@@ -115,7 +142,7 @@ private slots:
         open(1);
         RichTextBox *editor = editorOf(windows().at(0));
         if (hasFile)
-            windows().at(0)->widget()->setWindowTitle(path);
+            qobject_cast<frmDocument *>(windows().at(0)->widget())->setCaption(path);
         else
             m_fakes.dialog->answers = QStringList{path};
         QTest::keyClicks(editor, "x=1;");

@@ -22,4 +22,7 @@ public:
     virtual Clipboard &clipboard() = 0;
     // The user's settings: the frame's placement, the printing options.
     virtual SettingsStore &settings() = 0;
+    // Writes the recovery file of every modified document now, on this thread; false when
+    // one could not be written. Hosts without recovery have nothing to write.
+    virtual bool keepRecoveryNow() { return true; }
 };

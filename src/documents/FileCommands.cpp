@@ -3,6 +3,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/LoadRun.h"
+#include "documents/UnfinishedSaves.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
@@ -56,6 +57,7 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     if (editor.SaveFile(path, 1, &reason)) {
         // What the note warned of has happened.
         document.setStatusNote(QString());
+        document.markSaved();
         return true;
     }
     editor.setFileEncoding(encoding);
@@ -63,11 +65,34 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     return false;
 }
 
+// Writing plain text over the RTF file the document came from loses its formatting: the
+// user says whether to go on, to pick another name, or to stop.
+enum class MarkupAnswer { Write, OtherName, Stop };
+MarkupAnswer askBeforeDroppingMarkup(DocumentHost &host, const frmDocument &document,
+                                     const QString &target)
+{
+    if (!document.rtfText()->loadedFromMarkup() ||
+        QFileInfo(target).absoluteFilePath() != QFileInfo(document.caption()).absoluteFilePath())
+        return MarkupAnswer::Write;
+    using B = MessageBox::Button;
+    const QString text = QStringLiteral("Saving writes plain text: the formatting of %1 is lost.")
+                             .arg(QFileInfo(target).fileName());
+    switch (host.messageBox().choose(text, {B::SaveAsPlain, B::SaveAs, B::Cancel}, B::SaveAs)) {
+    case B::SaveAsPlain:
+        return MarkupAnswer::Write;
+    case B::SaveAs:
+        return MarkupAnswer::OtherName;
+    default:
+        return MarkupAnswer::Stop;
+    }
+}
+
 // Open's last steps once the file is in: caption the document with the path, colour it.
 void finishOpen(frmDocument &document, const QString &name)
 {
-    document.setWindowTitle(name);
+    document.setCaption(name);
     document.LoadCs();
+    document.markSaved();
     document.setStatusNote(document.rtfText()->saveChangesNotText() ? FileCommands::NotTextNote
                                                                     : QString());
 }
@@ -88,6 +113,8 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     frmDocument *document = host.ActiveForm();
     if (!document)
         return;
+    // A save into this file that a crash cut off: the old version or the new first.
+    UnfinishedSaves::offer(host, name);
     if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
         auto *run = new LoadRun(*document, name, document);
         QPointer<frmDocument> target(document);
@@ -147,6 +174,8 @@ bool OpenFile(DocumentHost &host, const QString &path, QString *reason)
         OpenFile(host, path);
         return true;
     }
+    // A save into this file that a crash cut off: the old version or the new first.
+    UnfinishedSaves::offer(host, path);
     frmDocument *document = host.CreateDocumentWindow();
     if (loadInto(document, path, reason))
         return true;
@@ -160,40 +189,68 @@ void Close(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnu
 
 void Save(DocumentHost &host)
 {
-    frmDocument *document = host.ActiveForm();
-    if (!document)
-        return;
-    QString target = document->windowTitle();
+    if (frmDocument *document = host.ActiveForm())
+        SaveDocument(host, *document);
+}
+
+bool SaveDocument(DocumentHost &host, frmDocument &document)
+{
+    QString target = document.caption();
     if (target.left(8) == kNewDocumentPrefix) {
         // The caption stays "Document n", so the next Save asks again.
         target = askForFile(host, QStringLiteral("Save"), false);
         if (target.isEmpty())
-            return;
-    } else if (document->statusNote() == FileCommands::NotTextNote) {
+            return false;
+    } else if (document.statusNote() == FileCommands::NotTextNote) {
         // Writing back a file that is not text changes its line breaks: only when asked.
         const QString question =
             QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
                            "as CR LF, which changes the file and may damage it.\nSave it anyway?")
                 .arg(target);
         if (!host.messageBox().ask(question))
-            return;
+            return false;
     }
-    saveTo(host, *document, target);
+    switch (askBeforeDroppingMarkup(host, document, target)) {
+    case MarkupAnswer::Write:
+        return saveTo(host, document, target);
+    case MarkupAnswer::OtherName:
+        return SaveDocumentAs(host, document);
+    case MarkupAnswer::Stop:
+        break;
+    }
+    return false;
 }
 
 void SaveAs(DocumentHost &host)
 {
-    frmDocument *document = host.ActiveForm();
-    if (!document)
-        return;
-    const QString name = askForFile(host, QStringLiteral("Save As"), false);
-    if (name.isEmpty())
-        return;
-    // The caption names the file only once the file really holds the text.
-    if (saveTo(host, *document, name))
-        document->setWindowTitle(name);
+    if (frmDocument *document = host.ActiveForm())
+        SaveDocumentAs(host, *document);
 }
 
-void SaveAll(DocumentHost &host) { host.messageBox().show(QStringLiteral("Add 'mnuFileSaveAll_Click' code.")); }
+bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
+{
+    for (;;) {
+        const QString name = askForFile(host, QStringLiteral("Save As"), false);
+        if (name.isEmpty())
+            return false;
+        switch (askBeforeDroppingMarkup(host, document, name)) {
+        case MarkupAnswer::Write:
+            // The caption names the file only once the file really holds the text.
+            if (!saveTo(host, document, name))
+                return false;
+            document.setCaption(name);
+            return true;
+        case MarkupAnswer::OtherName:
+            continue;
+        case MarkupAnswer::Stop:
+            return false;
+        }
+    }
+}
+
+void SaveAll(DocumentHost &host)
+{
+    host.messageBox().show(QStringLiteral("Add 'mnuFileSaveAll_Click' code."));
+}
 
 } // namespace FileCommands

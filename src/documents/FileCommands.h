@@ -4,6 +4,7 @@
 #include <QString>
 
 class DocumentHost;
+class frmDocument;
 
 // The File menu's document commands, acting on the host's active document.
 namespace FileCommands {
@@ -22,5 +23,8 @@ bool OpenFile(DocumentHost &host, const QString &path, QString *reason);
 void Close(DocumentHost &host);
 void Save(DocumentHost &host);
 void SaveAs(DocumentHost &host);
+// Save and Save As of one document; true only when its text is now in a file.
+bool SaveDocument(DocumentHost &host, frmDocument &document);
+bool SaveDocumentAs(DocumentHost &host, frmDocument &document);
 void SaveAll(DocumentHost &host);
 } // namespace FileCommands

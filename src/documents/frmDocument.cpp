@@ -7,6 +7,7 @@
 #include "editor/RichTextBox.h"
 #include "text/Twips.h"
 
+#include <QCloseEvent>
 #include <QPalette>
 
 namespace {
@@ -25,12 +26,65 @@ frmDocument::frmDocument(QWidget *parent)
     strip.setColor(QPalette::Window, strip.color(QPalette::Inactive, QPalette::Window).darker(115));
     setPalette(strip);
     connect(m_rtfText, &RichTextBox::KeyPress, this, &frmDocument::rtfText_KeyPress);
+    // Scintilla's save point: left by an edit, reached again by undo or redo.
+    connect(m_rtfText, &RichTextBox::modificationChanged, this, &frmDocument::updateModified);
     Form_Load();
 }
 
 void frmDocument::LoadCs()
 {
     colourWholeText(*m_rtfText);
+}
+
+void frmDocument::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    // A caption holding Qt's mark itself keeps it as text: "[*][*]" shows as "[*]".
+    QString title = caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString frmDocument::shownCaption() const
+{
+    return isModified() ? m_caption + QLatin1Char('*') : m_caption;
+}
+
+bool frmDocument::isModified() const
+{
+    return m_unsaved || m_rtfText->isModified();
+}
+
+void frmDocument::markSaved()
+{
+    m_unsaved = false;
+    m_rtfText->setModified(false);
+    updateModified();
+}
+
+void frmDocument::markUnsaved()
+{
+    m_unsaved = true;
+    updateModified();
+}
+
+void frmDocument::updateModified()
+{
+    const bool modified = isModified();
+    if (modified == isWindowModified())
+        return;
+    setWindowModified(modified);
+    emit modifiedChanged(modified);
+}
+
+void frmDocument::closeEvent(QCloseEvent *event)
+{
+    if (isModified() && m_closeGuard && !m_closeGuard(*this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    emit closed();
 }
 
 void frmDocument::setStatusNote(const QString &note)

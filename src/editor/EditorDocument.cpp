@@ -631,3 +631,11 @@ void EditorDocument::insertStyled(int pos, const char *bytes, int n, const char 
     sci::setStyles(m_editor, pos, styles, n);
     showColours(pos, n, colours);
 }
+
+void EditorDocument::copyStyles(int from, int to, char *out)
+{
+    m_gate.forEachStyledPiece(from, to, [&out](const sci::StyledPiece &piece) {
+        for (int i = 0; i < piece.n; ++i)
+            *out++ = char(piece.style(i));
+    });
+}

@@ -113,6 +113,8 @@ public:
     int insertionStyle(int bytePos);
     // Writes the waiting styles of [from, to), for readers that go through Scintilla itself.
     void settleStyles(int from, int to) { m_gate.settle(from, to); }
+    // The style number of each byte of [from, to), waiting ones included, into out.
+    void copyStyles(int from, int to, char *out);
     // Forgets the style waiting for the text typed next.
     void forgetTypedStyle() { m_typed.clear(); }
     // Recolours [start, end); with an empty range, the colour of the text typed next.

@@ -120,6 +120,7 @@ FileLoad::State FileLoad::step()
         }
         if (w.editor.loadRtf(w.markup)) {
             w.state = Done;
+            w.editor.m_wrapNavigation.linesPending();
             return w.state;
         }
         w.buffer.setBuffer(&w.markup);
@@ -147,6 +148,8 @@ FileLoad::State FileLoad::step()
         document.endReplace(true);
         document.loadedPlain(w.loader->encoding(), w.loader->looksBinary(),
                              w.loader->saveChangesFile());
+        // Every line of the new text waits for Scintilla's wrap.
+        w.editor.m_wrapNavigation.linesPending();
     }
     return w.state;
 }

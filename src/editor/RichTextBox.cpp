@@ -8,9 +8,15 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// An insertion this large makes enough lines wait for the wrap to hold a caret key.
+constexpr int kManyWrappedBytes = 1 << 16;
+} // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QsciScintilla(parent)
@@ -18,6 +24,9 @@ RichTextBox::RichTextBox(QWidget *parent)
 {
     sci::setPasteConvertEndings(*this, true);
     AccessibleRichTextBox::install();
+    // Scintilla tells only of changes about to happen (see EditorDocument), so QScintilla's
+    // textChanged never comes: this stands in for it.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
@@ -40,6 +49,14 @@ RichTextBox::RichTextBox(QWidget *parent)
 
     KeyBindings::apply(*this);
     setBackColor(BackColor());
+    // What makes many lines wait for Scintilla's wrap: a style's new definition, a large
+    // insertion (and a load, a width change, below).
+    m_document->styles().setLooksChanged([this] { m_wrapNavigation.linesPending(); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType, const char *, int length) {
+                if ((modificationType & SC_MOD_BEFOREINSERT) && length >= kManyWrappedBytes)
+                    m_wrapNavigation.linesPending();
+            });
 }
 
 // ---- text and positions ---------------------------------------------------------------
@@ -57,6 +74,7 @@ int RichTextBox::textLength() const
 void RichTextBox::setPlainContent(const QString &text)
 {
     m_document->setPlainText(text);
+    m_wrapNavigation.linesPending();
 }
 
 // ---- selection ----------------------------------------------------------------------------
@@ -191,12 +209,19 @@ bool RichTextBox::setRightMargin(int twips)
 void RichTextBox::updateWrapMargin()
 {
     const int wrapPixels = m_rightMarginTwips / twipsPerPixel(logicalDpiX());
-    sci::setRightTextMargin(*this, std::max(0, width() - wrapPixels));
+    const int margin = std::max(0, width() - wrapPixels);
+    if (sci::rightTextMargin(*this) != margin) {
+        sci::setRightTextMargin(*this, margin);
+        m_wrapNavigation.linesPending();
+    }
 }
 
 void RichTextBox::resizeEvent(QResizeEvent *event)
 {
     QsciScintilla::resizeEvent(event);
+    // A new width makes every line wait for the wrap again.
+    if (event->size().width() != event->oldSize().width())
+        m_wrapNavigation.linesPending();
     updateWrapMargin();
 }
 
@@ -237,6 +262,10 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (m_wrapNavigation.keyPress(*event)) {
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool typing = KeyBindings::typesText(*event);
     const bool tab = typing && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);

@@ -3,6 +3,7 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/PendingWrapNavigation.h"
 #include "editor/PieceWork.h"
 #include "editor/SelectionMarkup.h"
 #include "richtext/CharFormat.h"
@@ -120,6 +121,10 @@ public:
     // A Windows-1252 text holding a character that code page lacks is not saved: *error
     // names the character. On failure the old file is untouched.
     bool SaveFile(const QString &path, int type, QString *error = nullptr);
+    // The last file loaded was RTF markup: saving it as plain text drops its formatting.
+    // A successful save of plain text ends that.
+    bool loadedFromMarkup() const { return m_fromMarkup; }
+    void setLoadedFromMarkup(bool fromMarkup) { m_fromMarkup = fromMarkup; }
 
     // Prints the selection, or everything when nothing is selected; each page first filled
     // with the background, or the colours printed on white paper.
@@ -145,7 +150,20 @@ public:
 
     // Goes up with every change to the text: work that runs over several events sees by it
     // whether something else changed the text meanwhile.
+    // The document as bytes with their styles, for a copy kept outside it (recovery): taken
+    // a slice at a time, the change count telling whether the text moved in between.
     quint64 changeCount() const { return m_document->changes(); }
+    int byteLength() const { return m_document->length(); }
+    // Appends the UTF-8 bytes of [from, from + n) and the style of each to bytes and styles.
+    void copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const;
+    // The look of each style number.
+    QList<CharFormat> styleFormats() const;
+    // Replaces the whole content with bytes in the looks that styles (style numbers into
+    // formats, one per byte) name, as a load does: nothing to undo.
+    void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
+    // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
+    // meanwhile.
+    bool wrapPending() const { return m_wrapNavigation.pending(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
@@ -157,6 +175,11 @@ signals:
     void cutRequested();
     void copyRequested();
     void pasteRequested();
+    // The text is about to change (typing, undo, a drop, a paste), told before each change.
+    void edited();
+    // Files dragged from a file manager were dropped on the text: they open as documents.
+    // Sent once the drop has been answered.
+    void filesDropped(const QStringList &paths);
 
 public slots:
     void cut() override { emit cutRequested(); }
@@ -172,6 +195,8 @@ protected:
     // and take other text as SelRTF does; none of them touches the clipboard.
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
     void dropEvent(QDropEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -187,5 +212,8 @@ private:
     // Not const with the widget: reading the looks may write styles that wait.
     const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
+    bool m_fromMarkup = false;
     LineBreakGuard m_lineBreaks{*this};
+    // Caret moves while lines wait for Scintilla's wrap.
+    PendingWrapNavigation m_wrapNavigation{*this};
 };

@@ -2,11 +2,15 @@
 // Drag and drop and middle-click paste keep the characters' looks.
 #include "editor/RichTextBox.h"
 
+#include "editor/SelectionMimeData.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -19,11 +23,56 @@ QByteArray originTag(const RichTextBox *editor)
     return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(editor));
 }
 
+// The local files a drop from a file manager carries; none for text.
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+// A drop of files only copies: answering Move would have the source delete them.
+bool takeFiles(QDropEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
+
+void RichTextBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!takeFiles(event))
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void RichTextBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takeFiles(event))
+        QsciScintilla::dragMoveEvent(event);
+}
 
 QMimeData *RichTextBox::toMimeData(const QByteArray &text, bool rectangular) const
 {
-    QMimeData *data = QsciScintilla::toMimeData(text, rectangular);
+    QMimeData *data = nullptr;
+    if (rectangular) {
+        data = QsciScintilla::toMimeData(text, rectangular);
+    } else {
+        // The text of the selection (the primary selection, a drag): a large one is read
+        // when a program asks for it.
+        const int from = sci::selectionStart(*this), to = sci::selectionEnd(*this);
+        if (text.size() >= SelectionMimeData::kReadWhenAsked && to - from == text.size())
+            data = new SelectionMimeData(*this, from, to);
+        else
+            data = new SelectionMimeData(text);
+    }
     data->setData(kDragOriginType, originTag(this));
     return data;
 }
@@ -46,6 +95,11 @@ void RichTextBox::dropEvent(QDropEvent *event)
     QsciScintilla::dragLeaveEvent(&leave);
 
     const QMimeData *data = event->mimeData();
+    if (takeFiles(event)) {
+        const QStringList paths = localFiles(data);
+        QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
+        return;
+    }
     RichTextBox *origin = dragOrigin(data);
     if (!origin && !data->hasText()) {
         event->ignore();

@@ -5,11 +5,17 @@
 #include "editor/FileLoad.h"
 #include "text/TextFileIo.h"
 
+#include <utility>
+
 bool RichTextBox::LoadFile(const QString &path, QString *error)
 {
+    // Markup that loads says so itself (loadRtf); a failed load leaves the old content and
+    // what it came from.
+    const bool fromMarkup = std::exchange(m_fromMarkup, false);
     FileLoad load(*this, path);
     if (load.run() == FileLoad::Done)
         return true;
+    m_fromMarkup = fromMarkup;
     if (error)
         *error = load.errorString();
     return false;
@@ -29,5 +35,6 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
             *error = reason;
         return false;
     }
+    m_fromMarkup = false;
     return true;
 }

@@ -106,5 +106,6 @@ bool RichTextBox::loadRtf(const QByteArray &bytes)
     });
     // What was read is characters, so the document is saved as UTF-8 from now on.
     m_document->loadedCharacters();
+    m_fromMarkup = true;
     return true;
 }

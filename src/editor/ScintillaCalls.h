@@ -116,6 +116,38 @@ inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
     e.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(caret));
 }
 
+// ---- the view: points, lines on screen and scrolling, none of which wraps lines ----
+inline int anchor(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+}
+inline int positionBefore(const QsciScintillaBase &e, int pos)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, pos));
+}
+inline int linesOnScreen(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+}
+inline int xOffset(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+}
+// The first display line shown, and scrolling to one (kept within the document).
+inline int firstVisibleLine(const QsciScintillaBase &e)
+{
+    return int(e.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+}
+inline void setFirstVisibleLine(const QsciScintillaBase &e, int line)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, long(std::max(0, line)));
+}
+// The caret's x becomes the column that Up and Down keep to.
+inline void chooseCaretX(const QsciScintillaBase &e)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
+}
+
 inline int styleAt(const QsciScintillaBase &e, int pos)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xff;
@@ -269,18 +301,6 @@ inline int currentPos(const Base &e)
 {
     return int(e.SendScintilla(Base::SCI_GETCURRENTPOS));
 }
-inline int anchor(const Base &e)
-{
-    return int(e.SendScintilla(Base::SCI_GETANCHOR));
-}
-inline int firstVisibleLine(const Base &e)
-{
-    return int(e.SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
-}
-inline void setFirstVisibleLine(const Base &e, int line)
-{
-    e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, line);
-}
 inline void goToPos(const Base &e, int pos)
 {
     e.SendScintilla(Base::SCI_GOTOPOS, pos);
@@ -375,6 +395,10 @@ inline int lastShownLine(const Base &e)
 inline void setLeftTextMargin(const Base &e, int left)
 {
     e.SendScintilla(Base::SCI_SETMARGINLEFT, 0, long(left));
+}
+inline int rightTextMargin(const Base &e)
+{
+    return int(e.SendScintilla(Base::SCI_GETMARGINRIGHT));
 }
 inline void setRightTextMargin(const Base &e, int right)
 {

@@ -197,8 +197,14 @@ void StyleGate::styleNeeded(int position)
     if (m_waiting.empty())
         return;
     // Not drawing, after the first screen: Scintilla is about to lay text out up to
-    // position (all the rest when the caret moved into text not yet wrapped).
-    if (m_writeAll == WriteAll::Queued && !m_painting) {
+    // position (all the rest when it wraps every waiting line at once). A scroll or a
+    // resize asks for the lines on screen alone: those are written below, not all the text
+    // before them (Page Up or maximize near the end of 100 MB wrote 80 MB of styles). With
+    // the end on screen the two look alike; the caret keys no longer wrap everything while
+    // lines wait, so the screen is taken.
+    const int afterShown = std::min(sci::lastShownLine(m_editor) + 2, sci::lineCount(m_editor));
+    const bool screenOnly = position <= sci::lineStart(m_editor, afterShown);
+    if (m_writeAll == WriteAll::Queued && !m_painting && !screenOnly) {
         settle(m_waiting.begin()->first, position);
         return;
     }

@@ -65,6 +65,8 @@ void StyleTable::define(int style, const CharFormat &f)
     sci::styleSetBold(m_editor, style, f.bold);
     sci::styleSetItalic(m_editor, style, f.italic);
     sci::styleSetUnderline(m_editor, style, f.underline);
+    if (m_looksChanged)
+        m_looksChanged();
 }
 
 void StyleTable::handOut(int style)
@@ -200,4 +202,6 @@ void StyleTable::setBackground(ColourValue colour)
     for (int style = 0; style < kStyleCount; ++style)
         if (m_allocated[size_t(style)])
             sci::styleSetBack(m_editor, style, long(m_background));
+    if (m_looksChanged)
+        m_looksChanged();
 }

@@ -38,6 +38,8 @@ public:
     const std::vector<CharFormat> &formats() const { return m_formats; }
 
     void setUsageScan(UsageScan scan) { m_scan = std::move(scan); }
+    // Told when a style's definition changes: Scintilla then lays out every line again.
+    void setLooksChanged(std::function<void()> changed) { m_looksChanged = std::move(changed); }
 
     ColourValue background() const { return m_background; }
     // Paints every style's background, so the whole editor takes the colour.
@@ -64,4 +66,5 @@ private:
     QHash<CharFormat, int> m_styleOfKey;
     UsageScan m_scan;
     ColourValue m_background = 0xffffff;
+    std::function<void()> m_looksChanged;
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 void QtMessageBox::show(const QString &text, const QString &title)
 {
@@ -15,4 +17,57 @@ bool QtMessageBox::ask(const QString &text, const QString &title)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+namespace {
+
+QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
+{
+    using B = MessageBox::Button;
+    switch (button) {
+    case B::Save:
+        return box.addButton(QMessageBox::Save);
+    case B::SaveAll:
+        return box.addButton(QMessageBox::SaveAll);
+    case B::Discard:
+        return box.addButton(QMessageBox::Discard);
+    case B::Cancel:
+        return box.addButton(QMessageBox::Cancel);
+    case B::DiscardAll:
+        return box.addButton(QMessageBox::tr("Discard All"), QMessageBox::DestructiveRole);
+    case B::SaveAsPlain:
+        return box.addButton(QMessageBox::tr("Save as plain text"), QMessageBox::AcceptRole);
+    case B::SaveAs:
+        return box.addButton(QMessageBox::tr("Save As..."), QMessageBox::ActionRole);
+    case B::Recover:
+        return box.addButton(QMessageBox::tr("Recover"), QMessageBox::AcceptRole);
+    case B::Later:
+        return box.addButton(QMessageBox::tr("Later"), QMessageBox::RejectRole);
+    case B::Restore:
+        return box.addButton(QMessageBox::tr("Put the old version back"), QMessageBox::AcceptRole);
+    case B::Keep:
+        return box.addButton(QMessageBox::tr("Keep the new version"), QMessageBox::DestructiveRole);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MessageBox::Button QtMessageBox::choose(const QString &text, const QList<Button> &buttons,
+                                        Button defaultButton, const QString &title)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton *> made;
+    for (Button button : buttons)
+        made << addButton(box, button);
+    const qsizetype preferred = buttons.indexOf(defaultButton);
+    if (preferred >= 0)
+        if (auto *push = qobject_cast<QPushButton *>(made.at(preferred)))
+            box.setDefaultButton(push);
+    const qsizetype escape = buttons.indexOf(escapeAnswer(buttons));
+    if (escape >= 0)
+        box.setEscapeButton(made.at(escape));
+    box.exec();
+    const qsizetype pressed = made.indexOf(box.clickedButton());
+    return pressed >= 0 ? buttons.at(pressed) : escapeAnswer(buttons);
 }

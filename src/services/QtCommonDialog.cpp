@@ -64,10 +64,9 @@ QString QtCommonDialog::run(bool save)
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
     usePatterns(dialog.selectedNameFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A name is used as typed: the file need not exist, no extension is added and
-    // replacing a file is not questioned.
+    // A name is used as typed: the file need not exist and no extension is added. Saving
+    // over a file that exists asks first, as every file dialog does.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QString());
     if (dialog.exec() != QDialog::Accepted)
         return QString();

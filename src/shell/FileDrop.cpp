@@ -33,7 +33,9 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
         auto *drag = static_cast<QDragMoveEvent *>(event);
         if (localFiles(drag->mimeData()).isEmpty())
             return false;
-        drag->acceptProposedAction();
+        // Files are only ever copied: a Move would have the source delete them.
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
     }
     case QEvent::Drop: {
@@ -41,7 +43,8 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
         const QStringList paths = localFiles(drop->mimeData());
         if (paths.isEmpty())
             return false;
-        drop->acceptProposedAction();
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
         QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
         return true;
     }

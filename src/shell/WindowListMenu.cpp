@@ -32,7 +32,8 @@ void WindowListMenu::rebuild()
     int number = 0;
     for (QMdiSubWindow *window : windows) {
         ++number;
-        QString caption = window->windowTitle();
+        const auto *document = qobject_cast<frmDocument *>(window->widget());
+        QString caption = document ? document->shownCaption() : window->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         // The first nine get their number as access key.
         const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(caption)

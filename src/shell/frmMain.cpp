@@ -3,10 +3,15 @@
 
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
+#include "documents/CloseQuestions.h"
+#include "documents/DocumentRecovery.h"
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
 #include "documents/PrintCommand.h"
+#include "documents/RecoveryFolder.h"
+#include "documents/RecoveryOffer.h"
+#include "documents/UnfinishedSaves.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
@@ -29,12 +34,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QStyle>
+#include <QThreadPool>
 
 namespace {
 constexpr int kSmallestFirstWidth = 240; // pixels
@@ -73,6 +81,9 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     setUpFindCommands();
     setUpFileDrop();
     addDocumentKeys();
+    setUpRecovery();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::onCommitDataRequest,
+            Qt::DirectConnection);
 }
 
 frmMain::~frmMain()
@@ -175,16 +186,27 @@ frmDocument *frmMain::CreateDocumentWindow()
 {
     m_documentCount = nextDocumentNumber(m_documentCount);
     auto *document = new frmDocument;
-    document->setWindowTitle(QStringLiteral("Document %1").arg(m_documentCount));
+    document->setCaption(QStringLiteral("Document %1").arg(m_documentCount));
+    document->setCloseGuard([this](frmDocument &closing) {
+        return m_closeAnswered || CloseQuestions::mayClose(*this, closing);
+    });
+    // An edit after the frame's question was answered asks again.
+    connect(document->rtfText(), &RichTextBox::edited, this,
+            [this] { m_closeAnswered = false; });
     // The editor's own clipboard paths (its context menu) go through the frame's commands.
     RichTextBox *editor = document->rtfText();
     connect(editor, &RichTextBox::cutRequested, this, &frmMain::mnuEditCut_Click);
     connect(editor, &RichTextBox::copyRequested, this, &frmMain::mnuEditCopy_Click);
     connect(editor, &RichTextBox::pasteRequested, this, &frmMain::mnuEditPaste_Click);
-    connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar, [this, document](const QString &note) {
-        if (ActiveForm() == document)
-            m_sbStatusBar->setNote(note);
-    });
+    connect(editor, &RichTextBox::filesDropped, this, &frmMain::openFiles);
+    connect(document, &frmDocument::statusNoteChanged, m_sbStatusBar,
+            [this, document](const QString &note) {
+                if (ActiveForm() == document)
+                    m_sbStatusBar->setNote(note);
+            });
+
+    if (m_recovery)
+        new DocumentRecovery(*document, *m_recovery, m_documentCount);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
@@ -276,11 +298,48 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_closeAnswered && !CloseQuestions::mayCloseAll(*this, documents())) {
+        event->ignore();
+        return;
+    }
+    m_closeAnswered = true;
+    // Only a close that goes ahead tells of it.
     emit closing();
     m_mdiArea->closeAllSubWindows();
+    m_closeAnswered = false;
     m_placement->save(*this);
     event->accept();
     m_openQueue->clear(); // nothing opens into a closed frame
+}
+
+QList<frmDocument *> frmMain::documents() const
+{
+    QList<frmDocument *> result;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+            result << document;
+    return result;
+}
+
+bool frmMain::commitData(bool allowsInteraction)
+{
+    // Without a question the modified documents stay as they are, their recovery files kept.
+    if (!allowsInteraction) {
+        keepRecoveryNow();
+        return true;
+    }
+    if (!CloseQuestions::mayCloseAll(*this, documents()))
+        return false;
+    m_closeAnswered = true;
+    return true;
+}
+
+void frmMain::onCommitDataRequest(QSessionManager &manager)
+{
+    if (!commitData(manager.allowsInteraction()))
+        manager.cancel();
+    else if (manager.allowsInteraction())
+        manager.release();
 }
 
 void frmMain::setUpFindCommands()
@@ -315,4 +374,54 @@ void frmMain::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void frmMain::setUpRecovery()
+{
+    if (m_services.settings->GetSetting(appTitle(), QStringLiteral("Settings"),
+                                        QStringLiteral("Recovery"),
+                                        QStringLiteral("1")) == QLatin1String("0"))
+        return;
+    auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
+    if (!folder->isUsable()) {
+        reportRecoveryFailure(
+            QStringLiteral("its folder %1 cannot be written").arg(folder->path()));
+        delete folder;
+        return;
+    }
+    m_recovery = folder;
+    connect(folder, &RecoveryFolder::written, this, [this](int, bool ok, const QString &error) {
+        if (!ok)
+            reportRecoveryFailure(error);
+    });
+}
+
+void frmMain::reportRecoveryFailure(const QString &reason)
+{
+    // Once a run: the program goes on without it.
+    if (m_recoveryFailureShown)
+        return;
+    m_recoveryFailureShown = true;
+    m_statusNote->show(QStringLiteral("Unsaved work cannot be kept for recovery: %1").arg(reason));
+}
+
+bool frmMain::keepRecoveryNow()
+{
+    if (!m_recovery)
+        return true;
+    // Background writes first, so none lands after these.
+    QThreadPool::globalInstance()->waitForDone();
+    bool ok = true;
+    for (frmDocument *document : documents())
+        if (auto *keeper =
+                document->findChild<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
+            ok = keeper->writeNow() && ok;
+    return ok;
+}
+
+void frmMain::offerRecovery()
+{
+    UnfinishedSaves::offer(*this);
+    if (m_recovery)
+        RecoveryOffer::offer(*this, *m_recovery);
 }

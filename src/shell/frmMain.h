@@ -15,6 +15,8 @@ class MainToolBar;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class QSessionManager;
+class RecoveryFolder;
 class StatusNote;
 class WindowListMenu;
 class WindowPlacement;
@@ -59,6 +61,20 @@ public:
     FileOpenQueue &openQueue() const { return *m_openQueue; }
     void bringToFront();
 
+    // The open documents, in the order they were made.
+    QList<frmDocument *> documents() const;
+    // The desktop's session is ending: asks about modified documents when the session
+    // manager lets it. False when the user cancelled, which asks to cancel the logout.
+    bool commitData(bool allowsInteraction);
+
+    // The recovery files of modified documents; null when recovery is turned off
+    // ("Recovery" = "0" in the settings) or its folder cannot be used.
+    RecoveryFolder *recovery() const { return m_recovery; }
+    bool keepRecoveryNow() override;
+    // Offers back what a frame that ended without saving left in the recovery folder, and
+    // the old versions of files whose save into the file itself a crash cut off.
+    void offerRecovery();
+
 signals:
     // The frame starts to close (File > Exit or its close control), before any document.
     void closing();
@@ -93,8 +109,9 @@ public slots:
     void mnuHelpAbout_Click();
 
 protected:
-    // The unload handler: every document closes without a question, then the placement
-    // is saved.
+    // The unload handler: one question when documents are modified (Cancel keeps
+    // everything open and the placement unsaved), then every document closes and the
+    // placement is saved.
     void closeEvent(QCloseEvent *event) override;
     // No toolbar context menu: the View menu alone shows and hides the bars.
     QMenu *createPopupMenu() override { return nullptr; }
@@ -111,6 +128,9 @@ private:
     void placeNewWindow(QMdiSubWindow *window);
     void setUpFindCommands();
     void setUpFileDrop();
+    void onCommitDataRequest(QSessionManager &manager);
+    void setUpRecovery();
+    void reportRecoveryFailure(const QString &reason);
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -124,4 +144,9 @@ private:
     StatusNote *m_statusNote = nullptr;
     FileDrop *m_fileDrop = nullptr;
     FileOpenQueue *m_openQueue = nullptr;
+    // The documents' fate is decided (by the frame's or the logout's question) until the
+    // next edit: their windows close without asking again.
+    bool m_closeAnswered = false;
+    RecoveryFolder *m_recovery = nullptr;
+    bool m_recoveryFailureShown = false;
 };

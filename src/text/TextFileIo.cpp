@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextFileIo.h"
 
+#include "text/InPlaceSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,8 +116,10 @@ bool overwrite(QFile &file, const QByteArray &bytes, bool seam, QString *error)
     return true;
 }
 
-// A new file holding bytes, forced to disk, under a name of its own in folder.
-QString writeBackup(const QString &folder, const QString &name, const QByteArray &bytes)
+// A new file holding bytes, forced to disk, under a name of its own in folder. Before its
+// first byte the journal names it (*journal, empty when no journal could be written).
+QString writeBackup(const QString &folder, const QString &name, const QString &target,
+                    const QByteArray &bytes, QString *journal)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
@@ -123,8 +127,13 @@ QString writeBackup(const QString &folder, const QString &name, const QByteArray
     backup.setAutoRemove(false);
     if (!backup.open())
         return QString();
+    QString unused;
+    *journal = InPlaceSave::begin(target, backup.fileName(), &unused);
+    InPlaceSave::step("journal");
     if (backup.write(bytes) != bytes.size() || !backup.flush() || ::fsync(backup.handle()) != 0) {
         backup.remove();
+        InPlaceSave::abandon(*journal, QString());
+        journal->clear();
         return QString();
     }
     return backup.fileName();
@@ -161,24 +170,33 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
         return false;
     }
     const QFileInfo info(target);
-    QString backup = writeBackup(info.absolutePath(), QLatin1Char('.') + info.fileName(), previous);
+    // The journal names the file and its backup before either is written, so a crash part
+    // way leaves the next start a way to put the old bytes back.
+    QString journal;
+    QString backup = writeBackup(info.absolutePath(), QLatin1Char('.') + info.fileName(), target,
+                                 previous, &journal);
     if (backup.isEmpty())
-        backup = writeBackup(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                 QStringLiteral("/tintpad/backups"),
-                             info.fileName(), previous);
+        backup =
+            writeBackup(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                            QStringLiteral("/tintpad/backups"),
+                        info.fileName(), target, previous, &journal);
     if (backup.isEmpty()) {
         *error = QStringLiteral("It has to be written in place, and no backup of it could be made beside it or "
                                 "in the cache folder; it was not changed.");
         return false;
     }
+    // The backup is whole and on disk: from here the file itself changes.
+    InPlaceSave::backedUp(journal);
+    InPlaceSave::step("backup");
     QString reason;
     if (overwrite(file, bytes, true, &reason)) {
-        QFile::remove(backup);
+        InPlaceSave::step("written");
+        InPlaceSave::finish(journal, backup);
         return true;
     }
     QString unused;
     if (overwrite(file, previous, false, &unused)) {
-        QFile::remove(backup);
+        InPlaceSave::abandon(journal, backup);
         *error = reason + QStringLiteral(" The file was put back as it was.");
     } else {
         *error = reason + QStringLiteral(" The file could not be put back as it was; its old text is in \"%1\".")

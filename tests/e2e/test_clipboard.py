@@ -69,10 +69,12 @@ class ClipboardTest(unittest.TestCase):
                 return new if len(new[other]) > 20 else None
             pasted = xsession.wait_until(drawn, what="the pasted letters in the colour of letters")
             # Judged on the pasted line alone: on a loaded machine a busy window may come
-            # and go elsewhere in the frame.
+            # and go elsewhere in the frame, and the title bar changes as it marks the
+            # document modified.
             rows = [y for _, y in pasted[other]]
             top, bottom = min(rows) - 4, max(rows) + 4
-            black = {(x, y) for x, y in pasted[(0, 0, 0)] if top <= y <= bottom}
+            black = {(x, y) for x, y in pasted[(0, 0, 0)]
+                     if top <= y <= bottom and empty.pixel(x, y) == palette.BACKGROUND}
             self.assertEqual(black, set())
 
 

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class DocumentHost;
+
+// Saves into a file itself that a crash interrupted: offered at start, and before such a
+// file is opened.
+namespace UnfinishedSaves {
+// For each unfinished save (of path only, when given): "put the old version back", "keep
+// the new version", or Later (the default of Escape), naming the file and its backup.
+void offer(DocumentHost &host, const QString &path = QString());
+} // namespace UnfinishedSaves

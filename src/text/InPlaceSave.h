@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The journal of saves that write into the file itself (see writeFileSafely): before the
+// first byte is overwritten, a small file in the user's state folder names the file and
+// the backup of its old bytes; once the new bytes are on disk it says so, and the backup
+// and the journal go. A journal still saying "writing" after a crash is an unfinished
+// save: the file may be part new, part old, and its backup holds the old version.
+namespace InPlaceSave {
+
+// $XDG_STATE_HOME/tintpad/saves, else ~/.local/state/tintpad/saves.
+QString journalFolder();
+
+struct Unfinished
+{
+    QString journal;
+    QString target; // the file that was being written
+    QString backup; // its old bytes, whole
+};
+
+// Writes the journal for a save of target whose old bytes are about to go to backup (its
+// name already taken), synced. The journal's path, or empty when it could not be written
+// (*error says why). Until backedUp, a crash leaves the file untouched and the backup in
+// part: the next start removes both without a question.
+QString begin(const QString &target, const QString &backup, QString *error);
+// The backup is whole and synced with its folder: the file itself is written next.
+void backedUp(const QString &journal);
+// The new bytes are on disk: the journal says so, then the backup and the journal go.
+void finish(const QString &journal, const QString &backup);
+// The save did not happen after all (the old bytes are back in the file, or were never
+// touched); an empty backup names none.
+void abandon(const QString &journal, const QString &backup);
+
+// Unfinished saves, of target only when it is given. Journals of saves that finished
+// (a crash between the two last steps) or had not yet touched the file are cleared on the
+// way.
+QList<Unfinished> unfinished(const QString &target = QString());
+// Puts the old bytes back into the file itself (keeping its links, owner and ACL), then
+// clears the journal. False with *error when they could not be.
+bool restore(const Unfinished &save, QString *error);
+// Keeps the file as it is now: the backup and the journal go.
+void keepNew(const Unfinished &save);
+
+// Test seam: called with "journal", "backup", "written" and "done" as a save reaches each
+// step, so
+// a test can end the process at each of them.
+using StepHook = void (*)(const char *step);
+void setStepHookForTesting(StepHook hook);
+void step(const char *name);
+
+} // namespace InPlaceSave

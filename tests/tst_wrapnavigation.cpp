@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Caret keys while Scintilla still wraps lines in idle time: they answer without laying
+// out the waiting lines, and each move the editor makes itself lands where Scintilla's own
+// command puts the caret on a wrapped document.
+#include "TestFiles.h"
+#include "editor/PendingWrapNavigation.h"
+#include "editor/RichTextBox.h"
+#include "editor/ScintillaCalls.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using B = QsciScintillaBase;
+
+// Lines of many lengths (empty, short, several rows long), with letters beyond ASCII.
+QString wrappedText()
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i) {
+        QString line;
+        const int words = (i * 37) % 61;
+        for (int w = 0; w < words; ++w)
+            line += (w % 7 == 3 ? QStringLiteral("caf\u00e9 ")
+                                : QStringLiteral("word%1 ").arg(w * i % 97));
+        if (i % 11 == 5)
+            line.clear();
+        lines << line;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// A shown editor small enough that most lines wrap, laid out to the end.
+void showWrapped(RichTextBox &editor, const QString &text)
+{
+    editor.resize(420, 300);
+    editor.setRightMargin(editor.widthTwips()); // wrapped at the editor's width
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainContent(text);
+    // Scintilla's own caret command wraps every waiting line first.
+    editor.SendScintilla(B::SCI_DOCUMENTEND);
+    editor.SendScintilla(B::SCI_DOCUMENTSTART);
+    QCoreApplication::processEvents();
+}
+
+struct State
+{
+    int anchor, caret, top;
+    bool operator==(const State &) const = default;
+};
+
+State stateOf(const RichTextBox &editor)
+{
+    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor)};
+}
+
+// A move both ways: Scintilla's command, and the editor's own.
+struct Move
+{
+    int command;
+    std::function<void(PendingWrapNavigation &)> own;
+};
+
+const QMap<QString, Move> &moves()
+{
+    using N = PendingWrapNavigation;
+    static const QMap<QString, Move> all = {
+        {"Up", {B::SCI_LINEUP, [](N &n) { n.lineUpDown(-1, false); }}},
+        {"Down", {B::SCI_LINEDOWN, [](N &n) { n.lineUpDown(1, false); }}},
+        {"Shift+Up", {B::SCI_LINEUPEXTEND, [](N &n) { n.lineUpDown(-1, true); }}},
+        {"Shift+Down", {B::SCI_LINEDOWNEXTEND, [](N &n) { n.lineUpDown(1, true); }}},
+        {"PageUp", {B::SCI_PAGEUP, [](N &n) { n.page(-1, false); }}},
+        {"PageDown", {B::SCI_PAGEDOWN, [](N &n) { n.page(1, false); }}},
+        {"Shift+PageUp", {B::SCI_PAGEUPEXTEND, [](N &n) { n.page(-1, true); }}},
+        {"Shift+PageDown", {B::SCI_PAGEDOWNEXTEND, [](N &n) { n.page(1, true); }}},
+        {"Ctrl+Home", {B::SCI_DOCUMENTSTART, [](N &n) { n.documentEdge(-1, false); }}},
+        {"Ctrl+End", {B::SCI_DOCUMENTEND, [](N &n) { n.documentEdge(1, false); }}},
+        {"Shift+Ctrl+Home", {B::SCI_DOCUMENTSTARTEXTEND, [](N &n) { n.documentEdge(-1, true); }}},
+        {"Shift+Ctrl+End", {B::SCI_DOCUMENTENDEXTEND, [](N &n) { n.documentEdge(1, true); }}},
+        {"Left", {B::SCI_CHARLEFT, [](N &n) { n.charLeftRight(-1, false); }}},
+        {"Right", {B::SCI_CHARRIGHT, [](N &n) { n.charLeftRight(1, false); }}},
+        {"Shift+Left", {B::SCI_CHARLEFTEXTEND, [](N &n) { n.charLeftRight(-1, true); }}},
+        {"Shift+Right", {B::SCI_CHARRIGHTEXTEND, [](N &n) { n.charLeftRight(1, true); }}},
+        {"Home", {B::SCI_HOMEDISPLAY, [](N &n) { n.displayLineEdge(-1, false); }}},
+        {"End", {B::SCI_LINEENDDISPLAY, [](N &n) { n.displayLineEdge(1, false); }}},
+        {"Shift+Home", {B::SCI_HOMEDISPLAYEXTEND, [](N &n) { n.displayLineEdge(-1, true); }}},
+        {"Shift+End", {B::SCI_LINEENDDISPLAYEXTEND, [](N &n) { n.displayLineEdge(1, true); }}},
+    };
+    return all;
+}
+
+// The byte at fraction of line's text, moved out of a character it would split.
+int placeIn(const RichTextBox &editor, int line, double fraction)
+{
+    const int start = sci::lineStart(editor, line), end = sci::lineEnd(editor, line);
+    const int at = start + int((end - start) * fraction);
+    return int(editor.SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
+}
+
+} // namespace
+
+class WrapNavigationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ownMovesMatchScintillas_data();
+    void ownMovesMatchScintillas();
+    void keysAnswerWhileLinesWait_data();
+    void keysAnswerWhileLinesWait();
+    void textWithoutAKeyIsTypedWhileLinesWait();
+    void pageKeysWriteOnlyTheColoursShown();
+};
+
+void WrapNavigationTest::ownMovesMatchScintillas_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("selectBack"); // bytes selected before the caret at the start
+    QTest::addColumn<QStringList>("keys");
+    const auto keys = [](const char *list) { return QString::fromLatin1(list).split(' '); };
+    QTest::newRow("Down keeps its column through short and empty lines")
+        << 3 << 0.9 << 0 << keys("Down Down Down Down Down Down Down Down");
+    QTest::newRow("Up through the rows of wrapped lines")
+        << 40 << 0.7 << 0 << keys("Up Up Up Up Up Up Up Up Up Up");
+    QTest::newRow("Up on the first row, Down on the last")
+        << 0 << 0.2 << 0 << keys("Up Ctrl+End Down");
+    QTest::newRow("Shift extends up and down, then a plain move collapses")
+        << 20 << 0.5 << 0 << keys("Shift+Down Shift+Down Shift+Up Shift+Down Down");
+    QTest::newRow("Page keys by the lines on screen")
+        << 10 << 0.3 << 0 << keys("PageDown PageDown Down PageUp PageUp PageUp");
+    QTest::newRow("Shift and the page keys")
+        << 30 << 0.6 << 0 << keys("Shift+PageDown Shift+PageDown Shift+PageUp");
+    QTest::newRow("Page Down near the end, Page Up near the start")
+        << 115 << 0.5 << 0 << keys("PageDown PageDown Ctrl+Home Down PageUp");
+    QTest::newRow("Ctrl+End and Ctrl+Home") << 50 << 0.5 << 0 << keys("Ctrl+End Up Ctrl+Home Down");
+    QTest::newRow("Shift+Ctrl+End and Shift+Ctrl+Home from the middle")
+        << 60 << 0.4 << 0 << keys("Shift+Ctrl+End Shift+Ctrl+Home Shift+Down");
+    QTest::newRow("Left and Right across a line break")
+        << 12 << 0.0 << 0 << keys("Left Left Right Right Right Shift+Left Shift+Left Down");
+    QTest::newRow("Left and Right over letters beyond ASCII")
+        << 3 << 0.06 << 0 << keys("Right Right Right Right Right Left Left Left Shift+Right");
+    QTest::newRow("Left and Right collapse a selection")
+        << 25 << 0.5 << 9 << keys("Left Shift+Right Right");
+    QTest::newRow("Home and End of wrapped rows")
+        << 40 << 0.3 << 0 << keys("End Home Down End End Up Home Shift+End Shift+Home");
+    QTest::newRow("a plain Down from a selection moves from the caret")
+        << 45 << 0.5 << 20 << keys("Down Up");
+}
+
+void WrapNavigationTest::ownMovesMatchScintillas()
+{
+    QFETCH(int, line);
+    QFETCH(double, fraction);
+    QFETCH(int, selectBack);
+    QFETCH(QStringList, keys);
+    RichTextBox editor;
+    showWrapped(editor, wrappedText());
+    const int caret = placeIn(editor, line, fraction);
+    const int anchor = int(editor.SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
+    const auto start = [&] {
+        editor.SendScintilla(B::SCI_SETSEL, anchor, long(caret));
+        editor.SendScintilla(B::SCI_CHOOSECARETX);
+        sci::setFirstVisibleLine(
+            editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
+    };
+    start();
+    std::vector<State> scintillas;
+    for (const QString &key : keys) {
+        editor.SendScintilla(moves()[key].command);
+        scintillas.push_back(stateOf(editor));
+    }
+    start();
+    PendingWrapNavigation own(editor);
+    for (size_t i = 0; i < size_t(keys.size()); ++i) {
+        moves()[keys[int(i)]].own(own);
+        const State s = stateOf(editor), expected = scintillas[i];
+        QVERIFY2(
+            s == expected,
+            qPrintable(
+                QStringLiteral("after %1 (key %2): anchor %3 caret %4 top %5, Scintilla's %6 %7 %8")
+                    .arg(keys.mid(0, int(i) + 1).join(' '))
+                    .arg(i + 1)
+                    .arg(s.anchor)
+                    .arg(s.caret)
+                    .arg(s.top)
+                    .arg(expected.anchor)
+                    .arg(expected.caret)
+                    .arg(expected.top)));
+    }
+}
+
+void WrapNavigationTest::keysAnswerWhileLinesWait_data()
+{
+    QTest::addColumn<bool>("resized"); // the width changed once all was laid out
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("anchorLine"); // -1: the last line
+    QTest::addColumn<int>("caretLine");
+    const QKeyCombination ctrlEnd = Qt::ControlModifier | Qt::Key_End;
+    const QKeyCombination ctrlHome = Qt::ControlModifier | Qt::Key_Home;
+    const QKeyCombination shiftCtrlEnd = Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_End;
+    QTest::newRow("Ctrl+End after Open") << false << QList<QKeyCombination>{ctrlEnd} << -1 << -1;
+    QTest::newRow("Ctrl+End, Up, Ctrl+Home after Open")
+        << false << QList<QKeyCombination>{ctrlEnd, Qt::Key_Up, ctrlHome} << 0 << 0;
+    QTest::newRow("Shift+Ctrl+End after Open")
+        << false << QList<QKeyCombination>{shiftCtrlEnd} << 0 << -1;
+    QTest::newRow("Down three times after Open")
+        << false << QList<QKeyCombination>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3 << 3;
+    QTest::newRow("Up at the end after a width change")
+        << true << QList<QKeyCombination>{Qt::Key_Up, Qt::Key_Up} << -1 << -1;
+    QTest::newRow("Left, Home and Shift+End at the end after a width change")
+        << true
+        << QList<QKeyCombination>{Qt::Key_Left, Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End} << -1
+        << -1;
+}
+
+// A user's keys right after the first screen: the caret moves at once, and a line neither
+// on screen nor reached by the idle wrap still waits (Scintilla's own commands would have
+// laid out every line first).
+void WrapNavigationTest::keysAnswerWhileLinesWait()
+{
+    QFETCH(bool, resized);
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, anchorLine);
+    QFETCH(int, caretLine);
+    // A few short lines, then many that each wrap into two or three rows.
+    QString text;
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("short line %1\r\n").arg(i);
+    const QString longLine = QStringLiteral("word ").repeated(40);
+    for (int i = 0; i < 40000; ++i)
+        text += longLine + QString::number(i) + QStringLiteral("\r\n");
+    text += longLine;
+    RichTextBox editor;
+    editor.resize(1000, 600);
+    editor.setRightMargin(editor.widthTwips());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QVERIFY(testfiles::writeFile(path, text.toUtf8()));
+    QVERIFY(editor.LoadFile(path));
+    const int last = sci::lineCount(editor) - 1;
+    if (resized) {
+        // Laid out to the end and shown there, then narrower: every line waits again.
+        editor.SendScintilla(B::SCI_DOCUMENTEND);
+        QCoreApplication::processEvents();
+        editor.resize(450, 600);
+    }
+    QCoreApplication::processEvents(); // the first screen
+    const int middle = last / 2;
+    // The rows Scintilla counts for a line now (SCI_WRAPCOUNT would lay it out).
+    const auto rowsOf = [&](int line) {
+        return int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
+                   editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
+    };
+    const int rowsBefore = rowsOf(middle);
+    QVERIFY(editor.wrapPending());
+
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+
+    const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
+    QCOMPARE(sci::lineFromByte(editor, sci::anchor(editor)), lineOf(anchorLine));
+    QCOMPARE(sci::lineFromByte(editor, sci::currentPos(editor)), lineOf(caretLine));
+    QCOMPARE(rowsOf(middle), rowsBefore);
+    // The line did wait: once wrapped it has another number of rows.
+    editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
+    QVERIFY(rowsOf(middle) != rowsBefore);
+}
+
+// Text that comes without a key (as from an input method) is typing, not a caret command,
+// also while lines wait.
+void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
+{
+    RichTextBox editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainContent(QStringLiteral("text\r\n").repeated(100));
+    QVERIFY(editor.wrapPending());
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&editor, &release);
+    QVERIFY(editor.Text().startsWith(QStringLiteral("xtext")));
+}
+
+// Colours that wait after Open are written a slice at a time from the top; a Page key near
+// the end writes those of the lines it shows, not all the text before them.
+void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
+{
+    const QString line = QStringLiteral("word; other(words) ").repeated(6);
+    QString text;
+    for (int i = 0; i < 60000; ++i)
+        text += line + QStringLiteral("\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QVERIFY(testfiles::writeFile(path, text.toUtf8()));
+    RichTextBox editor;
+    editor.resize(800, 600);
+    editor.setRightMargin(editor.widthTwips());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.LoadFile(path));
+    std::array<ColourValue, 256> colours{};
+    colours[';'] = 0x0000ff;
+    editor.recolourByByte(colours);
+    QCoreApplication::processEvents(); // the first screen
+    const int semicolon = sci::lineStart(editor, sci::lineCount(editor) / 2) + 4;
+    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
+    const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
+    QVERIFY(!written());
+
+    for (const QKeyCombination key :
+         {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_PageUp),
+          QKeyCombination(Qt::Key_PageUp)})
+        QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    QVERIFY(!written());
+    // Nor a larger window with the end on screen.
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    editor.resize(1000, 700);
+    QVERIFY(!written());
+    QTest::keyClick(&editor, Qt::Key_PageUp);
+    // The lines now shown have their colours.
+    const int shown = sci::lineStart(editor, sci::firstShownLine(editor) + 1) + 4;
+    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
+    QVERIFY(sci::styleAt(editor, shown) != 0);
+    // The middle still gets its colour when it is read.
+    QCOMPARE(editor.colourAt(semicolon), ColourValue(0x0000ff)); // ASCII: bytes are characters
+}
+
+QTEST_MAIN(WrapNavigationTest)
+#include "tst_wrapnavigation.moc"
