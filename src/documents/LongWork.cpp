@@ -178,7 +178,7 @@ void LongWork::turn()
 
 void LongWork::showProgress()
 {
-    if (!m_dialog && m_clock.elapsed() >= kShowAfterMilliseconds && m_editor) {
+    if (!m_dialog && m_clock.elapsed() >= m_progressAfter && m_editor) {
         m_dialog = new QProgressDialog(m_label, tr("Cancel"), 0, kSteps, m_editor->window());
         m_dialog->setWindowTitle(appTitle());
         m_dialog->setAutoClose(false);

@@ -43,8 +43,9 @@ public:
     bool isRunning() const { return m_running; }
     // For the step: how far the work has got, in any unit.
     void setProgress(qint64 done, qint64 total);
-    // The progress window, once it shows.
+    // The progress window, once it shows; when it shows, from the start (a second by default).
     QProgressDialog *progressWindow() const { return m_dialog; }
+    void setProgressAfter(int milliseconds) { m_progressAfter = milliseconds; }
     // The work running on editor, if any.
     static LongWork *runningOn(const RichTextBox *editor);
     // Runs command once no work runs on editor: at once, or when the running work is done
@@ -81,5 +82,6 @@ private:
     quint64 m_changesSeen = 0;
     qint64 m_done = 0;
     qint64 m_total = 0;
+    int m_progressAfter = kShowAfterMilliseconds;
     QPointer<QProgressDialog> m_dialog;
 };
