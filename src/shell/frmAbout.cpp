@@ -84,6 +84,7 @@ bool frmAbout::event(QEvent *event)
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::Show) {
         m_centring = true;
+        m_frameSeen = QSize();
         m_shown.start();
         centreOnOwner();
         // The window manager tells the frame without an event to the box: look again a
@@ -116,7 +117,11 @@ void frmAbout::centreOnOwner()
     QRect outer = frameGeometry();
     QPoint inset; // from the outer corner to the inside's, while the frame is unknown
     if (outer.size() != size()) {
-        m_centring = false; // the frame is known: this is the last time
+        // The frame is known; a window manager may still settle it once more, so the box
+        // is done when the same frame is seen twice.
+        if (outer.size() == m_frameSeen)
+            m_centring = false;
+        m_frameSeen = outer.size();
     } else {
         // Until then the frame is taken to be like the owner's, from the same window manager.
         inset = owner->geometry().topLeft() - ownerOuter.topLeft();

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QSize>
 
 class QLabel;
 
@@ -40,6 +41,7 @@ private:
     QLabel *m_lblDescription;
     QLabel *m_lblDisclaimer;
     bool m_centring = false;
+    QSize m_frameSeen; // the outer size last seen once the frame was known
     int m_frameTimer = 0;
     QElapsedTimer m_shown;
 };
