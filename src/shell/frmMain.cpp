@@ -419,6 +419,11 @@ bool frmMain::keepRecoveryNow()
     return ok;
 }
 
+void frmMain::captionTaken(const QString &caption)
+{
+    m_documentCount = std::max(m_documentCount, documentNumberOf(caption));
+}
+
 void frmMain::offerRecovery()
 {
     UnfinishedSaves::offer(*this);
