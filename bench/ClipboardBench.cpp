@@ -15,6 +15,7 @@
 #include "BenchCases.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"
+#include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/QtShellServices.h"
@@ -61,15 +62,15 @@ bool resetPeak()
 // What one key cost, seen from the event loop.
 struct KeyCost
 {
-    double own = 0;                            // until the key's press event returned
+    double own = 0;                            // until the key's work was over
     double longestStall = 0;                   // the longest gap between ticks of a 1 ms timer
     double stallEndedAt = 0;                   // seconds after the press
     double busyCursorAt = -1, progressAt = -1; // seconds after the press, -1 if never seen
     qint64 peakGrowth = 0;                     // bytes: VmHWM during the key less VmRSS before it
 };
 
-// Sends a key to widget from inside the event loop and watches the loop until the key is
-// handled and 300 ms more have passed.
+// Sends a key to widget from inside the event loop and watches the loop until the key's
+// work is over (the long work it started included) and 300 ms more have passed.
 KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     for (int i = 0; i < 5; ++i)
@@ -96,14 +97,23 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
         last = t;
     });
     ticks.start();
+    bool pressed = false;
+    const auto over = [&] {
+        if (pressed && done == 0 && !LongWork::runningOn(qobject_cast<RichTextBox *>(widget))) {
+            done = now();
+            cost.own = done - start;
+        }
+    };
     QTimer::singleShot(20, [&] {
         start = last = now();
         QTest::keyClick(widget, key, modifiers);
-        done = now();
-        cost.own = done - start;
+        pressed = true;
+        over();
     });
-    while (done == 0 || now() - done < 0.3)
+    while (done == 0 || now() - done < 0.3) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        over();
+    }
     ticks.stop();
     const qint64 peak = statusValue("VmHWM:");
     cost.peakGrowth =

@@ -4,7 +4,13 @@
 // of its ticks comes. Also Replace All over the same script. Prints the numbers; a
 // measurement, not a test.
 //   tintpad_find_bench [MB] (default 100)
+//   tintpad_find_bench --replace-all [LINES] (default 459348): a script with one match on
+//       every line (about 20 MB); Find through it, Replace All of every match, Ctrl+Z, and
+//       inserting the replaced text in one piece and colouring it as Open does, each in the
+//       shown frame until idle
 #include "ScriptGenerator.h"
+#include "ShownOpen.h"
+#include "Stats.h"
 
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
@@ -17,6 +23,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -27,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -67,12 +76,127 @@ struct Lateness
     }
 };
 
+// A script of count lines, each starting with the word replaced.
+QByteArray scriptWithAMatchPerLine(int count)
+{
+    const QByteArray generated = generateScript(qsizetype(count) * 40);
+    QByteArray script;
+    script.reserve(generated.size() + qsizetype(count) * 12);
+    qsizetype at = 0;
+    for (int line = 0; line < count; ++line) {
+        qsizetype end = generated.indexOf("\r\n", at);
+        if (end < 0)
+            at = 0, end = generated.indexOf("\r\n", 0);
+        script += "zebraword ";
+        script += QByteArrayView(generated).sliced(at, end + 2 - at);
+        at = end + 2;
+    }
+    return script;
+}
+
+QByteArray digest(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+}
+
+int replaceAllRows(int count)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.cs"));
+    {
+        const QByteArray script = scriptWithAMatchPerLine(count);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+            return 1;
+        std::printf("script: %d lines, %.1f MB, one \"zebraword\" on each\n", count, double(script.size()) / 1e6);
+    }
+    frmMain frame(qtShellServices);
+    frame.resize(1000, 750);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 1;
+    frmDocument *document = frame.CreateDocumentWindow();
+    RichTextBox *editor = document->rtfText();
+    if (!editor->LoadFile(path))
+        return 1;
+    document->LoadCs();
+    double unused = 0;
+    runUntilIdle(&unused);
+    const QByteArray original = digest(editor->Text());
+    FindCommands &commands = frame.findCommands();
+
+    // Runs what start begins, the way the user sees it: until the search has ended and then
+    // until the program is idle. Seconds, and the longest stall of the event loop.
+    struct Timed
+    {
+        double finished = 0, idle = 0, stall = 0;
+    };
+    const auto timed = [&](const std::function<void()> &start, bool search) {
+        Timed t;
+        QSignalSpy spy(&commands, &FindCommands::searchFinished);
+        Lateness lateness;
+        lateness.start();
+        const double begin = now();
+        start();
+        if (search && spy.isEmpty() && !spy.wait(900000))
+            std::printf("no end\n");
+        t.finished = now() - begin;
+        lateness.timer.stop();
+        t.stall = lateness.gaps.empty() ? 0 : double(*std::max_element(lateness.gaps.begin(), lateness.gaps.end())) / 1e6;
+        t.idle = runUntilIdle(&t.stall) - begin;
+        return t;
+    };
+    const auto row = [](const char *what, const Timed &t) {
+        std::printf("%-44s ended %8.3f s  until idle %8.3f s  longest stall %6.3f s\n", what, t.finished, t.idle,
+                    t.stall);
+    };
+
+    commands.Find();
+    frmFind *dialog = commands.dialog();
+    dialog->chkMatchCase()->setChecked(true);
+    dialog->txtFind()->setText(QStringLiteral("nowhere"));
+    editor->setSelStart(0);
+    const Timed find = timed([&] { QTest::mouseClick(dialog->cmdFindNext(), Qt::LeftButton); }, true);
+    row("Find Next through all of it (not there)", find);
+
+    commands.Replace();
+    dialog->txtFind()->setText(QStringLiteral("zebraword"));
+    dialog->txtReplace()->setText(QStringLiteral("zebra(word)"));
+    SearchOutcome outcome;
+    QObject::connect(&commands, &FindCommands::searchFinished, &frame,
+                     [&](const SearchOutcome &o) { outcome = o; });
+    const Timed all = timed([&] { QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton); }, true);
+    row("Replace All", all);
+    std::printf("replaced %d of %d\n", outcome.replaced, count);
+    const QString replaced = editor->Text();
+    dialog->hide();
+
+    editor->setFocus();
+    const Timed undo = timed([&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }, false);
+    row("Ctrl+Z", undo);
+    std::printf("the original text back: %s\n", digest(editor->Text()) == original ? "yes" : "NO");
+
+    const Timed insert = timed(
+        [&] {
+            editor->setSelStart(0);
+            editor->setSelLength(editor->textLength());
+            editor->setSelText(replaced);
+            document->LoadCs();
+        },
+        false);
+    row("inserting the replaced text, coloured by class", insert);
+
+    const double allowed = 2 * find.idle + insert.idle;
+    std::printf("%-13s Replace All until idle %.3f s <= 2 x Find + insert = %.3f s\n",
+                all.idle <= allowed ? "[met]" : "[not met]", all.idle, allowed);
+    return outcome.replaced == count ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     QStringList lines;
     ColourTableError error;
     if (!readColourTableLines(QStringLiteral(TINTPAD_BENCH_COLOURS), &lines, &error)) {
@@ -80,6 +204,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     GetColors::fillFrom(lines);
+    if (argc > 1 && QByteArrayView(argv[1]) == "--replace-all")
+        return replaceAllRows(argc > 2 ? std::max(1, atoi(argv[2])) : 459348);
+    const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.cs"));

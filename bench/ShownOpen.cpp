@@ -65,9 +65,8 @@ private:
     QObject m_context;
 };
 
-// Runs the event loop until the process has used under 2% of a core for half a second;
-// returns the time its last busy stretch ended. Meanwhile a 10 ms timer keeps the longest
-// lateness it saw.
+} // namespace
+
 double runUntilIdle(double *longestStall)
 {
     QTimer lateness;
@@ -97,6 +96,8 @@ double runUntilIdle(double *longestStall)
     loop.exec();
     return lastBusy;
 }
+
+namespace {
 
 void typeKeys(QWidget *editor, int count, std::vector<double> *own, std::vector<double> *untilIdle)
 {

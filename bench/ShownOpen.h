@@ -24,6 +24,11 @@ struct ShownOpen
     double middleKeyMedian = 0, middleKeyP99 = 0; // once idle, until the screen is drawn
     double peakBytes = 0; // VmHWM from just before the open until idle
 };
+// Runs the event loop until the process has used under 2% of a core for half a second;
+// returns the time (now()) its last busy stretch ended. Meanwhile a 10 ms timer keeps the
+// longest lateness it saw.
+double runUntilIdle(double *longestStall);
+
 // withoutAccessible: QScintilla's accessible object for the editor is dropped first.
 // withKeys: keys are typed too (one huge line takes seconds a key; left out for it).
 ShownOpen timeShownOpen(const QString &path, bool withoutAccessible = false, bool withKeys = true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/DocumentHost.h"
+#include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "services/Clipboard.h"
 #include "services/CommonDialog.h"
@@ -11,6 +12,8 @@
 #include "services/SettingsStore.h"
 #include "services/ShellServices.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QPrinter>
 #include <QStringList>
@@ -255,3 +258,13 @@ struct Fakes
         };
     }
 };
+
+// Lets the event loop run until no long work runs on editor (a command's pieces); false
+// if some still did after a minute.
+inline bool waitForLongWork(const RichTextBox *editor)
+{
+    QDeadlineTimer deadline(60000);
+    while (LongWork::runningOn(editor) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !LongWork::runningOn(editor);
+}

@@ -75,6 +75,8 @@ QString TestBadInputsClipboard::pasteOverSelection(const QString &text)
     editor->setSelLength(3);
     m_host->clipboard().SetText(text);
     EditCommands::Paste(*m_host);
+    if (!waitForLongWork(editor))
+        return QStringLiteral("<the paste did not end>");
     const QString all = editor->Text();
     if (!all.startsWith(kBefore) || !all.endsWith(kAfter) || all.size() < kBefore.size() + kAfter.size())
         return QStringLiteral("<the text around the selection changed>");

@@ -7,7 +7,7 @@
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
 #include "documents/FindCommands.h"
-#include "documents/SearchRun.h"
+#include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "documents/frmFind.h"
 #include "editor/LineJump.h"
@@ -315,6 +315,146 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QVERIFY(!editor->formatAt(i).bold);
         checkClassColours(*editor);
+    }
+
+    // Replace All of thousands of matches as a user does it: Ctrl+H, the words typed, the
+    // button clicked, then Ctrl+Z. The text comes out as replacing each match in turn
+    // would make it, every new character in its class colour, with a handful of edits to
+    // the editor instead of one (and its colouring) per match; one Ctrl+Z gives back the
+    // text and the looks it had.
+    void replaceAllOfManyMatches_data()
+    {
+        QTest::addColumn<QString>("line"); // %1 is the line's number
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("lines");
+
+        QTest::newRow("a match on every line") << "zebraword %1 = (count + 1);" << "zebraword" << "zebra(word)"
+                                               << true << 20000;
+        QTest::newRow("several a line, any case") << "a;B %1 A;b a;b" << "a;b" << "{x}" << false << 8000;
+        QTest::newRow("beyond ASCII around and in") << QStringLiteral("größe %1 € \U0001F600 é;é") << QStringLiteral("é;")
+                                                    << QStringLiteral("ü\U0001F600=") << true << 8000;
+        QTest::newRow("across line breaks") << "end %1;" << ";\r\ne" << "!\r\n$e" << true << 8000;
+        QTest::newRow("the new text holds the pattern") << "aXa %1" << "a" << "aa" << true << 8000;
+        QTest::newRow("with nothing") << "x = (y); %1" << " " << "" << true << 8000;
+    }
+
+    void replaceAllOfManyMatches()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, what);
+        QFETCH(QString, with);
+        QFETCH(bool, matchCase);
+        QFETCH(int, lines);
+
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += line.arg(i) + QStringLiteral("\r\n");
+        QString expected = text;
+        expected.replace(what, with, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        const int matches = int(text.count(what, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+        QVERIFY(matches >= lines - 1);
+
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        RichTextBox *editor = openText(text);
+        // A stretch in other looks, so that undo has more than the class colours to bring back.
+        editor->setSelStart(3);
+        editor->setSelLength(int(text.size()) / 3);
+        FormatRuns looks = editor->runs(3, 3 + int(text.size()) / 3);
+        for (FormatRun &run : looks)
+            run.format.bold = false, run.format.colour = 0x123456;
+        editor->insertRuns(looks);
+        const FormatRuns before = editor->runs(0, int(text.size()));
+        editor->setSelStart(0);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+
+        QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+        frmFind *dialog = m_frame->findCommands().dialog();
+        QVERIFY(dialog->isVisible() && dialog->isReplaceMode());
+        dialog->txtFind()->clear();
+        dialog->txtFind()->insert(what); // a line break cannot be typed into the field
+        dialog->txtReplace()->clear();
+        dialog->txtReplace()->insert(with);
+        if (dialog->chkMatchCase()->isChecked() != matchCase)
+            QTest::mouseClick(dialog->chkMatchCase(), Qt::LeftButton);
+        const quint64 changes = editor->changeCount();
+        const SearchOutcome outcome =
+            runAndWait([&] { QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton); });
+        QCOMPARE(outcome.replaced, matches);
+        QVERIFY(!outcome.cancelled);
+        QCOMPARE(editor->Text(), expected);
+        // A removal and an insertion for each piece of the text, a piece being 4096
+        // positions at the least, however slow the machine.
+        const quint64 edits = editor->changeCount() - changes;
+        QVERIFY2(edits <= 2 * quint64(text.size() / 4096 + 1) && edits < quint64(matches),
+                 qPrintable(QString::number(edits)));
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // The last new text is selected.
+        QCOMPARE(editor->SelText(), with.isEmpty() ? QString() : with);
+
+        // Every new character in its class colour.
+        const QString replaced = editor->Text();
+        for (int at = with.isEmpty() ? -1 : int(replaced.indexOf(with)); at >= 0;
+             at = int(replaced.indexOf(with, at + int(with.size())))) {
+            for (int i = 0; i < int(with.size()); ++i)
+                if (!with.at(i).isLowSurrogate()) // no position of its own
+                    QVERIFY2(editor->colourAt(at + i) == classColour(with.at(i)),
+                             qPrintable(QStringLiteral("character %1 of the new text at %2").arg(i).arg(at)));
+        }
+
+        dialog->hide();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->Text(), text);
+        const FormatRuns after = editor->runs(0, int(text.size()));
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QVERIFY2(after[i].text == before[i].text && after[i].format == before[i].format,
+                     qPrintable(QStringLiteral("run %1").arg(i)));
+    }
+
+    // Text in more colours than the editor has styles (each letter its own colour): the
+    // letters between the matches keep theirs, the new text takes its classes'.
+    void replaceAllAmongMoreColoursThanStyles()
+    {
+        constexpr int kLetters = 1200;
+        RichTextBox *editor = openText(QString());
+        FormatRuns runs;
+        QString text;
+        for (int i = 0; i < kLetters; ++i) {
+            FormatRun run;
+            run.text = i % 7 == 3 ? QStringLiteral("x") : QStringLiteral("m");
+            run.format.colour = ColourValue((quint32(i) * 0x9E3779u) & 0xfefefeu);
+            runs.append(run);
+            text += run.text;
+        }
+        editor->insertRuns(runs);
+        QCOMPARE(editor->Text(), text);
+        setRequest(QStringLiteral("x"), QStringLiteral("(y"), true, false, true, true);
+        const SearchOutcome outcome = runAndWait([this] { m_frame->findCommands().replaceAll(); });
+        QCOMPARE(outcome.replaced, int(text.count(QLatin1Char('x'))));
+        QString expected = text;
+        expected.replace(QStringLiteral("x"), QStringLiteral("(y"));
+        QCOMPARE(editor->Text(), expected);
+        for (int i = 0, at = 0; i < kLetters; ++i) {
+            if (runs[i].text == QLatin1String("x")) {
+                QCOMPARE(editor->colourAt(at), classColour(QLatin1Char('(')));
+                QCOMPARE(editor->colourAt(at + 1), classColour(QLatin1Char('y')));
+                at += 2;
+            } else {
+                QVERIFY2(editor->colourAt(at) == runs[i].format.colour, qPrintable(QString::number(i)));
+                ++at;
+            }
+        }
+        editor->undo();
+        QCOMPARE(editor->Text(), text);
     }
 
     void escStopsALongSearch_data()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copy, Cut and Paste of text larger than the pieces the editor works in: the markup comes
 // out and goes back whole, in every colour, as one step to undo; progress runs on to its
-// end; the pointer is busy during each command and itself again after it, whatever the
-// clipboard held; and the desktop clipboard holds a huge text once.
+// end; a command stopped half way leaves the clipboard and the text as they were; the
+// pointer is busy during each command and itself again after it, whatever the clipboard
+// held; and the desktop clipboard holds a huge text once.
 #include "Fakes.h"
-#include "documents/BusyWork.h"
 #include "documents/EditCommands.h"
 #include "editor/RichTextBox.h"
 #include "services/QtClipboard.h"
@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -72,9 +73,13 @@ void checkColours(const RichTextBox &editor, int offset, const QString &text)
 struct ProgressLog
 {
     std::vector<std::pair<qint64, qint64>> calls;
-    Progress progress()
+    // Does the work piece by piece, noting the progress after each.
+    void drive(PieceWork &work)
     {
-        return [this](qint64 done, qint64 total) { calls.emplace_back(done, total); };
+        for (bool more = true; more;) {
+            more = work.step();
+            calls.emplace_back(work.done(), work.total());
+        }
     }
     void check(int atLeast) const
     {
@@ -122,14 +127,14 @@ class TestHugeClipboard : public QObject
 private slots:
     void copyAndPasteInPieces();
     void pasteInPiecesIsOneStepToUndo();
-    void changesWhileProgressIsToldStopTheWork();
+    void stoppedCommandsLeaveEverythingAsItWas_data();
+    void stoppedCommandsLeaveEverythingAsItWas();
     void plainTextInPieces();
     void hugeTextNotPlainUtf8_data();
     void hugeTextNotPlainUtf8();
     void commandsGiveThePointerBack_data();
     void commandsGiveThePointerBack();
-    void windowClosedDuringTheWorkClosesAfterIt();
-    void progressLetsOtherEventsIn();
+    void aCommandWaitsForTheOneBeforeIt();
     void desktopClipboardHoldsTheTextOnce();
 };
 
@@ -139,15 +144,17 @@ void TestHugeClipboard::copyAndPasteInPieces()
     fillBig(source);
     selectAll(source);
     ProgressLog copying;
-    const QByteArray markup = source.SelRTFBytes(copying.progress());
+    const std::unique_ptr<SelectionMarkup> copy = source.copyInPieces();
+    copying.drive(*copy);
     copying.check(2);
+    const QByteArray markup = copy->markup();
     QVERIFY(markup.startsWith("{\\rtf1"));
     QCOMPARE(QString::fromLatin1(markup), source.SelRTF());
 
     target.setPlainContent(QStringLiteral("[]"));
     target.setSelStart(1);
     ProgressLog pasting;
-    target.setSelRTFBytes(markup, pasting.progress());
+    pasting.drive(*target.pasteInPieces(markup));
     pasting.check(3);
     QCOMPARE(pasting.calls.back().second, qint64(markup.size()));
     const QString text = source.Text();
@@ -184,33 +191,60 @@ void TestHugeClipboard::pasteInPiecesIsOneStepToUndo()
     checkColours(target, 7, text);
 }
 
-void TestHugeClipboard::changesWhileProgressIsToldStopTheWork()
+void TestHugeClipboard::stoppedCommandsLeaveEverythingAsItWas_data()
 {
-    // Whatever runs while the work lets events in may change the text: a copy of text that
-    // changed halfway is no copy, and a paste goes no further (nor puts what it has read
-    // where the text used to be).
-    RichTextBox source, target;
-    fillBig(source);
-    selectAll(source);
-    const QByteArray markup = source.SelRTFBytes();
-    int calls = 0;
-    const QByteArray changed = source.SelRTFBytes([&](qint64, qint64) {
-        if (++calls == 2)
-            source.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
-    });
-    QVERIFY(changed.isNull());
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("how");
+    for (const char *command : {"copy", "cut", "paste"})
+        for (const char *how : {"Esc", "closing its window"})
+            QTest::addRow("%s, %s", command, how) << command << how;
+}
 
-    target.setPlainContent(QString());
-    calls = 0;
-    target.setSelRTFBytes(markup, [&](qint64, qint64) {
-        if (++calls == 2)
-            target.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "y");
-    });
-    const QString text = source.Text().mid(1);
-    const QString got = target.Text();
-    QVERIFY(got.startsWith(QLatin1Char('y')));
-    QVERIFY(got.size() < text.size());
-    QVERIFY(text.startsWith(got.mid(1)));
+void TestHugeClipboard::stoppedCommandsLeaveEverythingAsItWas()
+{
+    // Stopped half way, a copy puts nothing on the clipboard and a cut removes nothing; a
+    // paste takes back what it had put in.
+    QFETCH(QString, command);
+    QFETCH(QString, how);
+    FakeDocumentHost host;
+    RichTextBox *editor = host.CreateDocumentWindow()->rtfText();
+    host.ActiveForm()->show();
+    fillBig(*editor);
+    QByteArray markup;
+    if (command == QLatin1String("paste")) {
+        selectAll(*editor);
+        markup = editor->SelRTFBytes();
+        editor->setPlainContent(QStringLiteral("before SELECTED after"));
+        editor->setSelStart(7);
+        editor->setSelLength(8);
+        host.fakeClipboard.SetTextUtf8(markup);
+    } else {
+        selectAll(*editor);
+        host.fakeClipboard.SetText(QStringLiteral("held before"));
+    }
+    const QString text = editor->Text();
+    const QPointer<RichTextBox> alive(editor);
+    if (command == QLatin1String("copy"))
+        EditCommands::Copy(host);
+    else if (command == QLatin1String("cut"))
+        EditCommands::Cut(host);
+    else
+        EditCommands::Paste(host);
+    QVERIFY(LongWork::runningOn(editor)); // more than one piece
+    if (how == QLatin1String("Esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else
+        host.ActiveForm()->close();
+    QVERIFY(waitForLongWork(editor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (command == QLatin1String("paste"))
+        QCOMPARE(host.fakeClipboard.GetTextUtf8(), markup);
+    else
+        QCOMPARE(host.fakeClipboard.GetText(), QStringLiteral("held before"));
+    if (alive) {
+        QCOMPARE(editor->Text(), text);
+        QVERIFY(!editor->isReadOnly());
+    }
 }
 
 void TestHugeClipboard::plainTextInPieces()
@@ -234,7 +268,7 @@ void TestHugeClipboard::plainTextInPieces()
     target.setSelStart(1);
     target.setSelColor(0x00ff00);
     ProgressLog pasting;
-    target.setSelRTFBytes(text, pasting.progress());
+    pasting.drive(*target.pasteInPieces(text));
     pasting.check(2);
     const QString expected = toCrLf(QString::fromUtf8(text));
     QCOMPARE(target.Text(), QLatin1Char('a') + expected + QLatin1Char('b'));
@@ -317,37 +351,31 @@ void TestHugeClipboard::commandsGiveThePointerBack()
         EditCommands::Cut(host);
     else
         EditCommands::Paste(host);
+    if (document)
+        QVERIFY(waitForLongWork(host.ActiveForm()->rtfText()));
     QVERIFY(!QGuiApplication::overrideCursor());
     // While the command had the clipboard, the pointer was busy.
     QCOMPARE(watching.shapes,
-             document ? std::vector<int>{int(Qt::WaitCursor)} : std::vector<int>{});
+             document ? std::vector<int>{int(Qt::BusyCursor)} : std::vector<int>{});
 }
 
-void TestHugeClipboard::windowClosedDuringTheWorkClosesAfterIt()
+void TestHugeClipboard::aCommandWaitsForTheOneBeforeIt()
 {
-    QWidget window;
-    window.show();
-    {
-        BusyWork busy(&window, QStringLiteral("Working"));
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        window.close();
-        QVERIFY(window.isVisible());
-    }
-    QVERIFY(!QGuiApplication::overrideCursor());
-    QTRY_VERIFY(!window.isVisible());
-}
-
-void TestHugeClipboard::progressLetsOtherEventsIn()
-{
-    QWidget window;
-    BusyWork busy(&window, QStringLiteral("Working"));
-    bool ran = false;
-    QTimer::singleShot(0, &window, [&] { ran = true; });
-    const Progress progress = busy.progress();
-    progress(0, 10);
-    QTest::qSleep(int(BusyWork::kLetInMilliseconds) + 10);
-    progress(5, 10);
-    QVERIFY(ran);
+    // Ctrl+C then Ctrl+V straight away, the copy not yet through: the paste waits for it
+    // and pastes what it copied.
+    FakeDocumentHost host;
+    RichTextBox *editor = host.CreateDocumentWindow()->rtfText();
+    fillBig(*editor);
+    selectAll(*editor);
+    const QString text = editor->Text();
+    EditCommands::Copy(host);
+    QVERIFY(LongWork::runningOn(editor));
+    editor->setSelStart(editor->textLength()); // as a click at the end would
+    EditCommands::Paste(host);
+    QVERIFY(waitForLongWork(editor));
+    QVERIFY(host.fakeClipboard.GetTextUtf8().startsWith("{\\rtf1"));
+    QCOMPARE(editor->Text(), text + text);
+    checkColours(*editor, int(text.size()), text);
 }
 
 void TestHugeClipboard::desktopClipboardHoldsTheTextOnce()

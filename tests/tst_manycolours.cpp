@@ -77,6 +77,7 @@ private slots:
         }
         m_host->fakeClipboard.text = QString::fromLatin1(markup(colours, count));
         EditCommands::Paste(*m_host);
+        QVERIFY(waitForLongWork(&editor));
         QCOMPARE(editor.Text().size(), around.size() + count);
 
         int wrong = 0;

@@ -3,13 +3,18 @@
 
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
-#include "documents/BusyWork.h"
 #include "documents/DocumentHost.h"
+#include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/Clipboard.h"
 
 #include <QCoreApplication>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -24,52 +29,97 @@ QString label(const char *text)
     return QCoreApplication::translate("EditCommands", text);
 }
 
-// The markup of the selection on the clipboard; false when the text changed while the
-// copy let other events in, and nothing was put there.
-bool copySelection(DocumentHost &host, RichTextBox &editor, BusyWork &busy)
+// Drives work on editor as long work, its pieces from the event loop, with the user's
+// edits kept out; last runs in the work's last piece, while the pointer is still busy.
+void runInPieces(RichTextBox &editor, const QString &text, std::shared_ptr<PieceWork> work,
+                 std::function<void()> last)
 {
-    const QByteArray markup = editor.SelRTFBytes(busy.progress());
-    if (markup.isNull())
-        return false;
-    host.clipboard().SetTextUtf8(markup);
-    return true;
+    auto *run = new LongWork(editor, text, LongWork::Edits::Locked);
+    QObject::connect(run, &LongWork::finished, run, [run] { run->deleteLater(); });
+    run->start(
+        [run, work, last] {
+            const bool more = work->step();
+            run->setProgress(work->done(), work->total());
+            if (!more && last)
+                last();
+            return more;
+        },
+        LongWork::First::AtOnce);
+}
+
+// Copy, and Cut when cut: the markup of the selection on the clipboard, the selection
+// removed. Text that changed under the copy is not the text that was copied: a copy
+// stopped for any reason puts nothing there and removes nothing.
+void copySelection(DocumentHost &host, RichTextBox &editor, bool cut)
+{
+    std::shared_ptr<SelectionMarkup> copy = editor.copyInPieces();
+    Clipboard &clipboard = host.clipboard();
+    runInPieces(editor, label(cut ? "Cutting..." : "Copying..."), copy,
+                [copy, &clipboard, &editor, cut] {
+                    clipboard.SetTextUtf8(copy->markup());
+                    if (cut)
+                        editor.setSelText(QString());
+                });
 }
 
 } // namespace
 
 namespace EditCommands {
 
+// A command given while other long work runs on the document waits for it to end, as
+// the keys that gave it would have.
+
 void Copy(DocumentHost &host)
 {
-    if (RichTextBox *editor = activeEditor(host)) {
-        BusyWork busy(editor->window(), label("Copying..."));
-        copySelection(host, *editor, busy);
-    }
+    if (RichTextBox *editor = activeEditor(host))
+        LongWork::whenIdle(*editor, [&host, editor] { copySelection(host, *editor, false); });
 }
 
 void Cut(DocumentHost &host)
 {
-    RichTextBox *editor = activeEditor(host);
-    if (!editor)
-        return;
-    BusyWork busy(editor->window(), label("Cutting..."));
-    // Text that changed under the copy is not the text that was cut: it stays.
-    if (copySelection(host, *editor, busy))
-        editor->setSelText(QString());
+    if (RichTextBox *editor = activeEditor(host))
+        LongWork::whenIdle(*editor, [&host, editor] { copySelection(host, *editor, true); });
 }
 
 void Paste(DocumentHost &host)
 {
     // Markup from Copy comes back with its colours; any other text arrives as it is, in the
     // colour at the insertion point.
-    if (RichTextBox *editor = activeEditor(host)) {
-        BusyWork busy(editor->window(), label("Pasting..."));
-        // Where nothing has set a colour yet (an empty document) that colour would be the
-        // editor's plain black, unseen on a dark background: it is the one typing gives.
-        if (editor->SelLength() == 0 && !editor->hasColourAtInsertionPoint())
-            editor->setSelColor(ParseColourNumber(GetColors::OtherColor));
-        editor->setSelRTFBytes(host.clipboard().GetTextUtf8(), busy.progress());
-    }
+    RichTextBox *editor = activeEditor(host);
+    if (!editor)
+        return;
+    LongWork::whenIdle(*editor, [&host, editor] {
+        // The clipboard is read in the first piece, under the busy pointer; a paste that
+        // was stopped takes back what it had put in, so the text is as it was.
+        auto paste = std::make_shared<std::unique_ptr<PieceWork>>();
+        const quint64 changes = editor->changeCount();
+        QPointer<RichTextBox> target(editor);
+        auto *work = new LongWork(*editor, label("Pasting..."), LongWork::Edits::Locked);
+        QObject::connect(work, &LongWork::finished, work,
+                         [work, paste, target, changes](LongWork::Ending ending) {
+                             work->deleteLater();
+                             paste->reset(); // ends its undo step
+                             if (ending == LongWork::Ending::Cancelled && target &&
+                                 target->changeCount() != changes)
+                                 target->undo();
+                         });
+        Clipboard &clipboard = host.clipboard();
+        work->start(
+            [work, paste, &clipboard, editor] {
+                if (!*paste) {
+                    // Where nothing has set a colour yet (an empty document) that colour
+                    // would be the editor's plain black, unseen on a dark background: it
+                    // is the one typing gives.
+                    if (editor->SelLength() == 0 && !editor->hasColourAtInsertionPoint())
+                        editor->setSelColor(ParseColourNumber(GetColors::OtherColor));
+                    *paste = editor->pasteInPieces(clipboard.GetTextUtf8());
+                }
+                const bool more = (*paste)->step();
+                work->setProgress((*paste)->done(), (*paste)->total());
+                return more;
+            },
+            LongWork::First::AtOnce);
+    });
 }
 
 } // namespace EditCommands

@@ -3,7 +3,8 @@
 
 #include "colouring/ReplaceColouring.h"
 #include "documents/DocumentHost.h"
-#include "documents/SearchRun.h"
+#include "documents/FindStep.h"
+#include "documents/ReplaceAllStep.h"
 #include "documents/frmDocument.h"
 #include "documents/frmFind.h"
 #include "editor/LineJump.h"
@@ -12,10 +13,11 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 // A selection longer than this is not offered as the text to find.
-constexpr int kLongestOffered = 256; // bytes
+constexpr int kLongestOffered = 256; // characters
 
 int askLineWithDialog(QWidget *parent, int current, int count)
 {
@@ -60,8 +62,7 @@ void FindCommands::showDialog(bool replaceMode)
     // A short selection on one line is what the user most likely wants to find.
     QString offered;
     RichTextBox &editor = *document->rtfText();
-    const TextSearch probe(editor, QString(), {});
-    const int selected = probe.selectionEnd() - probe.selectionStart();
+    const int selected = editor.SelLength();
     if (selected > 0 && selected <= kLongestOffered) {
         offered = editor.SelText();
         if (offered.contains(QLatin1Char('\r')) || offered.contains(QLatin1Char('\n')))
@@ -80,91 +81,99 @@ FindRequest FindCommands::currentRequest()
     return m_last;
 }
 
+bool FindCommands::afterOtherWork(void (FindCommands::*command)())
+{
+    frmDocument *document = m_host.ActiveForm();
+    if (!document || !LongWork::runningOn(document->rtfText()))
+        return false;
+    // Long work of another command runs on the document (a paste, say): this one waits
+    // for it, as the keys that gave it would have.
+    LongWork::whenIdle(*document->rtfText(), [self = QPointer<FindCommands>(this), command] {
+        if (self)
+            (self->*command)();
+    });
+    return true;
+}
+
 void FindCommands::FindNext()
 {
-    if (m_run || !m_host.ActiveForm())
+    frmDocument *document = m_host.ActiveForm();
+    if (m_run || !document || afterOtherWork(&FindCommands::FindNext))
         return;
     const FindRequest request = currentRequest();
     if (request.what.isEmpty()) {
         Find();
         return;
     }
-    startRun(request, SearchRun::Find);
+    startRun(request, std::make_unique<FindStep>(*document->rtfText(), request),
+             LongWork::Edits::Allowed, tr("Searching..."));
 }
 
 void FindCommands::replaceOne()
 {
     frmDocument *document = m_host.ActiveForm();
-    if (m_run || !document)
+    if (m_run || !document || afterOtherWork(&FindCommands::replaceOne))
         return;
     const FindRequest request = currentRequest();
     if (request.what.isEmpty())
         return;
     RichTextBox &editor = *document->rtfText();
     TextSearch search(editor, request.what, {request.matchCase, request.wholeWord});
-    const int from = search.selectionStart(), to = search.selectionEnd();
+    const int from = editor.SelStart(), to = from + editor.SelLength();
     if (search.matchesAt(from, to)) {
-        search.beginUndoAction();
-        const int end = replaceAsTyped(editor, search, from, to, request.replaceWith);
-        search.endUndoAction();
+        replaceAsTyped(search, request.replaceWith);
+        editor.beginUndoAction();
+        const int end = search.replace(from, to);
+        editor.endUndoAction();
         // Go on from the far side of the new text, so it is not found again.
         const int next = request.down ? end : from;
         search.select(next, next);
     }
-    startRun(request, SearchRun::Find);
+    FindNext();
 }
 
 void FindCommands::replaceAll()
 {
-    if (m_run || !m_host.ActiveForm())
+    frmDocument *document = m_host.ActiveForm();
+    if (m_run || !document || afterOtherWork(&FindCommands::replaceAll))
         return;
     const FindRequest request = currentRequest();
     if (!request.what.isEmpty())
-        startRun(request, SearchRun::ReplaceAll);
+        startRun(request, std::make_unique<ReplaceAllStep>(*document->rtfText(), request),
+                 LongWork::Edits::Locked, tr("Replacing..."));
 }
 
-void FindCommands::startRun(const FindRequest &request, int kind)
+void FindCommands::startRun(const FindRequest &request, std::unique_ptr<SearchStep> step,
+                            LongWork::Edits edits, const QString &label)
 {
     frmDocument *document = m_host.ActiveForm();
     if (!document)
         return;
     m_last = request;
-    m_runKind = kind;
-    m_run = new SearchRun(*document, request, SearchRun::Kind(kind), this);
-    connect(m_run, &SearchRun::finished, this, &FindCommands::onFinished);
+    m_step = std::move(step);
+    m_run = new LongWork(*document->rtfText(), label, edits, this);
+    connect(m_run, &LongWork::finished, this, &FindCommands::onFinished);
     if (m_dialog)
         m_dialog->setRunning(true);
-    m_run->start();
+    SearchStep *searching = m_step.get();
+    LongWork *run = m_run;
+    m_run->start([searching, run] {
+        const bool more = searching->step();
+        run->setProgress(searching->done(), searching->total());
+        return more;
+    });
 }
 
-void FindCommands::onFinished(const SearchOutcome &outcome)
+void FindCommands::onFinished(LongWork::Ending ending)
 {
     if (m_dialog)
         m_dialog->setRunning(false);
     if (m_run)
         m_run->deleteLater();
     m_run = nullptr;
-
-    const auto occurrences = [](int n) {
-        return n == 1 ? tr("1 occurrence") : tr("%1 occurrences").arg(n);
-    };
-    QString note;
-    if (m_runKind == SearchRun::ReplaceAll) {
-        if (outcome.cancelled)
-            note = tr("Stopped after replacing %1.").arg(occurrences(outcome.replaced));
-        else if (outcome.replaced > 0)
-            note = tr("Replaced %1.").arg(occurrences(outcome.replaced));
-        else
-            note = tr("Cannot find \"%1\".").arg(m_last.what);
-    } else if (outcome.cancelled) {
-        note = tr("Search stopped.");
-    } else if (!outcome.found) {
-        note = tr("Cannot find \"%1\".").arg(m_last.what);
-    } else if (outcome.wrapped) {
-        note = m_last.down ? tr("Passed the end of the document; continued from the top.")
-                           : tr("Passed the top of the document; continued from the end.");
-    }
-    if (!note.isEmpty())
+    const std::unique_ptr<SearchStep> step = std::move(m_step);
+    const SearchOutcome outcome = step->finish(ending != LongWork::Ending::Done);
+    if (const QString note = step->note(outcome); !note.isEmpty())
         emit statusNote(note);
     emit searchFinished(outcome);
 }

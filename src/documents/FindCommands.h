@@ -5,17 +5,20 @@
 
 #include <QObject>
 
+#include "documents/LongWork.h"
+
 #include <functional>
+#include <memory>
 
 class DocumentHost;
 class QWidget;
-class SearchRun;
+class SearchStep;
 class frmFind;
 
 // Edit > Find, Find Next, Replace and Go To Line on the host's active document. Searches
-// run a piece at a time (SearchRun); what they end with that the user should know ("not
-// found", starting over at the other end) is handed out as a short status note rather
-// than a message box.
+// run a piece at a time as long work (LongWork); what they end with that the user should
+// know ("not found", starting over at the other end) is handed out as a short status note
+// rather than a message box.
 class FindCommands : public QObject
 {
     Q_OBJECT
@@ -35,7 +38,7 @@ public:
     // The dialog, made the first time it is needed.
     frmFind *dialog();
     // The search under way, or none.
-    SearchRun *run() const { return m_run; }
+    LongWork *run() const { return m_run; }
     void setLineAsker(LineAsker asker) { m_askLine = std::move(asker); }
 
     // Replaces the selection when it is a match, then finds the next one.
@@ -48,15 +51,19 @@ signals:
 
 private:
     void showDialog(bool replaceMode);
+    // True when other long work runs on the active document: command then runs once it
+    // is done.
+    bool afterOtherWork(void (FindCommands::*command)());
     FindRequest currentRequest();
-    void startRun(const FindRequest &request, int kind);
-    void onFinished(const SearchOutcome &outcome);
+    void startRun(const FindRequest &request, std::unique_ptr<SearchStep> step,
+                  LongWork::Edits edits, const QString &label);
+    void onFinished(LongWork::Ending ending);
 
     DocumentHost &m_host;
     QWidget *m_dialogParent;
     frmFind *m_dialog = nullptr;
     FindRequest m_last;
-    SearchRun *m_run = nullptr;
-    int m_runKind = 0;
+    LongWork *m_run = nullptr;
+    std::unique_ptr<SearchStep> m_step;
     LineAsker m_askLine;
 };

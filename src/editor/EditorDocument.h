@@ -143,6 +143,12 @@ public:
     // takes no look of its own on the way in).
     void insertStyled(int pos, const char *bytes, int n, const char *styles,
                       const std::vector<ColourRun> &colours = {});
+    // Replaces each of the byte ranges (ascending, apart, none empty) with the bytes with,
+    // as one edit: the new characters take the look of the first character each range
+    // replaces, in the colour colourOfByte gives their first byte. Returns how far the end
+    // of the last range moved.
+    int replaceRanges(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
+                      const std::array<ColourValue, 256> &colourOfByte);
     // Every look the characters of [start, end) show, numbered as styledBytes numbers
     // them: a style's own look by its number, one shown in another colour after them.
     QList<CharFormat> looksFor(int start, int end);

@@ -132,6 +132,11 @@ ColourValue RichTextBox::SelColor() const
     return m_document->selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
 }
 
+void RichTextBox::setEditsLocked(bool locked)
+{
+    sci::setReadOnly(*this, locked);
+}
+
 bool RichTextBox::hasColourAtInsertionPoint() const
 {
     return m_document->insertionStyle(sci::selectionStart(*this)) != 0;

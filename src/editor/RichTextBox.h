@@ -4,9 +4,10 @@
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
 #include "editor/PendingWrapNavigation.h"
+#include "editor/PieceWork.h"
+#include "editor/SelectionMarkup.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
-#include "richtext/Progress.h"
 #include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -91,14 +92,16 @@ public:
     QString SelRTF() const;
     void setSelRTF(const QString &markup);
     // The same for huge selections. The markup as bytes (it is ASCII), written a piece of
-    // the document at a time straight into the one buffer returned, progress told between
-    // pieces; null if the text changed while progress was told.
-    QByteArray SelRTFBytes(const Progress &progress = {}) const;
-    // Markup or plain text given as UTF-8, inserted as setSelRTF does; markup that is ASCII
-    // (as SelRTFBytes writes it) is read and inserted a piece at a time, progress told
-    // between pieces, all of it one step to undo. Should the text change while progress is
-    // told, the pieces still to come are left out.
-    void setSelRTFBytes(const QByteArray &text, const Progress &progress = {});
+    // the document at a time straight into the one buffer returned.
+    QByteArray SelRTFBytes() const;
+    // Markup or plain text given as UTF-8, inserted as setSelRTF does; huge plain UTF-8,
+    // and markup that is ASCII (as SelRTFBytes writes it), are read and inserted a piece at
+    // a time, all of it one step to undo.
+    void setSelRTFBytes(const QByteArray &text);
+    // The same as work to drive a piece at a time (see PieceWork): the markup is there
+    // once the copy is done; a paste stopped half way keeps what is in.
+    std::unique_ptr<SelectionMarkup> copyInPieces();
+    std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
     ColourValue BackColor() const { return m_document->styles().background(); }
     void setBackColor(ColourValue colour);
@@ -141,6 +144,12 @@ public:
     // calls, so a huge document is recoloured in about the time it takes to read it.
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
+    // Keeps every edit out of the text, the user's and the program's, while long work
+    // runs between events; the input method stays as it is.
+    void setEditsLocked(bool locked);
+
+    // Goes up with every change to the text: work that runs over several events sees by it
+    // whether something else changed the text meanwhile.
     // The document as bytes with their styles, for a copy kept outside it (recovery): taken
     // a slice at a time, the change count telling whether the text moved in between.
     quint64 changeCount() const { return m_document->changes(); }
@@ -191,12 +200,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Searches and replaces in the document itself.
+    friend class TextSearch;
+
     void updateWrapMargin();
     // A load (FileLoad) streams a plain file into the document, or reads markup whole.
     friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
-    // Replaces the selection with plain text in UTF-8, a piece at a time, one step to undo.
-    void insertPlainInPieces(const QByteArray &text, const Progress &progress);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
     // Not const with the widget: reading the looks may write styles that wait.

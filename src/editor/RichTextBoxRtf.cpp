@@ -4,6 +4,8 @@
 // style bytes and never make an editor call per character or per stretch.
 #include "editor/RichTextBox.h"
 
+#include "editor/MarkupPaste.h"
+#include "editor/PlainPaste.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
@@ -15,32 +17,8 @@
 
 namespace {
 
-// Bytes of the document written as markup at a time, and characters of markup read and
-// inserted at a time: large enough that the calls per piece cost nothing, small enough
-// that a piece's copies do not count.
-constexpr int kCopyPiece = 1 << 20;
-constexpr qsizetype kPasteUnits = 1 << 20;
-// Bytes inserted into the editor at a time: each insertion is one action that undo takes
-// back on its own, at a cost of its own.
+// Plain text or markup larger than this goes in a piece at a time.
 constexpr qsizetype kInsertBytes = 4 << 20;
-
-// Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
-// character, and never inside a line break.
-int pieceEnd(const QsciScintillaBase &e, int a, int end)
-{
-    const int limit = std::min(end, a + kCopyPiece);
-    if (limit == end)
-        return end;
-    const auto at = [&](int pos) { return sci::charAt(e, pos); };
-    int b = limit;
-    while (b > a && isUtf8Continuation(at(b)))
-        --b;
-    if (b == a)
-        return limit; // not UTF-8: any end will do
-    if (at(b) == '\n' && at(b - 1) == '\r')
-        ++b;
-    return b;
-}
 
 // UTF-8 that decoding and encoding again gives back byte for byte, so its bytes can go
 // into the document as they are: well formed, and no byte order mark at the start.
@@ -56,32 +34,22 @@ QString RichTextBox::SelRTF() const
     return QString::fromLatin1(SelRTFBytes());
 }
 
-QByteArray RichTextBox::SelRTFBytes(const Progress &progress) const
+QByteArray RichTextBox::SelRTFBytes() const
 {
-    const int from = SelStart();
-    const PositionMap &positions = m_document->positions();
-    const int start = positions.toByte(from);
-    const int end = std::max(start, positions.toByte(from + SelLength()));
-    const qint64 total = end - start;
-    const quint64 changes = m_document->changes();
-    // Every look the text shows, colours without a style of their own included.
-    const QList<CharFormat> formats = m_document->looksFor(start, end);
-    RtfWriter writer(formats, formatAt(from), qsizetype(end - start) * 3);
-    for (int a = start; a < end;) {
-        const int b = pieceEnd(*this, a, end);
-        const StyledText piece = m_document->styledBytes(a, b);
-        for (size_t i = 0; i < piece.spans.size(); ++i) {
-            const qsizetype at = piece.spans[i].start;
-            writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
-                          piece.spans[i].format);
-        }
-        a = b;
-        if (progress)
-            progress(a - start, total);
-        if (m_document->changes() != changes)
-            return QByteArray();
+    // Reading the selection writes its waiting styles, which is nothing the face shows.
+    const std::unique_ptr<SelectionMarkup> copy = const_cast<RichTextBox *>(this)->copyInPieces();
+    while (copy->step()) {
     }
-    return writer.finish();
+    return copy->markup();
+}
+
+std::unique_ptr<SelectionMarkup> RichTextBox::copyInPieces()
+{
+    const PositionMap &positions = m_document->positions();
+    const int from = SelStart();
+    const int start = positions.toByte(from);
+    return std::make_unique<SelectionMarkup>(*this, *m_document, start,
+                                             positions.toByte(from + SelLength()));
 }
 
 void RichTextBox::setSelRTF(const QString &markup)
@@ -96,108 +64,34 @@ void RichTextBox::setSelRTF(const QString &markup)
     m_document->replaceSelection(RtfReader::read(QStringView(markup), base));
 }
 
-void RichTextBox::setSelRTFBytes(const QByteArray &text, const Progress &progress)
+void RichTextBox::setSelRTFBytes(const QByteArray &text)
+{
+    const std::unique_ptr<PieceWork> paste = pasteInPieces(text);
+    while (paste->step()) {
+    }
+}
+
+std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
 {
     // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
     // as they are, not through a code page), go the way of characters.
-    const bool ascii = isAscii(text.constData(), size_t(text.size()));
     if (!RtfReader::isRtf(QByteArrayView(text))) {
         if (text.size() > kInsertBytes && isPlainUtf8(text))
-            insertPlainInPieces(text, progress);
-        else
-            setSelText(QString::fromUtf8(text));
-        return;
+            return std::make_unique<PlainPaste>(*this, text);
+        return std::make_unique<WorkInOnePiece>([this, text] { setSelText(QString::fromUtf8(text)); });
     }
-    if (!ascii) {
-        setSelRTF(QString::fromUtf8(text));
-        return;
-    }
+    if (!isAscii(text.constData(), size_t(text.size())))
+        return std::make_unique<WorkInOnePiece>([this, text] { setSelRTF(QString::fromUtf8(text)); });
     if (sci::isReadOnly(*this))
-        return;
+        return std::make_unique<WorkInOnePiece>([] {});
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
-
-    const sci::UndoStep step(*this);
-    int at = sci::replaceSelection(*this, "", 0);
-
-    std::vector<int> styleOf;
-    QByteArray bytes, batch;
-    std::vector<char> styles, batchStyles;
-    std::vector<ColourRun> colours, batchColours;
-    bool sized = false;
-    const auto insertBatch = [&] {
-        m_document->insertStyled(at, batch.constData(), int(batch.size()), batchStyles.data(),
-                                 batchColours);
-        at += int(batch.size());
-        batch.resize(0);
-        batchStyles.clear();
-        batchColours.clear();
-    };
-    bool changed = false;
-    RtfReader::read(QByteArrayView(text), base, kPasteUnits,
-                    [&](const StyledText &piece, qsizetype consumed) {
-                        m_document->encodeStyled(piece, styleOf, &bytes, &styles, &colours);
-                        for (ColourRun run : colours) {
-                            run.start += int(batch.size());
-                            batchColours.push_back(run);
-                        }
-                        if (!sized && consumed > 0) {
-                            // Room for the whole text at once, judged by the first piece.
-                            sized = true;
-                            sci::makeRoomFor(*this, double(bytes.size()) / double(consumed) *
-                                                        double(text.size()) * 1.03);
-                        }
-                        batch.append(bytes);
-                        batchStyles.insert(batchStyles.end(), styles.begin(), styles.end());
-                        if (batch.size() >= kInsertBytes)
-                            insertBatch();
-                        const quint64 changes = m_document->changes();
-                        if (progress)
-                            progress(consumed, text.size());
-                        changed = m_document->changes() != changes;
-                        return !changed;
-                    });
-    // After a change from outside, the place the text was going to is not known.
-    if (!changed && !batch.isEmpty())
-        insertBatch();
-    m_document->forgetTypedStyle();
-    sci::setSelection(*this, at, at);
-}
-
-void RichTextBox::insertPlainInPieces(const QByteArray &text, const Progress &progress)
-{
-    if (sci::isReadOnly(*this))
-        return;
-    const sci::UndoStep step(*this);
-    int at = sci::replaceSelection(*this, "", 0);
-    // Each piece goes in as typed text does, in the look at the insertion point, which the
-    // next piece then finds before it.
-    CrLfNormaliser lineBreaks;
-    QByteArray piece;
-    const qsizetype total = text.size();
-    if (progress)
-        progress(0, total);
-    const char *bytes = text.constData();
-    for (qsizetype done = 0; done < total;) {
-        qsizetype n = std::min<qsizetype>(kInsertBytes, total - done);
-        while (done + n < total && isUtf8Continuation(bytes[done + n]))
-            --n;
-        piece.resize(0);
-        lineBreaks.feed(bytes + done, n, piece);
-        done += n;
-        if (done == total)
-            lineBreaks.finish(piece);
-        if (done == n)
-            sci::makeRoomFor(*this, double(piece.size()) / double(n) * double(total) * 1.01);
-        sci::insertAt(*this, at, piece.constData(), int(piece.size()));
-        at += int(piece.size());
-        const quint64 changes = m_document->changes();
-        if (progress)
-            progress(done, total);
-        if (m_document->changes() != changes)
-            break;
-    }
-    sci::setSelection(*this, at, at);
+    // Markup that is read in less time than a piece takes goes in at once.
+    if (text.size() <= kInsertBytes)
+        return std::make_unique<WorkInOnePiece>([this, text, base] {
+            m_document->replaceSelection(RtfReader::read(QByteArrayView(text), base));
+        });
+    return std::make_unique<MarkupPaste>(*this, *m_document, text, base);
 }
 
 bool RichTextBox::loadRtf(const QByteArray &bytes)

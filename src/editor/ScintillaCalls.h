@@ -218,6 +218,12 @@ inline bool isReadOnly(const Base &e)
 {
     return e.SendScintilla(Base::SCI_GETREADONLY) != 0;
 }
+// Scintilla's own flag alone: QScintilla's setReadOnly also turns the input method off and
+// on, which the platform hears about each time.
+inline void setReadOnly(const Base &e, bool readOnly)
+{
+    e.SendScintilla(Base::SCI_SETREADONLY, readOnly);
+}
 // Settings of each Scintilla document (a new one starts without them).
 inline void setCodePageUtf8(const Base &e)
 {
@@ -533,5 +539,25 @@ struct StyledPiece
 // they stand: callers go through StyleGate, which writes waiting styles first.
 void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
                         const std::function<void(const StyledPiece &)> &visit);
+
+// The first match of what in [from, to) under Scintilla's search flags, searching backward
+// when from > to; its start, and its end in *matchEnd, or -1 when there is none.
+inline int searchRange(const Base &e, int from, int to, int flags, const char *what,
+                       int n, int *matchEnd)
+{
+    e.SendScintilla(Base::SCI_SETSEARCHFLAGS, flags);
+    e.SendScintilla(Base::SCI_SETTARGETRANGE, from, long(to));
+    const int at = int(e.SendScintilla(Base::SCI_SEARCHINTARGET,
+                                       static_cast<unsigned long>(n), what));
+    if (at >= 0 && matchEnd)
+        *matchEnd = int(e.SendScintilla(Base::SCI_GETTARGETEND));
+    return at;
+}
+// Replaces the bytes [from, to) with n bytes, leaving the selection alone.
+inline void replaceRange(const Base &e, int from, int to, const char *bytes, int n)
+{
+    e.SendScintilla(Base::SCI_SETTARGETRANGE, from, long(to));
+    e.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
+}
 
 } // namespace sci

@@ -2,108 +2,120 @@
 #include "editor/TextSearch.h"
 
 #include "editor/RichTextBox.h"
+#include "editor/ScintillaCalls.h"
 
 #include "text/LineBreaks.h"
 
 #include <algorithm>
+#include <vector>
 
 TextSearch::TextSearch(RichTextBox &editor, const QString &what, Options options)
     : m_editor(editor)
+    , m_positions(editor)
     , m_what(toCrLf(what).toUtf8())
     , m_flags((options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
               (options.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0))
 {
 }
 
-int TextSearch::length() const { return int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
-
-int TextSearch::selectionStart() const
+int TextSearch::length() const
 {
-    return int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
-}
-
-int TextSearch::selectionEnd() const
-{
-    return int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    return m_editor.textLength();
 }
 
 void TextSearch::select(int from, int to)
 {
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, from, long(to));
+    sci::setSelection(m_editor, m_positions.toByte(from), m_positions.toByte(to));
 }
 
-void TextSearch::selectQuietly(int from, int to)
-{
-    // Unlike SCI_SETSEL, these two do not scroll, which a long run of replacements would
-    // pay for at every one.
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETANCHOR, from);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETCURRENTPOS, to);
-}
-
-TextSearch::Match TextSearch::search(int start, int end) const
+TextSearch::Match TextSearch::searchBytes(int start, int end) const
 {
     if (m_what.isEmpty())
         return {};
-    // Scintilla searches backward when the target's start lies after its end.
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, m_flags);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, start, long(end));
-    const long at = m_editor.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                           static_cast<unsigned long>(m_what.size()), m_what.constData());
-    if (at < 0)
+    Match match;
+    match.from = sci::searchRange(m_editor, start, end, m_flags, m_what.constData(),
+                                  int(m_what.size()), &match.to);
+    return match.found() ? match : Match{};
+}
+
+TextSearch::Match TextSearch::toPositions(Match bytes) const
+{
+    if (!bytes.found())
         return {};
-    return {int(at), int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND))};
+    return {m_positions.toChar(bytes.from), m_positions.toChar(bytes.to)};
 }
 
 TextSearch::Match TextSearch::findForward(int from, int limit) const
 {
-    const int total = length();
-    from = std::clamp(from, 0, total);
-    limit = std::clamp(limit, from, total);
-    // A match that starts before limit ends by this; one that starts later belongs to the
+    const int total = sci::length(m_editor);
+    const int start = m_positions.toByte(std::max(0, from));
+    const int stop = std::max(start, m_positions.toByte(limit));
+    // A match that starts before stop ends by this; one that starts later belongs to the
     // next piece.
-    const int end = int(std::min<qint64>(total, qint64(limit) + m_what.size() - 1));
-    return search(from, end);
+    const int end = int(std::min<qint64>(total, qint64(stop) + m_what.size() - 1));
+    if (start >= stop)
+        return {};
+    return toPositions(searchBytes(start, end));
 }
 
 TextSearch::Match TextSearch::findBackward(int from, int limit) const
 {
-    const int total = length();
-    from = std::clamp(from, 0, total);
-    limit = std::clamp(limit, 0, from);
-    if (limit == from)
+    const int start = m_positions.toByte(std::max(0, from));
+    const int stop = std::min(start, m_positions.toByte(std::max(0, limit)));
+    if (stop == start)
         return {};
-    return search(from, limit);
+    return toPositions(searchBytes(start, stop));
 }
 
 bool TextSearch::matchesAt(int from, int to) const
 {
     if (from < 0 || to <= from)
         return false;
-    const Match match = search(from, to);
-    return match.from == from && match.to == to;
+    const int start = m_positions.toByte(from), end = m_positions.toByte(to);
+    const Match match = searchBytes(start, end);
+    return match.from == start && match.to == end;
 }
 
-QByteArray TextSearch::bytes(int from, int to) const
+void TextSearch::setReplacement(const QString &text,
+                                const std::array<ColourValue, 256> &colourOfByte)
 {
-    const int total = length();
-    from = std::clamp(from, 0, total);
-    to = std::clamp(to, from, total);
-    const auto *p = reinterpret_cast<const char *>(
-        m_editor.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, from, long(to - from)));
-    return QByteArray(p, to - from);
+    m_with = toCrLf(text).toUtf8();
+    m_colourOfByte = colourOfByte;
 }
 
-int TextSearch::replace(int from, int to, const QString &text)
+int TextSearch::replace(int from, int to)
 {
-    const QByteArray bytes = toCrLf(text).toUtf8();
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, long(to));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
-                           bytes.constData());
-    return from + int(bytes.size());
+    const int start = m_positions.toByte(from), end = m_positions.toByte(to);
+    const std::vector<std::pair<int, int>> one{{start, end}};
+    const int moved = m_editor.m_document->replaceRanges(one, m_with, m_colourOfByte);
+    return m_positions.toChar(end + moved);
 }
 
-void TextSearch::beginUndoAction() { m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION); }
-void TextSearch::endUndoAction() { m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
-
-void TextSearch::setReadOnly(bool readOnly) { m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, readOnly); }
-bool TextSearch::isReadOnly() const { return m_editor.SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0; }
+TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
+{
+    Replaced done;
+    const int total = sci::length(m_editor);
+    const int start = m_positions.toByte(std::max(0, from));
+    const int stop = std::max(start, m_positions.toByte(limit));
+    const int end = int(std::min<qint64>(total, qint64(stop) + m_what.size() - 1));
+    std::vector<std::pair<int, int>> ranges;
+    for (int at = start; at < stop;) {
+        const Match match = searchBytes(at, end);
+        if (!match.found() || match.from >= stop)
+            break;
+        ranges.emplace_back(match.from, match.to);
+        at = match.to;
+    }
+    if (ranges.empty()) {
+        done.next = m_positions.toChar(stop);
+        return done;
+    }
+    const int lastFrom = ranges.back().first, lastTo = ranges.back().second;
+    const int moved = m_editor.m_document->replaceRanges(ranges, m_with, m_colourOfByte);
+    done.count = int(ranges.size());
+    // Positions before the last match's start moved by all but its own change.
+    const int lastMoved = moved - (int(m_with.size()) - (lastTo - lastFrom));
+    done.last = {m_positions.toChar(lastFrom + lastMoved), m_positions.toChar(lastTo + moved)};
+    done.next = m_positions.toChar(std::max(stop, lastTo) + moved);
+    return done;
+}

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/PositionMap.h"
+#include "richtext/ColourValue.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 class RichTextBox;
 
-// Searching and replacing in an editor's text by byte positions, the editor's own unit,
-// so that a search over a huge document never converts positions from the start. A search
-// looks at one piece of the text per call, so the caller can keep the window responsive.
+// Searching and replacing in an editor's text. Positions are the editor's (UTF-16 code
+// units, a line break the two characters CR LF); each call looks at one piece of the text,
+// so the caller can keep the window answering, and converts only the ends of that piece.
 class TextSearch
 {
 public:
@@ -17,24 +22,28 @@ public:
         bool matchCase = false;
         bool wholeWord = false;
     };
-    // A match, as byte positions [from, to); from < 0 when there is none.
+    // A match [from, to); from < 0 when there is none.
     struct Match
     {
         int from = -1;
         int to = -1;
         bool found() const { return from >= 0; }
     };
+    // What one call of replaceForward did.
+    struct Replaced
+    {
+        int count = 0;
+        int next = 0; // where the search goes on
+        Match last;   // the last new text
+    };
 
     TextSearch(RichTextBox &editor, const QString &what, Options options);
 
     bool isEmpty() const { return m_what.isEmpty(); }
+    // The text's length.
     int length() const;
-    int selectionStart() const;
-    int selectionEnd() const;
-    // Selects [from, to) with the caret at to and scrolls it into view.
-    void select(int from, int to);
-    // The same without scrolling.
-    void selectQuietly(int from, int to);
+    // The longest a match can be, in positions.
+    int patternLength() const { return int(m_what.size()); }
 
     // The first match that starts in [from, limit), searching forward. Successive pieces
     // [a, b), [b, c) find every match, those across the pieces' edge included.
@@ -43,25 +52,28 @@ public:
     Match findBackward(int from, int limit) const;
     // Whether [from, to) is exactly a match.
     bool matchesAt(int from, int to) const;
-    // The pattern's length in bytes.
-    int patternLength() const { return int(m_what.size()); }
 
-    // The bytes of [from, to).
-    QByteArray bytes(int from, int to) const;
-    // Replaces [from, to) with text; returns where the new text ends.
-    int replace(int from, int to, const QString &text);
+    // What replacing puts in: text, each character in the colour colourOfByte gives its
+    // first byte (as UTF-8), in the look of the first character it replaces.
+    void setReplacement(const QString &text, const std::array<ColourValue, 256> &colourOfByte);
+    // Replaces [from, to); returns where the new text ends.
+    int replace(int from, int to);
+    // Replaces every match that starts in [from, limit), found in the text as it was, in
+    // one edit. The search goes on at next: new text that holds the pattern is not searched.
+    Replaced replaceForward(int from, int limit);
 
-    // Edits between these two are undone in one step.
-    void beginUndoAction();
-    void endUndoAction();
-    // Keeps the user's edits out while a long search or replacement runs.
-    void setReadOnly(bool readOnly);
-    bool isReadOnly() const;
+    // Selects [from, to) with the caret at to and scrolls it into view.
+    void select(int from, int to);
 
 private:
-    Match search(int start, int end) const;
+    // The first match in bytes [start, end), backward when start > end.
+    Match searchBytes(int start, int end) const;
+    Match toPositions(Match bytes) const;
 
     RichTextBox &m_editor;
+    PositionMap m_positions;
     QByteArray m_what;
     int m_flags = 0;
+    QByteArray m_with;
+    std::array<ColourValue, 256> m_colourOfByte{};
 };

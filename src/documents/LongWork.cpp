@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/LongWork.h"
+
+#include "editor/RichTextBox.h"
+#include "services/AppInfo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kSteps = 1000;
+
+std::vector<LongWork *> &runningWork()
+{
+    static std::vector<LongWork *> running;
+    return running;
+}
+} // namespace
+
+// Another locked work on the same editor, if any: whichever ends last gives the editor
+// back as it was before the first.
+LongWork *LongWork::lockedBesides(const LongWork *work)
+{
+    for (LongWork *other : runningWork())
+        if (other != work && other->m_editor == work->m_editor && other->m_edits == Edits::Locked)
+            return other;
+    return nullptr;
+}
+
+LongWork *LongWork::runningOn(const RichTextBox *editor)
+{
+    for (LongWork *work : runningWork())
+        if (work->m_editor == editor)
+            return work;
+    return nullptr;
+}
+
+void LongWork::whenIdle(RichTextBox &editor, const std::function<void()> &command)
+{
+    LongWork *running = runningOn(&editor);
+    if (!running) {
+        command();
+        return;
+    }
+    connect(
+        running, &LongWork::finished, &editor,
+        [command, editor = &editor](Ending ending) {
+            if (ending == Ending::Done)
+                whenIdle(*editor, command);
+        },
+        Qt::SingleShotConnection);
+}
+
+LongWork::LongWork(RichTextBox &editor, const QString &label, Edits edits, QObject *parent)
+    : QObject(parent)
+    , m_editor(&editor)
+    , m_label(label)
+    , m_edits(edits)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &LongWork::turn);
+    // The document closed: the step's text is gone with it. The work ends once the
+    // editor is gone for good: its destroyed() comes while it is half taken apart, when
+    // the step's own guards on it do not yet read as gone.
+    connect(&editor, &QObject::destroyed, this, [this] {
+        m_editor = nullptr;
+        m_timer->stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_running)
+                    end(Ending::Cancelled);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+LongWork::~LongWork()
+{
+    if (m_running) {
+        // Owners end their work before they go; should one not, nothing is left behind.
+        const QSignalBlocker quiet(this);
+        end(Ending::Cancelled);
+    }
+}
+
+void LongWork::start(Step step, First first)
+{
+    if (m_running || !m_editor)
+        return;
+    m_step = std::move(step);
+    m_running = true;
+    m_clock.start();
+    m_changesSeen = m_editor->changeCount();
+    if (m_edits == Edits::Locked) {
+        const LongWork *other = lockedBesides(this);
+        m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->isReadOnly();
+        m_editor->setEditsLocked(true);
+    }
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QCoreApplication::instance()->installEventFilter(this);
+    runningWork().push_back(this);
+    m_timer->start();
+    if (first == First::AtOnce)
+        turn();
+}
+
+void LongWork::cancel()
+{
+    if (m_running)
+        end(Ending::Cancelled);
+}
+
+void LongWork::setProgress(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+}
+
+bool LongWork::holdsTheEditor(QObject *watched) const
+{
+    if (!m_editor || !watched->isWidgetType())
+        return false;
+    const auto *widget = static_cast<QWidget *>(watched);
+    return widget == m_editor || widget->isAncestorOf(m_editor);
+}
+
+bool LongWork::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_running) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            cancel();
+            return true;
+        }
+        // A window that holds the document is closing: the work ends first, so whatever
+        // the close asks (saving, say) is about whole text, and no undo step is left open.
+        if (event->type() == QEvent::Close && holdsTheEditor(watched))
+            cancel();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LongWork::turn()
+{
+    if (!m_editor) {
+        end(Ending::Cancelled);
+        return;
+    }
+    if (m_editor->changeCount() != m_changesSeen) {
+        end(Ending::Changed);
+        return;
+    }
+    if (m_edits == Edits::Locked)
+        m_editor->setEditsLocked(false);
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < kTurnMilliseconds)
+        more = m_step();
+    if (!m_running)
+        return;
+    m_changesSeen = m_editor->changeCount();
+    if (!more) {
+        end(Ending::Done);
+        return;
+    }
+    if (m_edits == Edits::Locked)
+        m_editor->setEditsLocked(true);
+    showProgress();
+}
+
+void LongWork::showProgress()
+{
+    if (!m_dialog && m_clock.elapsed() >= kShowAfterMilliseconds && m_editor) {
+        m_dialog = new QProgressDialog(m_label, tr("Cancel"), 0, kSteps, m_editor->window());
+        m_dialog->setWindowTitle(appTitle());
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        // The frame keeps the keyboard: its shortcuts and Esc work only while it is active.
+        m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+        connect(m_dialog, &QProgressDialog::canceled, this, &LongWork::cancel);
+        m_dialog->show();
+    }
+    if (m_dialog && m_total > 0)
+        m_dialog->setValue(int(std::clamp<qint64>(m_done * kSteps / m_total, 0, kSteps)));
+}
+
+void LongWork::end(Ending ending)
+{
+    m_timer->stop();
+    m_running = false;
+    m_step = {};
+    std::erase(runningWork(), this);
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_editor && m_edits == Edits::Locked && !lockedBesides(this))
+        m_editor->setEditsLocked(m_wasReadOnly);
+    if (m_dialog) {
+        const bool wasActive = QApplication::activeWindow() == m_dialog;
+        QProgressDialog *dialog = m_dialog;
+        m_dialog = nullptr;
+        dialog->disconnect(this);
+        dialog->deleteLater();
+        dialog->hide();
+        if (wasActive && m_editor)
+            m_editor->window()->activateWindow();
+    }
+    QGuiApplication::restoreOverrideCursor();
+    emit finished(ending);
+}

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long work on a document, in slices from the event loop: every way it ends (done, Esc,
+// the progress window's Cancel, cancel(), closing the window that holds the document, the
+// text changed from elsewhere) ends it once, with no step after the end, the pointer
+// itself again and the document as editable as before; meanwhile the window answers, the
+// pointer is busy, and locked work keeps the user's keys out of the text, two of them on
+// one document included.
+#include "documents/LongWork.h"
+#include "editor/RichTextBox.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LongWork::Ending)
+
+namespace {
+
+// A window holding an editor, as a document window does.
+struct Window
+{
+    std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
+    RichTextBox *editor = new RichTextBox(frame.get());
+    Window()
+    {
+        auto *layout = new QVBoxLayout(frame.get());
+        layout->addWidget(editor);
+        editor->setPlainContent(QStringLiteral("some text"));
+        frame->resize(400, 300);
+        frame->show();
+    }
+};
+
+} // namespace
+
+class TestLongWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qRegisterMetaType<LongWork::Ending>(); }
+
+    void endings_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("readOnlyBefore");
+        QTest::addColumn<int>("ending"); // LongWork::Ending
+        const int done = int(LongWork::Ending::Done), cancelled = int(LongWork::Ending::Cancelled),
+                  changed = int(LongWork::Ending::Changed);
+        QTest::newRow("done") << "done" << false << false << done;
+        QTest::newRow("done, locked") << "done" << true << false << done;
+        QTest::newRow("done, locked, read-only before") << "done" << true << true << done;
+        QTest::newRow("Esc") << "esc" << false << false << cancelled;
+        QTest::newRow("Esc, locked") << "esc" << true << false << cancelled;
+        QTest::newRow("cancel()") << "cancel" << true << false << cancelled;
+        QTest::newRow("Cancel in the progress window") << "progress" << true << false << cancelled;
+        QTest::newRow("the window closes") << "close" << true << false << cancelled;
+        QTest::newRow("the document goes") << "delete" << true << false << cancelled;
+        QTest::newRow("the text changed from elsewhere") << "change" << false << false << changed;
+    }
+
+    void endings()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, locked);
+        QFETCH(bool, readOnlyBefore);
+        QFETCH(int, ending);
+
+        Window window;
+        QVERIFY(QTest::qWaitForWindowExposed(window.frame.get()));
+        RichTextBox *editor = window.editor;
+        editor->setReadOnly(readOnlyBefore);
+        LongWork work(*editor, QStringLiteral("Working..."),
+                      locked ? LongWork::Edits::Locked : LongWork::Edits::Allowed);
+        QSignalSpy ended(&work, &LongWork::finished);
+
+        // Done after 40 steps a few milliseconds apart; otherwise it runs until stopped.
+        int steps = 0;
+        bool sawBusy = true, sawLock = true;
+        work.start([&] {
+            ++steps;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            sawBusy = sawBusy && cursor && cursor->shape() == Qt::BusyCursor;
+            QTest::qSleep(2);
+            work.setProgress(steps, 1000);
+            return how != QLatin1String("done") || steps < 40;
+        });
+        QVERIFY(work.isRunning());
+        // Between the slices, the window answers and the user's edits are kept out.
+        int ticks = 0;
+        QPointer<QProgressDialog> shown;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            if (work.progressWindow())
+                shown = work.progressWindow();
+            if (work.isRunning()) {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                sawBusy = sawBusy && cursor && cursor->shape() == Qt::BusyCursor;
+                sawLock = sawLock && editor->isReadOnly() == (locked || readOnlyBefore);
+            }
+        });
+        ticker.start(0);
+        QTRY_VERIFY(steps > 0 && ticks > 2);
+
+        if (how == QLatin1String("esc")) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else if (how == QLatin1String("cancel")) {
+            work.cancel();
+        } else if (how == QLatin1String("progress")) {
+            QTRY_VERIFY_WITH_TIMEOUT(work.progressWindow() && work.progressWindow()->isVisible(),
+                                     10000);
+            QVERIFY(work.progressWindow()->value() > 0);
+            auto *button = work.progressWindow()->findChild<QPushButton *>();
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (how == QLatin1String("close")) {
+            window.frame->close();
+        } else if (how == QLatin1String("delete")) {
+            window.frame.reset();
+        } else if (how == QLatin1String("change")) {
+            editor->setSelStart(0);
+            editor->setSelText(QStringLiteral("typed "));
+        }
+        const int stepsAtTheEnd = steps;
+        if (ended.isEmpty())
+            QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(int(ended.first().first().value<LongWork::Ending>()), ending);
+        QVERIFY(!work.isRunning());
+        if (how != QLatin1String("done"))
+            QCOMPARE(steps, stepsAtTheEnd); // not one step after it was stopped
+        else
+            QCOMPARE(steps, 40);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(sawBusy);
+        QVERIFY(sawLock);
+        if (window.frame)
+            QCOMPARE(editor->isReadOnly(), readOnlyBefore);
+        QVERIFY(!work.progressWindow());
+        QTRY_VERIFY(!shown);
+        QTest::qWait(20);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(steps, how == QLatin1String("done") ? 40 : stepsAtTheEnd);
+    }
+
+    // Two locked works on one document, in either order of ending: the document is as
+    // editable afterwards as before the first began.
+    void twoLockedWorks_data()
+    {
+        QTest::addColumn<bool>("firstEndsFirst");
+        QTest::addColumn<bool>("readOnlyBefore");
+        for (bool first : {true, false})
+            for (bool readOnly : {false, true})
+                QTest::addRow("%s ends first, %s before", first ? "the first" : "the second",
+                              readOnly ? "read-only" : "editable")
+                    << first << readOnly;
+    }
+
+    void twoLockedWorks()
+    {
+        QFETCH(bool, firstEndsFirst);
+        QFETCH(bool, readOnlyBefore);
+        Window window;
+        RichTextBox *editor = window.editor;
+        editor->setReadOnly(readOnlyBefore);
+        LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
+        LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
+        first.start([] { return true; });
+        second.start([] { return true; });
+        QTest::qWait(30);
+        QVERIFY(editor->isReadOnly());
+        (firstEndsFirst ? first : second).cancel();
+        QTest::qWait(30);
+        QVERIFY(editor->isReadOnly());
+        (firstEndsFirst ? second : first).cancel();
+        QCOMPARE(editor->isReadOnly(), readOnlyBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Locked work keeps what the user types out of the text; the step itself may edit it.
+    void lockedWorkTakesNoTyping()
+    {
+        Window window;
+        QVERIFY(QTest::qWaitForWindowExposed(window.frame.get()));
+        RichTextBox *editor = window.editor;
+        editor->setSelStart(0);
+        LongWork work(*editor, QStringLiteral("Working..."), LongWork::Edits::Locked);
+        QSignalSpy ended(&work, &LongWork::finished);
+        int steps = 0;
+        work.start([&] {
+            if (++steps == 1)
+                editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "!");
+            QTest::qSleep(1);
+            return steps < 30;
+        });
+        QTRY_VERIFY(steps > 0);
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(int(ended.first().first().value<LongWork::Ending>()), int(LongWork::Ending::Done));
+        QCOMPARE(editor->Text(), QStringLiteral("some text!"));
+        QVERIFY(!editor->isReadOnly());
+    }
+};
+
+QTEST_MAIN(TestLongWork)
+#include "tst_longwork.moc"
