@@ -400,6 +400,10 @@ private slots:
         // Said in the status panel when the folder is the trouble; nothing when off.
         const QString panel = frame.sbStatusBar()->statusPanel()->text();
         QCOMPARE(panel.startsWith("Unsaved work cannot be kept for recovery"), !off);
+        if (!off) // a whole sentence that names the folder it could not use
+            QCOMPARE(panel, QStringLiteral("Unsaved work cannot be kept for recovery: its folder "
+                                           "\"%1/tintpad/recovery\" cannot be written.")
+                                .arg(blocked.filePath("state")));
         QTest::keyClicks(frame.CreateDocumentWindow()->rtfText(), "work");
         QVERIFY(frame.keepRecoveryNow());
         QCOMPARE(filesIn(folderPath(), "*.recovery"), QStringList{});
