@@ -288,15 +288,15 @@ private slots:
         QTest::addColumn<QStringList>("recovered");
         QTest::addColumn<QString>("next");
         QTest::newRow("one above the count") << QStringList{"Document 2"} << "Document 3";
-        QTest::newRow("the count itself") << QStringList{"Document 2", "Document 1"}
-                                          << "Document 3";
-        QTest::newRow("one number past the count") << QStringList{"/s/a.cs", "Document 3"}
-                                                   << "Document 4";
+        QTest::newRow("the count itself")
+            << QStringList{"Document 2", "Document 1"} << "Document 3";
+        QTest::newRow("one number past the count")
+            << QStringList{"/s/a.cs", "Document 3"} << "Document 4";
         QTest::newRow("the highest of several")
             << QStringList{"Document 9", "Document 12", "Document 2"} << "Document 13";
         QTest::newRow("paths only") << QStringList{"/s/Document 7", "/s/b.cs"} << "Document 3";
-        QTest::newRow("not a plain number") << QStringList{"Document 07", "Document 5x"}
-                                            << "Document 3";
+        QTest::newRow("not a plain number")
+            << QStringList{"Document 07", "Document 5x"} << "Document 3";
     }
     void numberAfterRecovery()
     {
