@@ -281,6 +281,46 @@ private slots:
         QCOMPARE(again.messages.choices.size(), filesLeft ? 1 : 0);
     }
 
+    // A recovered "Document N" keeps its number: the next new document is numbered past
+    // it, never a second window of the same caption.
+    void numberAfterRecovery_data()
+    {
+        QTest::addColumn<QStringList>("recovered");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("one above the count") << QStringList{"Document 2"} << "Document 3";
+        QTest::newRow("the count itself")
+            << QStringList{"Document 2", "Document 1"} << "Document 3";
+        QTest::newRow("one number past the count")
+            << QStringList{"/s/a.cs", "Document 3"} << "Document 4";
+        QTest::newRow("the highest of several")
+            << QStringList{"Document 9", "Document 12", "Document 2"} << "Document 13";
+        QTest::newRow("paths only") << QStringList{"/s/Document 7", "/s/b.cs"} << "Document 3";
+        QTest::newRow("not a plain number")
+            << QStringList{"Document 07", "Document 5x"} << "Document 3";
+    }
+    void numberAfterRecovery()
+    {
+        QFETCH(QStringList, recovered);
+        QFETCH(QString, next);
+        const QString dead = QDir(folderPath()).filePath("dead-frame");
+        QVERIFY(QDir().mkpath(folderPath()));
+        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
+                                              QSysInfo::machineHostName().toUtf8() + "\n"));
+        for (int i = 0; i < recovered.size(); ++i) {
+            RecoveryRecord record = sampleRecord();
+            record.caption = recovered.at(i);
+            QVERIFY(writeFile(dead + QStringLiteral("-%1.recovery").arg(i + 1),
+                              RecoveryFile::write(record)));
+        }
+        Fakes fakes;
+        frmMain frame(fakes.factory());
+        QVERIFY(frame.recovery());
+        fakes.messageBox->picks = {B::Recover};
+        frame.offerRecovery();
+        QCOMPARE(int(frame.documents().size()), int(recovered.size()));
+        QCOMPARE(frame.CreateDocumentWindow()->caption(), next);
+    }
+
     // A save into a file itself that a crash cut off, found at start or when that file is
     // opened: the old version back, the new one kept, or the question left for later.
     void unfinishedSave_data()
@@ -360,6 +400,10 @@ private slots:
         // Said in the status panel when the folder is the trouble; nothing when off.
         const QString panel = frame.sbStatusBar()->statusPanel()->text();
         QCOMPARE(panel.startsWith("Unsaved work cannot be kept for recovery"), !off);
+        if (!off) // a whole sentence that names the folder it could not use
+            QCOMPARE(panel, QStringLiteral("Unsaved work cannot be kept for recovery: its folder "
+                                           "\"%1/tintpad/recovery\" cannot be written.")
+                                .arg(blocked.filePath("state")));
         QTest::keyClicks(frame.CreateDocumentWindow()->rtfText(), "work");
         QVERIFY(frame.keepRecoveryNow());
         QCOMPARE(filesIn(folderPath(), "*.recovery"), QStringList{});

@@ -4,6 +4,7 @@
 class Clipboard;
 class CommonDialog;
 class MessageBox;
+class QString;
 class SettingsStore;
 class frmDocument;
 
@@ -25,4 +26,7 @@ public:
     // Writes the recovery file of every modified document now, on this thread; false when
     // one could not be written. Hosts without recovery have nothing to write.
     virtual bool keepRecoveryNow() { return true; }
+    // A recovered document came back under this caption; a later new document must not
+    // be numbered the same.
+    virtual void captionTaken(const QString &caption) { (void)caption; }
 };

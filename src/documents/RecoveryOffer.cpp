@@ -58,6 +58,8 @@ int offer(DocumentHost &host, RecoveryFolder &folder)
     case B::Recover:
         for (const RecoveryFolder::Orphan &orphan : orphans)
             restore(*host.CreateDocumentWindow(), orphan.record);
+        for (const RecoveryFolder::Orphan &orphan : orphans)
+            host.captionTaken(orphan.record.caption);
         // The recovered documents are this frame's now: their files before the old ones go.
         host.keepRecoveryNow();
         folder.removeOrphans(orphans);

@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -385,7 +386,8 @@ void frmMain::setUpRecovery()
     auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
     if (!folder->isUsable()) {
         reportRecoveryFailure(
-            QStringLiteral("its folder %1 cannot be written").arg(folder->path()));
+            QStringLiteral("its folder \"%1\" cannot be written.")
+                .arg(QDir::toNativeSeparators(folder->path())));
         delete folder;
         return;
     }
@@ -417,6 +419,11 @@ bool frmMain::keepRecoveryNow()
                 document->findChild<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
             ok = keeper->writeNow() && ok;
     return ok;
+}
+
+void frmMain::captionTaken(const QString &caption)
+{
+    m_documentCount = std::max(m_documentCount, documentNumberOf(caption));
 }
 
 void frmMain::offerRecovery()

@@ -71,6 +71,7 @@ public:
     // ("Recovery" = "0" in the settings) or its folder cannot be used.
     RecoveryFolder *recovery() const { return m_recovery; }
     bool keepRecoveryNow() override;
+    void captionTaken(const QString &caption) override;
     // Offers back what a frame that ended without saving left in the recovery folder, and
     // the old versions of files whose save into the file itself a crash cut off.
     void offerRecovery();
