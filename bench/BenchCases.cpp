@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 void loadColourTable()
 {
@@ -118,4 +119,11 @@ RtfTimes timeRtf(const QString &path, int runs)
             result.roundTripped = target.Text() == source->Text();
     }
     return result;
+}
+
+bool showWindow(QWidget &window, int width, int height)
+{
+    window.resize(width, height);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }

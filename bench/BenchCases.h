@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <vector>
 
 class frmDocument;
@@ -45,3 +47,6 @@ struct RtfTimes
     bool roundTripped = true; // the written text equals the read one
 };
 RtfTimes timeRtf(const QString &path, int runs);
+
+// Shows window at width x height and waits until it is on screen; false if it never is.
+bool showWindow(QWidget &window, int width, int height);

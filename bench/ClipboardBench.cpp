@@ -13,6 +13,7 @@
 //   tintpad_bench_clipboard --sizes 1,10
 //   tintpad_bench_clipboard --one-line MB   one line of MB vs short lines: open, a key at the end
 #include "BenchCases.h"
+#include "PeakMemory.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"
 #include "documents/LongWork.h"
@@ -40,18 +41,6 @@ namespace {
 
 constexpr qsizetype kMegabyte = 1000 * 1000;
 
-qint64 statusValue(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() *
-                   1024;
-    return -1;
-}
-
 // Sets VmHWM back to the current VmRSS (Linux 4.0 and later).
 bool resetPeak()
 {
@@ -76,7 +65,7 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     KeyCost cost;
-    const qint64 rssBefore = statusValue("VmRSS:");
+    const qint64 rssBefore = procStatusBytes("VmRSS:");
     const bool reset = resetPeak();
     double start = 0, last = 0, done = 0;
     QTimer ticks;
@@ -115,7 +104,7 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
         over();
     }
     ticks.stop();
-    const qint64 peak = statusValue("VmHWM:");
+    const qint64 peak = procStatusBytes("VmHWM:");
     cost.peakGrowth =
         reset && rssBefore >= 0 && peak >= 0 ? std::max<qint64>(0, peak - rssBefore) : -1;
     return cost;
@@ -186,9 +175,7 @@ void readFromAnotherProgram(int mb, const char *target, qint64 expected)
 // Shows frame and makes it active: the keys are its shortcuts, which work only then.
 bool showActive(frmMain &frame)
 {
-    frame.resize(1000, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 1000, 700))
         return false;
     frame.activateWindow();
     if (!QTest::qWaitForWindowActive(&frame))
@@ -211,7 +198,7 @@ int runChild(const QString &path, int mb)
     document->LoadCs();
     std::printf("%-12s %4d MB  LoadFile + LoadCs %s; VmRSS %s\n", "open", mb,
                 qPrintable(seconds(now() - openStart)),
-                qPrintable(megabytes(statusValue("VmRSS:"))));
+                qPrintable(megabytes(procStatusBytes("VmRSS:"))));
     QTest::qWait(1000);
     const QByteArray before = documentHash(*editor);
     const int length = editor->textLength();

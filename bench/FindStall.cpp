@@ -8,6 +8,7 @@
 //       every line (about 20 MB); Find through it, Replace All of every match, Ctrl+Z, and
 //       inserting the replaced text in one piece and colouring it as Open does, each in the
 //       shown frame until idle
+#include "BenchCases.h"
 #include "ScriptGenerator.h"
 #include "ShownOpen.h"
 #include "Stats.h"
@@ -24,10 +25,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
-#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,10 +70,13 @@ struct Lateness
     {
         timer.stop();
         std::sort(gaps.begin(), gaps.end());
-        const auto at = [&](double q) { return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))]; };
-        std::printf("%-40s total %7lld ms  ticks %6zu  gap p50 %5.1f ms  p99 %5.1f ms  max %6.1f ms\n", what,
-                    (long long)totalMs, gaps.size(), at(0.5) / 1000.0, at(0.99) / 1000.0,
-                    (gaps.empty() ? 0 : gaps.back()) / 1000.0);
+        const auto at = [&](double q) {
+            return gaps.empty() ? 0 : gaps[size_t(q * double(gaps.size() - 1))];
+        };
+        std::printf(
+            "%-40s total %7lld ms  ticks %6zu  gap p50 %5.1f ms  p99 %5.1f ms  max %6.1f ms\n",
+            what, (long long)totalMs, gaps.size(), at(0.5) / 1000.0, at(0.99) / 1000.0,
+            (gaps.empty() ? 0 : gaps.back()) / 1000.0);
     }
 };
 
@@ -108,12 +112,11 @@ int replaceAllRows(int count)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
             return 1;
-        std::printf("script: %d lines, %.1f MB, one \"zebraword\" on each\n", count, double(script.size()) / 1e6);
+        std::printf("script: %d lines, %.1f MB, one \"zebraword\" on each\n", count,
+                    double(script.size()) / 1e6);
     }
     frmMain frame(qtShellServices);
-    frame.resize(1000, 750);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 1000, 750))
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
@@ -142,13 +145,15 @@ int replaceAllRows(int count)
             std::printf("no end\n");
         t.finished = now() - begin;
         lateness.timer.stop();
-        t.stall = lateness.gaps.empty() ? 0 : double(*std::max_element(lateness.gaps.begin(), lateness.gaps.end())) / 1e6;
+        t.stall = lateness.gaps.empty()
+                      ? 0
+                      : double(*std::max_element(lateness.gaps.begin(), lateness.gaps.end())) / 1e6;
         t.idle = runUntilIdle(&t.stall) - begin;
         return t;
     };
     const auto row = [](const char *what, const Timed &t) {
-        std::printf("%-44s ended %8.3f s  until idle %8.3f s  longest stall %6.3f s\n", what, t.finished, t.idle,
-                    t.stall);
+        std::printf("%-44s ended %8.3f s  until idle %8.3f s  longest stall %6.3f s\n", what,
+                    t.finished, t.idle, t.stall);
     };
 
     commands.Find();
@@ -156,7 +161,8 @@ int replaceAllRows(int count)
     dialog->chkMatchCase()->setChecked(true);
     dialog->txtFind()->setText(QStringLiteral("nowhere"));
     editor->setSelStart(0);
-    const Timed find = timed([&] { QTest::mouseClick(dialog->cmdFindNext(), Qt::LeftButton); }, true);
+    const Timed find =
+        timed([&] { QTest::mouseClick(dialog->cmdFindNext(), Qt::LeftButton); }, true);
     row("Find Next through all of it (not there)", find);
 
     commands.Replace();
@@ -165,14 +171,16 @@ int replaceAllRows(int count)
     SearchOutcome outcome;
     QObject::connect(&commands, &FindCommands::searchFinished, &frame,
                      [&](const SearchOutcome &o) { outcome = o; });
-    const Timed all = timed([&] { QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton); }, true);
+    const Timed all =
+        timed([&] { QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton); }, true);
     row("Replace All", all);
     std::printf("replaced %d of %d\n", outcome.replaced, count);
     const QString replaced = editor->Text();
     dialog->hide();
 
     editor->setFocus();
-    const Timed undo = timed([&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }, false);
+    const Timed undo =
+        timed([&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }, false);
     row("Ctrl+Z", undo);
     std::printf("the original text back: %s\n", digest(editor->Text()) == original ? "yes" : "NO");
 
@@ -197,13 +205,7 @@ int replaceAllRows(int count)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStringList lines;
-    ColourTableError error;
-    if (!readColourTableLines(QStringLiteral(TINTPAD_BENCH_COLOURS), &lines, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    GetColors::fillFrom(lines);
+    loadColourTable();
     if (argc > 1 && QByteArrayView(argv[1]) == "--replace-all")
         return replaceAllRows(argc > 2 ? std::max(1, atoi(argv[2])) : 459348);
     const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
@@ -219,9 +221,7 @@ int main(int argc, char *argv[])
     }
 
     frmMain frame(qtShellServices);
-    frame.resize(900, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 900, 700))
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     QString reason;
@@ -268,8 +268,8 @@ int main(int argc, char *argv[])
             QTest::keyClicks(dialog->txtFind(), c.what);
             QTest::keyClick(dialog->txtFind(), Qt::Key_Return);
             if (spy.isEmpty() && !commands.run()) {
-                std::printf("%s: Ctrl+F and Enter did not start a search (dialog shown: %d)\n", c.name,
-                            int(dialog->isVisible()));
+                std::printf("%s: Ctrl+F and Enter did not start a search (dialog shown: %d)\n",
+                            c.name, int(dialog->isVisible()));
                 return 1;
             }
         }
@@ -281,6 +281,7 @@ int main(int argc, char *argv[])
         lateness.report(c.name, total);
         commands.dialog()->hide();
     }
-    std::printf("found at %d of %d characters\n", document->rtfText()->SelStart(), document->rtfText()->textLength());
+    std::printf("found at %d of %d characters\n", document->rtfText()->SelStart(),
+                document->rtfText()->textLength());
     return 0;
 }

@@ -50,9 +50,7 @@ int main(int argc, char *argv[])
     const qsizetype letters = qsizetype(argc > 1 ? std::max(1, atoi(argv[1])) : 10) * 1000 * 1000;
     loadColourTable();
     frmMain frame(qtShellServices);
-    frame.resize(900, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 900, 700))
         return 1;
     for (const int colours : {16, 600}) {
         const QByteArray rtf = markup(colours, letters);

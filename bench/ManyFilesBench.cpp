@@ -4,6 +4,8 @@
 // meanwhile, and what each document window adds to the resident memory. Prints the
 // numbers; a measurement, not a test.
 //   tintpad_bench_manyfiles [count] (default 1000)
+#include "BenchCases.h"
+#include "PeakMemory.h"
 #include "colouring/ColourTable.h"
 #include "colouring/GetColors.h"
 #include "services/QtShellServices.h"
@@ -21,33 +23,11 @@
 #include <cstdio>
 #include <malloc.h>
 
-namespace {
-
-// Resident memory now, in bytes (VmRSS).
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    QStringList lines;
-    ColourTableError error;
-    if (!readColourTableLines(QStringLiteral(TINTPAD_BENCH_COLOURS), &lines, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    GetColors::fillFrom(lines);
+    loadColourTable();
 
     QTemporaryDir dir;
     QStringList paths;
@@ -59,13 +39,11 @@ int main(int argc, char *argv[])
     }
 
     frmMain frame(qtShellServices);
-    frame.resize(900, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 900, 700))
         return 1;
     QTest::qWait(200);
     malloc_trim(0);
-    const qint64 before = residentBytes();
+    const qint64 before = procStatusBytes("VmRSS:");
 
     QElapsedTimer clock, tick;
     qint64 longestGap = 0, last = 0;
@@ -87,7 +65,7 @@ int main(int argc, char *argv[])
     lateness.stop();
     QTest::qWait(200); // the last windows drawn
     malloc_trim(0);
-    const qint64 after = residentBytes();
+    const qint64 after = procStatusBytes("VmRSS:");
 
     std::printf("%d files opened in %lld ms, longest wait of the event loop %.1f ms\n", count,
                 (long long)elapsed, double(longestGap) / 1000.0);

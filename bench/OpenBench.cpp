@@ -6,6 +6,7 @@
 // window's Cancel as soon as it shows and checks that no document window is left.
 //   tintpad_bench_open [--mb 1000] [--path FILE] [--idle-limit SECONDS]
 #include "BenchCases.h"
+#include "PeakMemory.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"
 #include "documents/FileCommands.h"
@@ -27,18 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-qint64 statusValue(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() *
-                   1024;
-    return -1;
-}
 
 double cpuSeconds()
 {
@@ -87,7 +76,7 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
     refs.close();
-    cost.rssBefore = statusValue("VmRSS:");
+    cost.rssBefore = procStatusBytes("VmRSS:");
     const int windowsBefore = documentCount(frame);
     const double start = now();
     double last = start;
@@ -137,8 +126,8 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     sampler.start(100);
     loop.exec();
     cost.idleAt = lastBusy - start;
-    cost.peak = statusValue("VmHWM:");
-    cost.idleRss = statusValue("VmRSS:");
+    cost.peak = procStatusBytes("VmHWM:");
+    cost.idleRss = procStatusBytes("VmRSS:");
     QCoreApplication::processEvents();
     cost.windowsLeft = documentCount(frame) - windowsBefore;
     return cost;
@@ -201,9 +190,7 @@ int main(int argc, char **argv)
     const qint64 size = QFile(path).size();
     loadColourTable();
     frmMain frame(qtShellServices);
-    frame.resize(1000, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    if (!showWindow(frame, 1000, 700))
         return 1;
     settle();
     report("cancel", size, open(frame, path, true, idleLimit));

@@ -46,7 +46,8 @@ PeakMemory measurePeakInChild(const QString &path)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), path});
     PeakMemory result;
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
         qFatal("the memory child for %s failed", qPrintable(path));
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     if (words.size() == 3 && words[0] == "peak") {
@@ -54,4 +55,16 @@ PeakMemory measurePeakInChild(const QString &path)
         result.afterLoad = words[2].toLongLong();
     }
     return result;
+}
+
+qint64 procStatusBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+    return -1;
 }

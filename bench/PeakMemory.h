@@ -11,6 +11,9 @@ struct PeakMemory
     qint64 afterLoad = -1;  // bytes, after LoadFile and the colouring pass
 };
 
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in bytes; -1 when it cannot be read.
+qint64 procStatusBytes(const char *key);
+
 // Runs this executable again with --peak path and reads what it prints.
 PeakMemory measurePeakInChild(const QString &path);
 

@@ -4,6 +4,7 @@
 // the pause after typing starts, until the worker has written the file. A 1 ms timer notes
 // how late each of its ticks comes. Prints the numbers; a measurement, not a test.
 //   tintpad_bench_recovery [MB] (default 100)
+#include "BenchCases.h"
 #include "ScriptGenerator.h"
 
 #include "colouring/ColourTable.h"
@@ -34,13 +35,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    QStringList lines;
-    ColourTableError error;
-    if (!readColourTableLines(QStringLiteral(TINTPAD_BENCH_COLOURS), &lines, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    GetColors::fillFrom(lines);
+    loadColourTable();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.cs"));
     {
@@ -50,9 +45,7 @@ int main(int argc, char *argv[])
             return 1;
     }
     frmMain frame(qtShellServices);
-    frame.resize(900, 700);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame) || !frame.recovery())
+    if (!showWindow(frame, 900, 700) || !frame.recovery())
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     if (!document->rtfText()->LoadFile(path))
