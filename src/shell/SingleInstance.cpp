@@ -6,6 +6,7 @@
 #include "shell/InstanceMessage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,7 +21,8 @@
 
 namespace {
 constexpr int kConnectMilliseconds = 1000;
-constexpr int kLockMilliseconds = 3000;
+constexpr int kLockMilliseconds = 10000;
+constexpr int kLockStepMilliseconds = 250;
 // A socket path must fit in the system's socket address.
 constexpr int kLongestSocketPath = 100;
 
@@ -101,13 +103,18 @@ bool SingleInstance::handOverOrListen(const QStringList &paths)
         return false;
     // Two starts at once must not both decide that nobody is listening.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockMilliseconds)) {
-        // Whoever holds the lock is slow to decide; a frame that listens still takes files.
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(kLockStepMilliseconds)) {
+        // Whoever holds the lock is slow to decide (many starts at once on a loaded
+        // machine); a frame that listens takes files all the same, so ask it meanwhile.
         if (paths.isEmpty())
             return false;
         bool connected = false;
         if (connectAndHandOver(paths, &connected) || connected)
             return m_failure.isEmpty();
+        if (waited.elapsed() < kLockMilliseconds)
+            continue;
         qint64 holder = 0;
         QString host, application;
         lock.getLockInfo(&holder, &host, &application);
