@@ -41,10 +41,19 @@ void showWrapped(RichTextBox &editor, const QString &text)
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.setPlainContent(text);
-    // Scintilla's own caret command wraps every waiting line first.
-    editor.SendScintilla(B::SCI_DOCUMENTEND);
-    editor.SendScintilla(B::SCI_DOCUMENTSTART);
-    QCoreApplication::processEvents();
+    // Scintilla's own caret command wraps every waiting line first. Its first pass may show
+    // or hide a scroll bar, which changes the width and so the wrap: go round until the
+    // layout no longer changes, so both ways of moving start from the same one.
+    int rows = -1;
+    for (int pass = 0; pass < 20; ++pass) {
+        editor.SendScintilla(B::SCI_DOCUMENTEND);
+        editor.SendScintilla(B::SCI_DOCUMENTSTART);
+        QTest::qWait(20);
+        const int now = int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(editor)));
+        if (now == rows)
+            break;
+        rows = now;
+    }
 }
 
 struct State

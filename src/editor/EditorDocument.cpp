@@ -185,9 +185,9 @@ void EditorDocument::beginReplace()
     sci::setUndoCollection(m_editor, false);
 }
 
-sci::Loader *EditorDocument::newLoader()
+ILoader *EditorDocument::newLoader()
 {
-    sci::Loader *loader = sci::createLoader(m_editor);
+    ILoader *loader = sci::createLoader(m_editor);
     // Set up while empty, shown for a moment: the code page and line breaks belong to the
     // document, and an index built now grows with the text instead of being built over
     // all of it once it is in.
@@ -200,7 +200,7 @@ sci::Loader *EditorDocument::newLoader()
     return loader;
 }
 
-void EditorDocument::showLoaded(sci::Loader *loader)
+void EditorDocument::showLoaded(ILoader *loader)
 {
     sci::setDocPointer(m_editor, loader->ConvertToDocument());
     loader->Release(); // the view holds it now

@@ -21,10 +21,8 @@
 #include <optional>
 #include <vector>
 
+class ILoader;
 class QsciScintilla;
-namespace sci {
-class Loader;
-}
 struct StyledText;
 
 // The editor's document without its widget: the text Scintilla holds, and the rules that
@@ -91,9 +89,9 @@ public:
     // For a fill on another thread, between the two halves: a new document no view shows,
     // set up as the editor's own (code page, line breaks, the line character index), for
     // the loader to fill. The view must show the empty document beginReplace made.
-    sci::Loader *newLoader();
+    ILoader *newLoader();
     // Shows the document the loader filled, in place of the empty one.
-    void showLoaded(sci::Loader *loader);
+    void showLoaded(ILoader *loader);
     // For fill only.
     void appendBytes(const char *bytes, qsizetype n);
     void clearText();

@@ -81,8 +81,8 @@ struct SharedReading
     std::condition_variable changed;
     std::atomic<bool> cancelled{false};
     std::atomic<qint64> bytesDone{0};
-    sci::Loader *loader = nullptr;
-    sci::Loader *fresh = nullptr;
+    ILoader *loader = nullptr;
+    ILoader *fresh = nullptr;
     bool wantsLoader = false;
     bool finished = false;
     // Set before finished.
@@ -121,7 +121,7 @@ public:
         if (m_held == 0)
             return true;
         // Text already appended cannot be taken out: a new document replaces the old.
-        sci::Loader *old = nullptr;
+        ILoader *old = nullptr;
         {
             std::unique_lock lock(m_reading.mutex);
             m_reading.wantsLoader = true;
@@ -182,7 +182,7 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
         binary = loader.looksBinary();
         lineBreaksChange = loader.saveChangesFile();
     }
-    sci::Loader *dropped[2] = {nullptr, nullptr};
+    ILoader *dropped[2] = {nullptr, nullptr};
     {
         std::lock_guard lock(r.mutex);
         if (!ok) {
@@ -198,7 +198,7 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
     // Freed here, not on the main thread; the memory goes back to the system rather than
     // staying with this thread's heap.
     if (dropped[0] || dropped[1]) {
-        for (sci::Loader *loader : dropped)
+        for (ILoader *loader : dropped)
             if (loader)
                 loader->Release();
         malloc_trim(0);
@@ -313,7 +313,7 @@ FileLoad::State FileLoad::Work::poll()
     r.changed.wait_for(lock, 5ms, [&r] { return r.finished || (r.wantsLoader && !r.fresh); });
     if (r.wantsLoader && !r.fresh) {
         lock.unlock();
-        sci::Loader *fresh = editor.m_document->newLoader();
+        ILoader *fresh = editor.m_document->newLoader();
         lock.lock();
         r.fresh = fresh;
         r.changed.notify_all();

@@ -274,26 +274,30 @@ inline void releaseDocument(const Base &e, void *doc)
 {
     e.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0, doc);
 }
-// Scintilla's loader interface (its ILoader.h, which the packaged headers leave out): a
-// new document that no view shows, so another thread may fill it. Nothing else may touch
-// it meanwhile; Release drops it, or the document once shown holds it.
-class Loader
+} // namespace sci
+
+// Scintilla's loader interface, declared exactly as its ILoader.h does (the packaged
+// headers leave that file out): the same name and members, so the object Scintilla hands
+// out is of this type. A new document that no view shows, so another thread may fill it.
+// Nothing else may touch it meanwhile; Release drops it, or the document once shown holds
+// it. AddData gives 0, or SC_STATUS_BADALLOC when memory ran out.
+class ILoader
 {
 public:
     virtual int Release() = 0;
-    // 0, or SC_STATUS_BADALLOC when memory ran out.
     virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
     virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~Loader() = default;
 };
+
+namespace sci {
+
+
 // Asks for no room up front: making it zero-fills the text and styles on this thread.
 // Scintilla also resets the view's line layout here, so the view must show an empty
 // document.
-inline Loader *createLoader(const Base &e)
+inline ILoader *createLoader(const Base &e)
 {
-    return reinterpret_cast<Loader *>(e.SendScintilla(Base::SCI_CREATELOADER, 0UL, 0L));
+    return reinterpret_cast<ILoader *>(e.SendScintilla(Base::SCI_CREATELOADER, 0UL, 0L));
 }
 
 // ---- undo and the save point ------------------------------------------------------------
