@@ -110,20 +110,6 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     return cost;
 }
 
-QString seconds(double s)
-{
-    if (s < 0)
-        return QStringLiteral("-");
-    if (s < 1)
-        return QStringLiteral("%1 ms").arg(s * 1e3, 0, 'f', 1);
-    return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QStringLiteral("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', 0);
-}
-
 void report(const char *what, int mb, const KeyCost &c)
 {
     std::printf("%-12s %4d MB  own %9s  longest stall %9s (ending at %8s)  busy cursor at %8s  "

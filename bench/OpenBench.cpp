@@ -133,25 +133,16 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
     return cost;
 }
 
-QString secondsText(double s)
-{
-    if (s < 0)
-        return QStringLiteral("-");
-    if (s < 1)
-        return QStringLiteral("%1 ms").arg(s * 1e3, 0, 'f', 1);
-    return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
-}
-
 void report(const char *what, qint64 fileSize, const OpenCost &c)
 {
     const double mb = 1e6;
     std::printf("%-8s %6.0f MB  longest stall %9s (ending at %8s), after it %9s (at %8s)  "
                 "busy pointer at %8s  progress at %8s  %s at %8s  idle at %8s\n",
-                what, double(fileSize) / mb, qPrintable(secondsText(c.longestStall)),
-                qPrintable(secondsText(c.stallEndedAt)), qPrintable(secondsText(c.laterStall)),
-                qPrintable(secondsText(c.laterEndedAt)), qPrintable(secondsText(c.busyAt)),
-                qPrintable(secondsText(c.progressAt)), c.cancelled ? "cancelled" : "loaded",
-                qPrintable(secondsText(c.loadedAt)), qPrintable(secondsText(c.idleAt)));
+                what, double(fileSize) / mb, qPrintable(seconds(c.longestStall)),
+                qPrintable(seconds(c.stallEndedAt)), qPrintable(seconds(c.laterStall)),
+                qPrintable(seconds(c.laterEndedAt)), qPrintable(seconds(c.busyAt)),
+                qPrintable(seconds(c.progressAt)), c.cancelled ? "cancelled" : "loaded",
+                qPrintable(seconds(c.loadedAt)), qPrintable(seconds(c.idleAt)));
     std::printf("%-8s %6.0f MB  peak %6.0f MB (%.2fx the file), once idle %6.0f MB (%.2fx), "
                 "before %6.0f MB; document windows left: %d\n",
                 what, double(fileSize) / mb, double(c.peak) / mb, double(c.peak) / double(fileSize),

@@ -26,3 +26,19 @@ double maximum(const std::vector<double> &values)
 {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
+
+QString seconds(double s)
+{
+    if (s < 0)
+        return QStringLiteral("-");
+    if (s < 1e-3)
+        return QStringLiteral("%1 us").arg(s * 1e6, 0, 'f', 1);
+    if (s < 1)
+        return QStringLiteral("%1 ms").arg(s * 1e3, 0, 'f', 1);
+    return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 0);
+}

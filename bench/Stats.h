@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 #include <vector>
 
@@ -14,3 +16,9 @@ double median(std::vector<double> values);
 // Nearest-rank percentile, p in (0, 100].
 double percentile(std::vector<double> values, double p);
 double maximum(const std::vector<double> &values);
+
+// A time for a table: microseconds, milliseconds or seconds as fits; "-" when not measured
+// (negative).
+QString seconds(double s);
+// Bytes as whole megabytes (10^6).
+QString megabytes(qint64 bytes);

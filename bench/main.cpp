@@ -51,16 +51,6 @@ struct SizeResult
     PeakMemory memory;
 };
 
-QString seconds(double s)
-{
-    if (s < 1e-3)
-        return QStringLiteral("%1 us").arg(s * 1e6, 0, 'f', 1);
-    if (s < 1)
-        return QStringLiteral("%1 ms").arg(s * 1e3, 0, 'f', 1);
-    return QStringLiteral("%1 s").arg(s, 0, 'f', 2);
-}
-
-QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(double(bytes) / kMegabyte, 0, 'f', 0); }
 
 void row(const QString &name, int sizeMb, const QString &runs, const QString &median, const QString &note)
 {
