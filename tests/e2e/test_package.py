@@ -223,12 +223,25 @@ class PackageTest(unittest.TestCase):
             "Package: trigger-probe\nVersion: 1\nArchitecture: all\n"
             "Maintainer: Tintpad tests <tests@localhost>\nDescription: notes its triggers\n"),
             triggers="".join(f"interest-noawait {d}\n" for d in sorted(TRIGGERED_FOLDERS)),
-            postinst='#!/bin/sh\n[ "$1" = triggered ] && echo $2 >> "$DPKG_ROOT/triggered"\n'
-                     'exit 0\n')
+            # Told of a change, it notes it and refreshes the desktop database, as
+            # desktop-file-utils does.
+            postinst='#!/bin/sh\nif [ "$1" = triggered ]; then\n'
+                     '  echo $2 >> "$DPKG_ROOT/triggered"\n'
+                     '  update-desktop-database -q "$DPKG_ROOT/usr/share/applications"\n'
+                     'fi\nexit 0\n')
         root.dpkg("--install", probe)
         root.dpkg("--install", self.deb)
         with open(root.file("/triggered")) as f:
             self.assertEqual(set(f.read().split()), TRIGGERED_FOLDERS)
+        # A desktop looking in the root now offers Tintpad for scripts, by name (and not
+        # only as an editor of text/plain, their parent type).
+        home = os.path.join(self.tmp, "home")
+        os.makedirs(home, exist_ok=True)
+        offered = run("gio", "mime", "text/x-csharp", env={
+            "PATH": root.file("/usr/bin") + ":/usr/bin:/bin", "HOME": home, "LANG": "C.UTF-8",
+            "XDG_CONFIG_HOME": home, "XDG_DATA_HOME": home,
+            "XDG_DATA_DIRS": root.file("/usr/share") + ":/usr/share"}).stdout
+        self.assertRegex(offered, rf"Recommended applications:\n(\t.*\n)*\t{APP_ID}\.desktop\n")
 
         # An administrator's table, kept when the package is installed again.
         with open(root.file(TABLE), "w", newline="") as f:
