@@ -61,8 +61,8 @@ class ManPageTest(unittest.TestCase):
         self.assertEqual(warnings, "")
         helped = help_text()
         self.assertEqual(options_in(section(page, "OPTIONS")), options_in(section(helped, "Options:")))
-        self.assertIn("[FILE...]", helped)
-        self.assertIn("tintpad [options] [FILE...]", section(page, "SYNOPSIS"))
+        usage = re.search(r"^Usage: \S+ (.+)$", helped, re.M).group(1)
+        self.assertIn(f"tintpad {usage}\n", section(page, "SYNOPSIS"))
         version = run(xsession.binary_under_test(), "--version").stdout.strip()
         with open(os.path.join(SOURCE, "data", "tintpad.1")) as f:
             self.assertIn(f'"{version}"', f.read())
