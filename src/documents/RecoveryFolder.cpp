@@ -160,20 +160,14 @@ RecoveryFolder::RecoveryFolder(const QString &path, QObject *parent)
     const QFileInfo folder(path);
     const QFileInfo above(folder.absolutePath());
     QString why;
-    if (!PrivateFolder::make(above.absolutePath(), above.fileName() + QLatin1Char('/') +
-                                                       folder.fileName(),
-                             &why)) {
-        struct stat status
-        {
-        };
-        // A folder that cannot be made is said as before; one that is not to be trusted
-        // says why.
-        m_problem =
-            ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT &&
-                    !QFileInfo(above.absoluteFilePath()).isSymLink()
-                ? QStringLiteral("its folder \"%1\" cannot be written.")
-                      .arg(QDir::toNativeSeparators(path))
-                : why;
+    bool refused = false;
+    if (!PrivateFolder::make(above.absolutePath(),
+                             above.fileName() + QLatin1Char('/') + folder.fileName(), &why,
+                             &refused)) {
+        // One that cannot be made is said as before; one not to be trusted says why.
+        m_problem = refused ? why
+                            : QStringLiteral("its folder \"%1\" cannot be written.")
+                                  .arg(QDir::toNativeSeparators(path));
         return;
     }
     m_lock = std::make_unique<QLockFile>(QDir(path).filePath(m_frame + kLockSuffix));

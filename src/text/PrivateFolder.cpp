@@ -58,8 +58,10 @@ bool makeOne(const QString &path, QString *error)
 
 } // namespace
 
-bool PrivateFolder::make(const QString &base, const QString &own, QString *error)
+bool PrivateFolder::make(const QString &base, const QString &own, QString *error, bool *refused)
 {
+    if (refused)
+        *refused = false;
     const QString root = QDir::cleanPath(base);
     QString path;
     for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -82,8 +84,11 @@ bool PrivateFolder::make(const QString &base, const QString &own, QString *error
             return false;
         }
         *error = distrust(path, status, true);
-        if (!error->isEmpty())
+        if (!error->isEmpty()) {
+            if (refused)
+                *refused = true;
             return false;
+        }
         if ((status.st_mode & 07777) != 0700) {
             const int fd =
                 ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
