@@ -168,8 +168,8 @@ void RecoveryTrustTest::plantedState_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<bool>("otherUser"); // needs a file of another user: root only
 
-    const auto row = [](const char *name, const char *where, const char *plant,
-                        const char *outcome, bool otherUser = false) {
+    const auto row = [](const char *name, const char *where, const char *plant, const char *outcome,
+                        bool otherUser = false) {
         QTest::newRow(name) << where << plant << outcome << otherUser;
     };
     // A save into a file with a line feed in its name, killed part way through.
@@ -177,16 +177,15 @@ void RecoveryTrustTest::plantedState_data()
         "offered");
     row("journal: the earlier format, one name a line", "journal", "version 1", "offered");
     // umask 000 and other users (rows of the folder group below as well).
-    row("journal: naming ~/.bashrc, backup of another user", "journal", "foreign backup",
-        "ignored", true);
+    row("journal: naming ~/.bashrc, backup of another user", "journal", "foreign backup", "ignored",
+        true);
     row("journal: another user's", "journal", "foreign journal", "ignored", true);
     row("journal: others may write it", "journal", "open journal", "ignored");
     row("journal: its backup is not a backup name", "journal", "not a backup name", "ignored");
     row("journal: its backup is in another folder", "journal", "backup elsewhere", "ignored");
     row("journal: its backup is not the size it gives", "journal", "backup resized", "ignored");
     // "backing up" and "done" remove only the program's own backups.
-    row("journal: backing up, naming a file outside", "journal", "backing up outside",
-        "ignored");
+    row("journal: backing up, naming a file outside", "journal", "backing up outside", "ignored");
     row("journal: done, naming a file outside", "journal", "done outside", "ignored");
     row("journal: backing up, its own backup", "journal", "backing up own", "cleared");
     row("journal: done, its own backup", "journal", "done own", "cleared");
@@ -220,8 +219,7 @@ void RecoveryTrustTest::plantedState_data()
     row("folder: left open by an earlier run", "folder", "open folders", "private");
     row("folder: the recovery folder is a link", "folder", "recovery link", "refused");
     row("folder: the state folder is a link", "folder", "state link", "refused");
-    row("folder: the state folder is another user's", "folder", "foreign state", "refused",
-        true);
+    row("folder: the state folder is another user's", "folder", "foreign state", "refused", true);
 
     // The one safe write, cut short by a file size limit: the old file stays, nothing is
     // left behind, and the reason is given.
@@ -331,9 +329,10 @@ void RecoveryTrustTest::journalCase(const QString &plant, const QString &outcome
             QVERIFY(giveAway(journal));
         if (plant == QLatin1String("open journal"))
             QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0666) == 0);
-        planted = plant == QLatin1String("foreign backup") || plant == QLatin1String("backup resized")
-                      ? backup
-                      : journal;
+        planted =
+            plant == QLatin1String("foreign backup") || plant == QLatin1String("backup resized")
+                ? backup
+                : journal;
     }
 
     FakeDocumentHost host;
@@ -435,8 +434,7 @@ void RecoveryTrustTest::recoveryCase(const QString &plant, const QString &outcom
                                     QSysInfo::machineHostName().toUtf8() + "\n"));
     } else if (plant == QLatin1String("foreign lock")) {
         QVERIFY(giveAway(lock));
-    } else if (plant == QLatin1String("running frame") ||
-               plant == QLatin1String("running part")) {
+    } else if (plant == QLatin1String("running frame") || plant == QLatin1String("running part")) {
         QVERIFY(running.writeNow(1, recordOf("mine = 1;")));
         planted = running.fileFor(1);
         if (plant == QLatin1String("running part")) {
@@ -524,8 +522,7 @@ void RecoveryTrustTest::folderCase(const QString &plant, const QString &outcome)
             QVERIFY2(S_ISDIR(lstatOf(folder).st_mode), qPrintable(folder));
             QCOMPARE(modeOf(folder), 0700);
         }
-        QCOMPARE(QDir(InPlaceSave::backupFolder()).entryList(QDir::Files | QDir::Hidden).size(),
-                 1);
+        QCOMPARE(QDir(InPlaceSave::backupFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         return;
     }
     if (plant == QLatin1String("open folders")) {

@@ -252,15 +252,15 @@ QList<RecoveryFolder::Orphan> RecoveryFolder::orphans(QStringList *damaged) cons
     }
     const QDir dir(m_path);
     // Every name, links and FIFOs included, so each is looked at by what it is.
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDir::Time | QDir::Reversed);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDir::Time | QDir::Reversed);
     QMap<QString, bool> runs; // frame -> whether it still runs
     const auto frameRunsNow = [&](const QString &frame) {
         auto it = runs.find(frame);
         if (it == runs.end())
-            it = runs.insert(frame, frame == m_frame ||
-                                        frameRuns(dir.filePath(frame + kLockSuffix)));
+            it = runs.insert(frame,
+                             frame == m_frame || frameRuns(dir.filePath(frame + kLockSuffix)));
         return *it;
     };
     for (const QFileInfo &info : entries) {
@@ -268,8 +268,8 @@ QList<RecoveryFolder::Orphan> RecoveryFolder::orphans(QStringList *damaged) cons
         const bool part = name.endsWith(kSuffix + kPartSuffix);
         if (!name.endsWith(kSuffix) && !part && !name.endsWith(kLockSuffix))
             continue;
-        const QString frame = name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size())
-                                                         : frameOf(name);
+        const QString frame =
+            name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : frameOf(name);
         if (frame.isEmpty() || frameRunsNow(frame))
             continue;
         // A frame that ended: a file it was writing when it was stopped, and its lock, go.

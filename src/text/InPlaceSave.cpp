@@ -273,8 +273,8 @@ QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
         return found;
     const QDir dir(folder);
     for (const QFileInfo &info :
-         dir.entryInfoList({QStringLiteral("*.journal")}, QDir::AllEntries | QDir::System |
-                                                              QDir::Hidden | QDir::NoDotAndDotDot,
+         dir.entryInfoList({QStringLiteral("*.journal")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                            QDir::Time | QDir::Reversed)) {
         const std::optional<Journal> j = readJournal(info.filePath(), &why);
         if (!j) {

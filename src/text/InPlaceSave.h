@@ -32,15 +32,15 @@ bool isOwnBackup(const QString &target, const QString &backup);
 struct Unfinished
 {
     QString journal;
-    QString target;    // the file that was being written
-    QString backup;    // its old bytes, whole
-    qint64 size = -1;  // the backup's size, when the journal gives it
+    QString target;   // the file that was being written
+    QString backup;   // its old bytes, whole
+    qint64 size = -1; // the backup's size, when the journal gives it
 };
 
 // Writes the journal for a save of target whose old bytes (size of them, -1 for unknown)
-// are about to go to backup, synced. The journal's path, or empty when it could not be written (*error
-// says why). Until backedUp, a crash leaves the file untouched and the backup in part:
-// the next start removes both without a question.
+// are about to go to backup, synced. The journal's path, or empty when it could not be written
+// (*error says why). Until backedUp, a crash leaves the file untouched and the backup in part: the
+// next start removes both without a question.
 QString begin(const QString &target, const QString &backup, QString *error, qint64 size = -1);
 // The backup is whole and synced with its folder: the file itself is written next.
 void backedUp(const QString &journal);

@@ -101,8 +101,7 @@ bool PrivateFolder::make(const QString &base, const QString &own, QString *error
             if (fd >= 0)
                 ::close(fd);
             if (!ok) {
-                *error =
-                    QStringLiteral("The folder %1 cannot be made private.").arg(quoted(path));
+                *error = QStringLiteral("The folder %1 cannot be made private.").arg(quoted(path));
                 return false;
             }
         }

@@ -26,8 +26,7 @@ int openNew(const QByteArray &name, mode_t mode)
 
 QByteArray randomTail()
 {
-    static const char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray tail(6, 'x');
     for (char &c : tail)
         c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];

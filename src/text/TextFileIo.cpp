@@ -121,13 +121,15 @@ bool overwrite(QFile &file, const QByteArray &bytes, bool seam, QString *error)
 bool writeThroughSeam(int fd, QByteArrayView bytes, QString *error)
 {
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle)) {
         *error = reasonOf(file, QStringLiteral("The file cannot be written."));
         return false;
     }
     const QByteArray whole = QByteArray::fromRawData(bytes.data(), bytes.size());
     if (g_saveWriter(file, whole) != bytes.size()) {
-        *error = reasonOf(file, QStringLiteral("Not all of the text could be written; the disk may be full."));
+        *error = reasonOf(
+            file, QStringLiteral("Not all of the text could be written; the disk may be full."));
         return false;
     }
     return true;
@@ -140,9 +142,13 @@ QString freeBackupName(const QString &folder, const QString &name, bool beside)
     for (int tries = 0; tries < 100; ++tries) {
         QString tail;
         for (int i = 0; i < 6; ++i)
-            tail += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-        const QString path = folder + QLatin1Char('/') + InPlaceSave::backupName(name, tail, beside);
-        struct stat status {};
+            tail += QLatin1Char(
+                kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+        const QString path =
+            folder + QLatin1Char('/') + InPlaceSave::backupName(name, tail, beside);
+        struct stat status
+        {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT)
             return path;
     }
@@ -285,8 +291,11 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
             // The new file is the saver's; give it the old one's owner, or write in place
             // when that is not allowed (an empty reason). The mode comes after, as a change
             // of owner clears set-id bits.
-            struct stat made {};
-            if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            struct stat made
+            {
+            };
+            if (::fstat(fd, &made) == 0 &&
+                (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
                 ::fchown(fd, old.st_uid, old.st_gid) != 0)
                 return false;
             // QFileInfo's permissions mix in what the current user may do, which for root
@@ -308,7 +317,8 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         if (replacing)
             *error = QStringLiteral("The file is read-only.");
         else
-            *error = QStringLiteral("A new file cannot be made in its folder (%1).").arg(reason.chopped(1));
+            *error = QStringLiteral("A new file cannot be made in its folder (%1).")
+                         .arg(reason.chopped(1));
         return false;
     case SafeWrite::Result::NotPrepared:
         if (reason.isEmpty())
