@@ -10,11 +10,14 @@
 #include "documents/RecoveryFolder.h"
 #include "documents/UnfinishedSaves.h"
 #include "richtext/RecoveryRecord.h"
+#include "shell/MainStatusBar.h"
+#include "shell/frmMain.h"
 #include "text/InPlaceSave.h"
 #include "text/TextFileIo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +135,7 @@ private:
     void journalCase(const QString &plant, const QString &outcome);
     void recoveryCase(const QString &plant, const QString &outcome);
     void folderCase(const QString &plant, const QString &outcome);
+    void startCase(const QString &plant);
     void writeCase(const QString &plant);
 
 private slots:
@@ -221,6 +225,10 @@ void RecoveryTrustTest::plantedState_data()
     row("folder: the state folder is a link", "folder", "state link", "refused");
     row("folder: the state folder is another user's", "folder", "foreign state", "refused", true);
 
+    // What is left alone is named once, at start, in the status bar.
+    row("start: a link and a planted journal are named", "start", "two", "named");
+    row("start: many are named by a few and a count", "start", "many", "named");
+
     // The one safe write, cut short by a file size limit: the old file stays, nothing is
     // left behind, and the reason is given.
     row("write: a recovery file", "write", "recovery", "kept");
@@ -244,6 +252,8 @@ void RecoveryTrustTest::plantedState()
         recoveryCase(plant, outcome);
     else if (where == QLatin1String("folder"))
         folderCase(plant, outcome);
+    else if (where == QLatin1String("start"))
+        startCase(plant);
     else
         writeCase(plant);
 }
@@ -558,6 +568,33 @@ void RecoveryTrustTest::folderCase(const QString &plant, const QString &outcome)
     // Never changed through the link.
     QCOMPARE(modeOf(shared), 0755);
     QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void RecoveryTrustTest::startCase(const QString &plant)
+{
+    QVERIFY(QDir().mkpath(recovery()));
+    QVERIFY(QDir().mkpath(saves()));
+    const QString dead = recovery() + QStringLiteral("/dead-frame");
+    QVERIFY(writeFile(dead + QStringLiteral(".lock"), deadLock()));
+    const int links = plant == QLatin1String("many") ? 12 : 1;
+    for (int i = 1; i <= links; ++i)
+        QVERIFY(link(QStringLiteral("/dev/zero"), dead + QStringLiteral("-%1.recovery").arg(i)));
+    const QString journal = saves() + QStringLiteral("/save-planted.journal");
+    QVERIFY(writePrivate(journal, journalText("writing", work() + QStringLiteral("/a.cs"),
+                                              work() + QStringLiteral("/planted.txt"), 3)));
+    Fakes fakes;
+    frmMain frame(fakes.factory());
+    QVERIFY(frame.recovery());
+    frame.offerRecovery();
+    QCOMPARE(fakes.messages.choices, QStringList());
+    const QString panel = frame.sbStatusBar()->statusPanel()->text();
+    QVERIFY2(panel.startsWith(QStringLiteral("Left alone, as Tintpad did not write them")),
+             qPrintable(panel));
+    QCOMPARE(panel.count(journal), 1);
+    if (links == 1)
+        QCOMPARE(panel.count(dead + QStringLiteral("-1.recovery")), 1);
+    else
+        QVERIFY2(panel.endsWith(QStringLiteral(" and 10 more.")), qPrintable(panel));
 }
 
 void RecoveryTrustTest::writeCase(const QString &plant)

@@ -432,9 +432,14 @@ void frmMain::offerRecovery()
         RecoveryOffer::offer(*this, *m_recovery);
         ignored += m_recovery->ignored();
     }
-    // Named once, at start; they stay as they are.
-    if (!ignored.isEmpty())
+    // Named once, at start; they stay as they are. A few names, then how many more.
+    constexpr int kNamed = 3;
+    if (!ignored.isEmpty()) {
+        QString names = ignored.mid(0, kNamed).join(QStringLiteral("; "));
+        if (ignored.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(ignored.size() - kNamed);
         m_statusNote->show(QStringLiteral("Left alone, as Tintpad did not write them or another "
-                                          "user could have changed them: %1")
-                               .arg(ignored.join(QStringLiteral("; "))));
+                                          "user could have changed them: %1.")
+                               .arg(names));
+    }
 }
