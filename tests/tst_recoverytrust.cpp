@@ -127,6 +127,17 @@ class RecoveryTrustTest : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    pid_t m_child = -1;
+    // Ends the child a case started; true when there was one.
+    bool endChild()
+    {
+        if (m_child <= 0)
+            return false;
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+        return true;
+    }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString recovery() const { return path(QStringLiteral("state/tintpad/recovery")); }
     QString saves() const { return path(QStringLiteral("state/tintpad/saves")); }
@@ -153,6 +164,7 @@ private slots:
     }
     void cleanup()
     {
+        endChild();
         setSaveWriterForTesting(nullptr);
         QFile::setPermissions(work(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_dir.reset();
@@ -192,6 +204,7 @@ void RecoveryTrustTest::plantedState_data()
     row("journal: backing up, naming a file outside", "journal", "backing up outside", "ignored");
     row("journal: done, naming a file outside", "journal", "done outside", "ignored");
     row("journal: backing up, its own backup", "journal", "backing up own", "cleared");
+    row("journal: a save another running copy is making", "journal", "under way", "kept");
     row("journal: done, its own backup", "journal", "done own", "cleared");
     // Links, FIFOs and devices in the journal folder.
     row("journal: a link to a journal elsewhere", "journal", "link", "ignored");
@@ -316,6 +329,18 @@ void RecoveryTrustTest::journalCase(const QString &plant, const QString &outcome
         qint64 size = backupBytes.size();
         if (plant == QLatin1String("backup resized"))
             size += 1;
+        if (plant == QLatin1String("under way")) {
+            // A copy of this program that runs on: a child of this one, waiting.
+            m_child = ::fork();
+            QVERIFY(m_child >= 0);
+            if (m_child == 0) {
+                ::pause();
+                ::_exit(0);
+            }
+            journal =
+                saves() +
+                QStringLiteral("/save-%1-0123456789abcdef0123456789abcdef.journal").arg(m_child);
+        }
         const QByteArray text = plant == QLatin1String("version 1")
                                     ? "TINTPAD IN-PLACE SAVE 1\n" + QFile::encodeName(target) +
                                           '\n' + QFile::encodeName(backup) + "\nwriting\n"
@@ -349,7 +374,18 @@ void RecoveryTrustTest::journalCase(const QString &plant, const QString &outcome
     host.messages.picks = {B::Restore};
     QStringList ignored;
     UnfinishedSaves::offer(host, QString(), &ignored);
+    const bool childRan = endChild();
 
+    if (outcome == QLatin1String("kept")) {
+        QVERIFY(childRan);
+        QCOMPARE(host.messages.choices, QStringList());
+        QCOMPARE(ignored, QStringList());
+        QCOMPARE(readFile(target), current);
+        QVERIFY(exists(journal) && exists(backup));
+        // Once that copy has ended, its save is an unfinished one like any other.
+        QCOMPARE(InPlaceSave::unfinished().size(), 1);
+        return;
+    }
     if (outcome == QLatin1String("offered")) {
         QCOMPARE(host.messages.choices.size(), 1);
         QVERIFY2(host.messages.choices.first().contains(target),

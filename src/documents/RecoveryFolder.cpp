@@ -2,6 +2,7 @@
 #include "documents/RecoveryFolder.h"
 
 #include "text/PrivateFolder.h"
+#include "text/RunningCopy.h"
 #include "text/SafeWrite.h"
 #include "text/TrustedFile.h"
 
@@ -56,16 +57,9 @@ void removeOwn(const QString &path)
         ::unlink(name.constData());
 }
 
-QString executableName(const QString &proc)
-{
-    QString target = QFile::symLinkTarget(proc + QStringLiteral("/exe"));
-    target.remove(QStringLiteral(" (deleted)"));
-    return QFileInfo(target).fileName();
-}
-
 // What a lock's text says: "pid\nprogram\nhost\n", as QLockFile writes it. True when it
-// names a running process of this user that runs this program (or a frame on another
-// machine, which cannot be asked).
+// names a running copy of this program of this user (or a frame on another machine, which
+// cannot be asked).
 bool namesRunningFrame(const QByteArray &text)
 {
     const QList<QByteArray> lines = text.split('\n');
@@ -73,18 +67,12 @@ bool namesRunningFrame(const QByteArray &text)
         return false;
     bool ok = false;
     const qint64 pid = lines.at(0).toLongLong(&ok);
-    if (!ok || pid <= 0 || pid > INT_MAX)
+    if (!ok)
         return false;
     const QByteArray host = lines.at(2);
     if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8())
         return true;
-    const QString proc = QStringLiteral("/proc/%1").arg(pid);
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(proc).constData(), &status) != 0 || status.st_uid != ::geteuid())
-        return false;
-    return executableName(proc) == executableName(QStringLiteral("/proc/self"));
+    return RunningCopy::is(pid);
 }
 
 // A frame runs while it holds its lock: QLockFile keeps an flock on the file, which the

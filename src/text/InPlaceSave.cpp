@@ -2,6 +2,7 @@
 #include "text/InPlaceSave.h"
 
 #include "text/PrivateFolder.h"
+#include "text/RunningCopy.h"
 #include "text/SafeWrite.h"
 #include "text/TrustedFile.h"
 
@@ -145,6 +146,15 @@ void removeBackup(const QString &target, const QString &backup)
     removeOwn(InPlaceSave::partOf(backup));
 }
 
+// A journal of a save another copy of the program is making right now.
+bool underWay(const QString &journal)
+{
+    const QStringList parts = QFileInfo(journal).fileName().split(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
+    return ok && RunningCopy::is(pid);
+}
+
 QString named(const QString &path, const QString &why)
 {
     return QStringLiteral("\"%1\" (%2)").arg(QDir::toNativeSeparators(path), why);
@@ -201,10 +211,12 @@ QString begin(const QString &target, const QString &backup, QString *error, qint
 {
     if (!PrivateFolder::make(stateFolder(), kJournalFolder, error))
         return QString();
-    // Named afresh and written whole at once: a journal is never found half-made.
-    const QString path =
-        journalFolder() +
-        QStringLiteral("/save-%1.journal").arg(QUuid::createUuid().toString(QUuid::Id128));
+    // Named afresh and written whole at once: a journal is never found half-made. The
+    // name carries the saver's process number, so another frame leaves a save under way
+    // alone.
+    const QString path = journalFolder() + QStringLiteral("/save-%1-%2.journal")
+                                               .arg(::getpid())
+                                               .arg(QUuid::createUuid().toString(QUuid::Id128));
     if (!writeJournal(path, Journal{target, backup, kBackingUp, size}, error))
         return QString();
     return path;
@@ -276,6 +288,8 @@ QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
          dir.entryInfoList({QStringLiteral("*.journal")},
                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                            QDir::Time | QDir::Reversed)) {
+        if (underWay(info.filePath()))
+            continue;
         const std::optional<Journal> j = readJournal(info.filePath(), &why);
         if (!j) {
             if (ignored)
