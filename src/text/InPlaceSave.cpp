@@ -43,68 +43,39 @@ QString stateFolder()
 }
 const QString kJournalFolder = QStringLiteral("tintpad/saves");
 
-struct Journal
-{
-    QString target, backup;
-    QByteArray state;
-    qint64 size = -1;
-};
+using InPlaceSave::Journal;
 
-QByteArray journalText(const Journal &j)
+// A count as the journal writes it: digits alone, no sign, no leading zero.
+std::optional<qint64> number(QByteArrayView digits)
 {
-    const QByteArray target = QFile::encodeName(j.target);
-    const QByteArray backup = QFile::encodeName(j.backup);
-    return kMagic2 + j.state + '\n' + QByteArray::number(target.size()) + '\n' + target + '\n' +
-           QByteArray::number(backup.size()) + '\n' + backup + '\n' + QByteArray::number(j.size) +
-           '\n';
+    if (digits.isEmpty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 // Reads "<length>\n<bytes>\n" at *at, moving past it.
-std::optional<QByteArray> takeName(const QByteArray &text, qsizetype *at)
+std::optional<QByteArray> takeName(QByteArrayView text, qsizetype *at)
 {
     const qsizetype end = text.indexOf('\n', *at);
-    if (end < 0 || end - *at > 6)
+    if (end < 0)
         return std::nullopt;
-    bool ok = false;
-    const int length = text.mid(*at, end - *at).toInt(&ok);
-    if (!ok || length <= 0 || length > kLargestName || end + 1 + length >= text.size() ||
-        text.at(end + 1 + length) != '\n')
+    const std::optional<qint64> length = number(text.sliced(*at, end - *at));
+    if (!length || *length <= 0 || *length > kLargestName || end + 1 + *length >= text.size() ||
+        text.at(end + 1 + *length) != '\n')
         return std::nullopt;
-    *at = end + 2 + length;
-    return text.mid(end + 1, length);
+    *at = end + 2 + *length;
+    return text.sliced(end + 1, *length).toByteArray();
 }
 
-std::optional<Journal> parseJournal(const QByteArray &text)
+bool knownState(QByteArrayView state)
 {
-    const auto known = [](const QByteArray &state) {
-        return state == kBackingUp || state == kWriting || state == kDone;
-    };
-    if (text.startsWith(kMagic1)) {
-        const QList<QByteArray> lines = text.mid(kMagic1.size()).split('\n');
-        if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty() || !known(lines[2]))
-            return std::nullopt;
-        return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2], -1};
-    }
-    if (!text.startsWith(kMagic2))
-        return std::nullopt;
-    qsizetype at = kMagic2.size();
-    const qsizetype stateEnd = text.indexOf('\n', at);
-    if (stateEnd < 0)
-        return std::nullopt;
-    Journal j;
-    j.state = text.mid(at, stateEnd - at);
-    at = stateEnd + 1;
-    const std::optional<QByteArray> target = takeName(text, &at);
-    const std::optional<QByteArray> backup = target ? takeName(text, &at) : std::nullopt;
-    if (!known(j.state) || !backup || !text.endsWith('\n'))
-        return std::nullopt;
-    bool ok = false;
-    j.size = text.mid(at, text.size() - 1 - at).toLongLong(&ok);
-    if (!ok || j.size < -1)
-        return std::nullopt;
-    j.target = QFile::decodeName(*target);
-    j.backup = QFile::decodeName(*backup);
-    return j;
+    return state == kBackingUp || state == kWriting || state == kDone;
 }
 
 std::optional<Journal> readJournal(const QString &path, QString *error)
@@ -112,7 +83,7 @@ std::optional<Journal> readJournal(const QString &path, QString *error)
     const std::optional<QByteArray> text = TrustedFile::read(path, kLargestJournal, error);
     if (!text)
         return std::nullopt;
-    std::optional<Journal> j = parseJournal(*text);
+    std::optional<Journal> j = InPlaceSave::parseJournal(*text);
     if (!j)
         *error = QStringLiteral("It is not a journal of a save.");
     return j;
@@ -122,7 +93,8 @@ bool writeJournal(const QString &path, const Journal &j, QString *error)
 {
     SafeWrite::Options options;
     options.temporary = path + QStringLiteral(".new");
-    return SafeWrite::replace(path, journalText(j), error, options) == SafeWrite::Result::Written;
+    return SafeWrite::replace(path, InPlaceSave::journalBytes(j), error, options) ==
+           SafeWrite::Result::Written;
 }
 
 // Removes a file of this program's own: never through a link, never another user's.
@@ -163,6 +135,46 @@ QString named(const QString &path, const QString &why)
 } // namespace
 
 namespace InPlaceSave {
+
+QByteArray journalBytes(const Journal &j)
+{
+    const QByteArray target = QFile::encodeName(j.target);
+    const QByteArray backup = QFile::encodeName(j.backup);
+    return kMagic2 + j.state + '\n' + QByteArray::number(target.size()) + '\n' + target + '\n' +
+           QByteArray::number(backup.size()) + '\n' + backup + '\n' +
+           QByteArray::number(j.size < 0 ? -1 : j.size) + '\n';
+}
+
+std::optional<Journal> parseJournal(QByteArrayView text)
+{
+    if (text.startsWith(kMagic1)) {
+        const QList<QByteArray> lines = text.sliced(kMagic1.size()).toByteArray().split('\n');
+        if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty() || !knownState(lines[2]))
+            return std::nullopt;
+        return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2], -1};
+    }
+    if (!text.startsWith(kMagic2) || !text.endsWith('\n'))
+        return std::nullopt;
+    qsizetype at = kMagic2.size();
+    const qsizetype stateEnd = text.indexOf('\n', at);
+    if (stateEnd < 0 || !knownState(text.sliced(at, stateEnd - at)))
+        return std::nullopt;
+    Journal j;
+    j.state = text.sliced(at, stateEnd - at).toByteArray();
+    at = stateEnd + 1;
+    const std::optional<QByteArray> target = takeName(text, &at);
+    const std::optional<QByteArray> backup = target ? takeName(text, &at) : std::nullopt;
+    if (!backup || at > text.size() - 1)
+        return std::nullopt;
+    const QByteArrayView size = text.sliced(at, text.size() - 1 - at);
+    const std::optional<qint64> given = size == "-1" ? std::optional<qint64>(-1) : number(size);
+    if (!given)
+        return std::nullopt;
+    j.size = *given;
+    j.target = QFile::decodeName(*target);
+    j.backup = QFile::decodeName(*backup);
+    return j;
+}
 
 QString journalFolder()
 {

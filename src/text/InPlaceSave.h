@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The journal of saves that write into the file itself (see writeFileSafely): before the
 // first byte is overwritten, a small file in the user's state folder names the file and
@@ -28,6 +32,17 @@ QString backupName(const QString &name, const QString &tail, bool beside);
 QString partOf(const QString &backup);
 // backup is one of this program's backup names for target, beside it or in backupFolder().
 bool isOwnBackup(const QString &target, const QString &backup);
+
+// What a journal says, and its bytes both ways (read back only through unfinished(); the
+// fuzz target reads any bytes with parseJournal).
+struct Journal
+{
+    QString target, backup;
+    QByteArray state; // "backing up", "writing" or "done"
+    qint64 size = -1; // the backup's, -1 when not given
+};
+QByteArray journalBytes(const Journal &journal);
+std::optional<Journal> parseJournal(QByteArrayView bytes);
 
 struct Unfinished
 {
