@@ -205,6 +205,7 @@ void RecoveryTrustTest::plantedState_data()
     row("journal: done, naming a file outside", "journal", "done outside", "ignored");
     row("journal: backing up, its own backup", "journal", "backing up own", "cleared");
     row("journal: a save another running copy is making", "journal", "under way", "kept");
+    row("journal: half-written when its saver was stopped", "journal", "part", "cleared");
     row("journal: done, its own backup", "journal", "done own", "cleared");
     // Links, FIFOs and devices in the journal folder.
     row("journal: a link to a journal elsewhere", "journal", "link", "ignored");
@@ -320,6 +321,9 @@ void RecoveryTrustTest::journalCase(const QString &plant, const QString &outcome
         } else if (plant.endsWith(QLatin1String("outside"))) {
             state = plant.startsWith(QLatin1String("done")) ? "done" : "backing up";
             backup = work() + QStringLiteral("/notes.txt");
+        } else if (plant == QLatin1String("part")) {
+            state = "done"; // the journal of a save that then finished: only its part is left
+            backup = work() + QStringLiteral("/.victim.cs.backup-Ab12Cd");
         } else if (plant.endsWith(QLatin1String(" own"))) {
             state = plant.startsWith(QLatin1String("done")) ? "done" : "backing up";
         }
@@ -348,6 +352,12 @@ void RecoveryTrustTest::journalCase(const QString &plant, const QString &outcome
         if (plant == QLatin1String("link")) {
             QVERIFY(writePrivate(path(QStringLiteral("elsewhere/real.journal")), text));
             QVERIFY(link(path(QStringLiteral("elsewhere/real.journal")), journal));
+        } else if (plant == QLatin1String("part")) {
+            QVERIFY(writePrivate(saves() +
+                                     QStringLiteral("/save-999999-0123456789abcdef0123456789abcdef"
+                                                    ".journal.new"),
+                                 text.left(30)));
+            QVERIFY(writePrivate(journal, text));
         } else if (plant == QLatin1String("fifo")) {
             QVERIFY(::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0);
         } else if (plant == QLatin1String("folder link")) {

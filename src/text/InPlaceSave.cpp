@@ -296,6 +296,13 @@ QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
     if (!any && ::stat(QFile::encodeName(target).constData(), &wanted) != 0)
         return found;
     const QDir dir(folder);
+    // A journal being written when its saver was stopped: the save had not begun, or the
+    // journal before it is still whole.
+    for (const QFileInfo &info :
+         dir.entryInfoList({QStringLiteral("*.journal.new")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!underWay(info.filePath()))
+            removeOwn(info.filePath());
     for (const QFileInfo &info :
          dir.entryInfoList({QStringLiteral("*.journal")},
                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
