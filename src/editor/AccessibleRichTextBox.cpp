@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/AccessibleRichTextBox.h"
 
+#include "editor/AccessibleTextEvents.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -57,6 +58,7 @@ void AccessibleRichTextBox::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        AccessibleTextEvents::install();
         return true;
     }();
     Q_UNUSED(installed);
