@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/AccessibleName.h"
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
 #include "editor/PendingWrapNavigation.h"
@@ -216,4 +217,6 @@ private:
     LineBreakGuard m_lineBreaks{*this};
     // Caret moves while lines wait for Scintilla's wrap.
     PendingWrapNavigation m_wrapNavigation{*this};
+    // Named for its document, to screen readers.
+    AccessibleName m_accessibleName{*this};
 };
