@@ -205,6 +205,11 @@ private:
     friend class TextSearch;
 
     void updateWrapMargin();
+    // The first character of text: one code unit or a surrogate pair.
+    static QString firstCharacter(QStringView text);
+    // Raises KeyPress for a character about to go in as typed text, so it takes the
+    // colour of its class.
+    void announceTyped(const QString &character);
     // A load (FileLoad) streams a plain file into the document, or reads markup whole.
     friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
