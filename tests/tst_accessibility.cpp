@@ -119,6 +119,37 @@ private slots:
         QCOMPARE(text->textAfterOffset(offset, type, &start, &end), expectedAfter);
     }
 
+    void editorNamedForItsWindow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new document") << "Document 3[*]"
+                                      << "Document 3";
+        QTest::newRow("a path") << "/home/me/a b.cs[*]"
+                                << "/home/me/a b.cs";
+        QTest::newRow("the mark as text") << "/tmp/x[*][*].cs[*]"
+                                          << "/tmp/x[*].cs";
+        QTest::newRow("no title") << ""
+                                  << "";
+    }
+
+    // Named as its window's caption, whatever that becomes.
+    void editorNamedForItsWindow()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Document 1[*]"));
+        auto *editor = new RichTextBox(&window);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Document 1"));
+        window.setWindowTitle(title);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        // One given on purpose wins.
+        editor->setAccessibleName(QStringLiteral("Script"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Script"));
+    }
+
     void editingThroughTheInterface()
     {
         QAccessibleEditableTextInterface *edit =
