@@ -34,6 +34,16 @@ def available():
 def start(session):
     """Starts the buses; afterwards session.env reaches them, and the program started
     from it talks to the accessibility bus."""
+    start_session_bus(session)
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.env["NO_AT_BRIDGE"] = "0"
+    session._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   env=session.env, name="at-spi-bus-launcher")
+    xsession.wait_until(lambda: "org.a11y.Bus" in _names(session), what="the accessibility bus")
+
+
+def start_session_bus(session):
+    """Starts a D-Bus session bus of the session's own and puts its address in session.env."""
     read_end, write_end = os.pipe()
     try:
         session._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -54,11 +64,6 @@ def start(session):
         if write_end is not None:
             os.close(write_end)
     session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    session.env["NO_AT_BRIDGE"] = "0"
-    session._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                   env=session.env, name="at-spi-bus-launcher")
-    xsession.wait_until(lambda: "org.a11y.Bus" in _names(session), what="the accessibility bus")
 
 
 def _names(session):
