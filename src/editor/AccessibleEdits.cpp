@@ -41,8 +41,15 @@ void AccessibleEdits::beforeInsert(int bytePos, int length)
     m_flushSoon.start();
 }
 
+void AccessibleEdits::toldAfterInsert()
+{
+    if (m_insertByte >= 0)
+        AccessibleTextEvents::muteInserts(&m_editor);
+}
+
 void AccessibleEdits::flush()
 {
+    AccessibleTextEvents::unmute();
     if (m_insertByte < 0)
         return;
     const int from = m_insertByte;

@@ -24,6 +24,9 @@ public:
 
     // Scintilla is about to insert length bytes of text at bytePos.
     void beforeInsert(int bytePos, int length);
+    // The notice after the insertion just told is on as well (see EditorDocument): QScintilla
+    // then raises an insert event of its own, which is kept from screen readers.
+    void toldAfterInsert();
     // Scintilla is about to delete [bytePos, bytePos + length).
     void beforeDelete(int bytePos, int length);
     // Scintilla has updated the screen (SCN_UPDATEUI): the caret may have moved.

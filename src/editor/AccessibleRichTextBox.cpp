@@ -2,7 +2,6 @@
 #include "editor/AccessibleRichTextBox.h"
 
 #include "editor/AccessibleName.h"
-#include "editor/AccessibleTextEvents.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -59,7 +58,6 @@ void AccessibleRichTextBox::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
-        AccessibleTextEvents::install();
         return true;
     }();
     Q_UNUSED(installed);

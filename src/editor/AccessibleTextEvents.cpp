@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/AccessibleTextEvents.h"
 
-#include <Qsci/qsciscintillabase.h>
-
 #include <QAccessible>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -46,16 +44,8 @@ Q_DECLARE_METATYPE(ObjectReference)
 
 namespace {
 
+QObject *mutedEditor = nullptr;
 QAccessible::UpdateHandler previousHandler = nullptr;
-bool raisingOwn = false;
-
-bool isEditorTextEvent(const QAccessibleEvent *event)
-{
-    const QAccessible::Event type = event->type();
-    return (type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
-            type == QAccessible::TextUpdated) &&
-           qobject_cast<QsciScintillaBase *>(event->object());
-}
 
 qsizetype characters(const QString &text)
 {
@@ -64,44 +54,40 @@ qsizetype characters(const QString &text)
 
 } // namespace
 
-void AccessibleTextEvents::install()
-{
-    static const bool installed = [] {
-        qDBusRegisterMetaType<ObjectReference>();
-        previousHandler = QAccessible::installUpdateHandler(&AccessibleTextEvents::handle);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 void AccessibleTextEvents::raise(QAccessibleEvent &event)
 {
-    raisingOwn = true;
-    QAccessible::updateAccessibility(&event);
-    raisingOwn = false;
+    if (!send(event))
+        QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleTextEvents::muteInserts(QObject *editor)
+{
+    if (mutedEditor)
+        unmute();
+    mutedEditor = editor;
+    previousHandler = QAccessible::installUpdateHandler(&AccessibleTextEvents::handle);
+}
+
+void AccessibleTextEvents::unmute()
+{
+    if (!mutedEditor)
+        return;
+    mutedEditor = nullptr;
+    QAccessible::installUpdateHandler(previousHandler);
+    previousHandler = nullptr;
 }
 
 void AccessibleTextEvents::handle(QAccessibleEvent *event)
 {
-    if (isEditorTextEvent(event)) {
-        // QScintilla's own come while the editor's are on their way: the bus hears one of each.
-        if (!raisingOwn && QDBusConnection(kBusConnection).isConnected())
-            return;
-        if (raisingOwn && send(*event))
-            return;
-    }
-    forward(event);
-}
-
-void AccessibleTextEvents::forward(QAccessibleEvent *event)
-{
-    if (previousHandler) {
-        previousHandler(event);
+    if (event->type() == QAccessible::TextInserted && event->object() == mutedEditor)
         return;
-    }
-    // Out of the way for the one event, so Qt hands it to its own bridge.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
+    // Anything else goes on as if the editor were not in the way.
+    const QAccessible::UpdateHandler previous = previousHandler;
+    QAccessible::installUpdateHandler(previous);
+    if (previous)
+        previous(event);
+    else
+        QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&AccessibleTextEvents::handle);
 }
 
@@ -110,6 +96,11 @@ bool AccessibleTextEvents::send(QAccessibleEvent &event)
     QDBusConnection bus(kBusConnection);
     if (!bus.isConnected())
         return false;
+    static const bool registered = [] {
+        qDBusRegisterMetaType<ObjectReference>();
+        return true;
+    }();
+    Q_UNUSED(registered);
     QAccessibleInterface *accessible = event.accessibleInterface();
     if (!accessible || !accessible->textInterface())
         return false;

@@ -30,6 +30,12 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
     updateEventMask();
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
+    // After onModified, which may just have asked for the notice after this insertion.
+    connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int modificationType) {
+        if ((modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT) &&
+            (sci::modEventMask(m_editor) & QsciScintillaBase::SC_MOD_INSERTTEXT))
+            m_accessible.toldAfterInsert();
+    });
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
     connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
             [this](int position) { m_gate.styleNeeded(position); });
