@@ -348,14 +348,17 @@ void TestCharacterColouring::compositionInTypedColour_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("empty document") << "" << -1 << 0 << QStringList{"n", "ni"} << "\u4f60"
                                     << "\u4f60";
-    QTest::newRow("over the whole text") << ";(" << 0 << 2 << QStringList{"n", "ni", "nih"}
-                                         << "\u4f60" << "\u4f60";
+    QTest::newRow("over the whole text")
+        << ";(" << 0 << 2 << QStringList{"n", "ni", "nih"} << "\u4f60"
+        << "\u4f60";
     QTest::newRow("over a selection at the start")
-        << "ab;" << 0 << 2 << QStringList{"\u00b4"} << "\u00e9" << "\u00e9;";
+        << "ab;" << 0 << 2 << QStringList{"\u00b4"} << "\u00e9"
+        << "\u00e9;";
     QTest::newRow("after a coloured character")
-        << "x;" << -1 << 0 << QStringList{"k", "ka"} << "\u304b" << "x;\u304b";
-    QTest::newRow("its first character's class")
-        << "" << -1 << 0 << QStringList{"(", "(a"} << "(a" << "(a";
+        << "x;" << -1 << 0 << QStringList{"k", "ka"} << "\u304b"
+        << "x;\u304b";
+    QTest::newRow("its first character's class") << "" << -1 << 0 << QStringList{"(", "(a"} << "(a"
+                                                 << "(a";
     QTest::newRow("beyond 16 bits") << "" << -1 << 0 << QStringList{"\U0001F600"} << "\U0001F600"
                                     << "\U0001F600";
 }

@@ -164,8 +164,8 @@ private slots:
         QAccessibleInterface *barAccessible = QAccessible::queryAccessibleInterface(bar);
         for (int i = 0; i < barAccessible->childCount(); ++i)
             QVERIFY(barAccessible->child(i)->object() != list);
-        QCOMPARE(QAccessible::queryAccessibleInterface(frame.get())->indexOfChild(
-                     QAccessible::queryAccessibleInterface(list)),
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame.get())
+                     ->indexOfChild(QAccessible::queryAccessibleInterface(list)),
                  -1);
         frame->menus().mnuViewToolbar->trigger();
         frame->menus().mnuViewToolbar->trigger();

@@ -442,8 +442,8 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 // Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
 // look a rich-text box would: the pending one, or that of the character before it. Told
 // before the bytes are in, so the style waits in the gate until the text is read or drawn.
-void EditorDocument::onModified(int position, int modificationType, const char *, int length,
-                                int, int, int, int, int, int)
+void EditorDocument::onModified(int position, int modificationType, const char *, int length, int,
+                                int, int, int, int, int)
 {
     // Whatever came before is in by now.
     m_accessible.flush();
