@@ -28,8 +28,15 @@ def start(session):
     session._spawn(["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
                     "--config=/usr/libexec/ibus-memconf", "--cache=none"],
                    env=session.env, name="ibus-daemon")
-    xsession.wait_until(lambda: glob.glob(session.path("config", "ibus", "bus", "*")),
-                        what="ibus to publish its address")
+    [address_file] = xsession.wait_until(
+        lambda: glob.glob(session.path("config", "ibus", "bus", "*")),
+        what="ibus to publish its address")
+    # Named outright, so neither side depends on finding the machine's id the same way.
+    session.env["IBUS_ADDRESS_FILE"] = address_file
+    with open(address_file) as f:
+        for line in f:
+            if line.startswith("IBUS_ADDRESS="):
+                session.env["IBUS_ADDRESS"] = line.split("=", 1)[1].strip()
 
     def engine_set():
         subprocess.run(["ibus", "engine", "xkb:us::eng"], env=session.env, capture_output=True,
