@@ -2,7 +2,8 @@
 // What a screen reader learns of the editor: its caret, selection and text by boundary in
 // whole characters, and edits made through it, after real key presses on a shown editor.
 // (The insert, remove and caret events carry offsets from the same line index; offscreen
-// there is no accessibility bridge to deliver them.)
+// there is no accessibility bridge to deliver them: e2e/test_accessibility.py hears them
+// through a real client.)
 #include "editor/AccessibleRichTextBox.h"
 #include "editor/RichTextBox.h"
 
