@@ -53,8 +53,7 @@ QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
     case B::Later:
         return box.addButton(QMessageBox::tr("&Later"), QMessageBox::RejectRole);
     case B::Restore:
-        return box.addButton(QMessageBox::tr("&Put the old version back"),
-                             QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("&Put the old version back"), QMessageBox::AcceptRole);
     case B::Keep:
         return box.addButton(QMessageBox::tr("&Keep the new version"),
                              QMessageBox::DestructiveRole);
