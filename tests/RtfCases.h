@@ -224,7 +224,7 @@ inline void addRows()
         "{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1001}}\r\n"
         "{\\*\\listoverridetable{\\listoverride\\listid1001\\listoverridecount0\\ls1}}\r\n";
     const QByteArray abiwordItem =
-        "{\\listtext\\pard\\plain\\fi-360\\li720\\bullet\\tab}\\pard\\plain{\\ltrpar\\ql\\fi-360"
+        "{\\listtext\\pard\\plain\\fi-360\\li720\\bullet\t}\\pard\\plain{\\ltrpar\\ql\\fi-360"
         "\\li720{\\*\\abilist\\abilistid1001\\abilistparentid0\\abilistlevel1\\abistartat1"
         "{\\abifieldfont Symbol}{\\abilistdecimal .}{\\abilistdelim %L}{\\abiliststyle Bullet "
         "List}}{\\*\\pn\\pnql\\pnstart1\\pnlvlblt{\\pntxtb\\bullet}}\\ls1\\ilvl0\\itap0 ";
