@@ -231,6 +231,11 @@ inline void addRows()
     row("AbiWord: listtext, pn and list table give one label",
         abiword + abiwordItem + "{\\f0 One}\\par}\r\n" + abiwordItem + "{\\f0 Two}\\par}}",
         "•\tOne\r\n•\tTwo\r\n");
+    row("listtext after the paragraph's text began gives no second label",
+        bullets + "\\pard\\ls1\\ilvl0  {\\listtext \\'95\\tab}one\\par"
+                  "\\pard\\ls1\\ilvl0  {\\pntext \\'95\\tab}two\\par"
+                  "\\pard\\ls9  {\\listtext -\\tab}three\\par}",
+        "•\t one\r\n•\t two\r\n -\tthree\r\n");
     row("Word 95 pn group beside the list table gives one label",
         bullets + "{\\pntext\\f4 \\'b7\\tab}\\pard\\ls1{\\pn\\pnlvlblt\\pnf4\\pnindent0"
                   "{\\pntxtb\\'b7}}one\\par}",
