@@ -84,6 +84,9 @@ void RichTextBox::moveToEnd()
     // In bytes: converting the text's length to a byte position would walk the document.
     const int end = m_document->length();
     sci::setSelection(*this, end, end);
+    // The lines may still wait for their wrap, which would push the end out of view.
+    if (m_wrapNavigation.pending())
+        m_wrapNavigation.followCaret();
 }
 
 int RichTextBox::SelStart() const

@@ -21,32 +21,42 @@ bool QtMessageBox::ask(const QString &text, const QString &title)
 
 namespace {
 
+// Each button carries an access key of its own within every box that offers it; the
+// desktop's standard buttons keep their roles (and so their order), with our words.
+QAbstractButton *standard(QMessageBox &box, QMessageBox::StandardButton which, const char *text)
+{
+    QAbstractButton *button = box.addButton(which);
+    button->setText(QMessageBox::tr(text));
+    return button;
+}
+
 QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
 {
     using B = MessageBox::Button;
     switch (button) {
     case B::Save:
-        return box.addButton(QMessageBox::Save);
+        return standard(box, QMessageBox::Save, "&Save");
     case B::SaveAll:
-        return box.addButton(QMessageBox::SaveAll);
+        return standard(box, QMessageBox::SaveAll, "&Save All");
     case B::Discard:
-        return box.addButton(QMessageBox::Discard);
+        return standard(box, QMessageBox::Discard, "&Discard");
     case B::Cancel:
-        return box.addButton(QMessageBox::Cancel);
+        return standard(box, QMessageBox::Cancel, "&Cancel");
     case B::DiscardAll:
-        return box.addButton(QMessageBox::tr("Discard All"), QMessageBox::DestructiveRole);
+        return box.addButton(QMessageBox::tr("&Discard All"), QMessageBox::DestructiveRole);
     case B::SaveAsPlain:
-        return box.addButton(QMessageBox::tr("Save as plain text"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("Save as &plain text"), QMessageBox::AcceptRole);
     case B::SaveAs:
-        return box.addButton(QMessageBox::tr("Save As..."), QMessageBox::ActionRole);
+        return box.addButton(QMessageBox::tr("Save &As..."), QMessageBox::ActionRole);
     case B::Recover:
-        return box.addButton(QMessageBox::tr("Recover"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("&Recover"), QMessageBox::AcceptRole);
     case B::Later:
-        return box.addButton(QMessageBox::tr("Later"), QMessageBox::RejectRole);
+        return box.addButton(QMessageBox::tr("&Later"), QMessageBox::RejectRole);
     case B::Restore:
-        return box.addButton(QMessageBox::tr("Put the old version back"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("&Put the old version back"), QMessageBox::AcceptRole);
     case B::Keep:
-        return box.addButton(QMessageBox::tr("Keep the new version"), QMessageBox::DestructiveRole);
+        return box.addButton(QMessageBox::tr("&Keep the new version"),
+                             QMessageBox::DestructiveRole);
     }
     return nullptr;
 }
