@@ -137,7 +137,7 @@ void OutsideChanges::check(frmDocument *document)
         document->markUnsaved();
         return;
     case FileRecord::Disk::Changed:
-        if (seen == it->told)
+        if (seen == document->changeTold())
             return;
         it->waiting = seen;
         it->pending = true;
@@ -189,7 +189,9 @@ void OutsideChanges::tellPending()
         return;
     }
     it->pending = false;
-    it->told = seen;
+    if (seen == document->changeTold())
+        return;
+    document->setChangeTold(seen);
     const QString path = it->path;
     const bool modified = document->isModified();
     using B = MessageBox::Button;

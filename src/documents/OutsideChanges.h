@@ -53,7 +53,6 @@ private:
     struct Watched
     {
         QString path;      // the file watched for it, empty when none
-        FileStamp told;    // the change last told (or seen while told)
         FileStamp waiting; // a change not yet told
         bool pending = false;
     };

@@ -23,12 +23,12 @@ bool sameFile(const QString &a, const QString &b)
 
 // What the disk holds at target against what document last read or wrote there; Same
 // when the document knows nothing of that file.
-FileRecord::Disk diskFor(const frmDocument &document, const QString &target)
+FileRecord::Disk diskFor(const frmDocument &document, const QString &target, FileStamp *seen)
 {
     if (!document.namesFile() || !document.fileRecord().isSet() ||
         !sameFile(document.caption(), target))
         return FileRecord::Disk::Same;
-    return document.fileRecord().compare(target);
+    return document.fileRecord().compare(target, seen);
 }
 
 } // namespace
@@ -49,15 +49,18 @@ QString goneQuestion(const QString &target)
         .arg(QFileInfo(target).fileName());
 }
 
-Answer beforeWrite(DocumentHost &host, const frmDocument &document, const QString &target)
+Answer beforeWrite(DocumentHost &host, frmDocument &document, const QString &target)
 {
     // This document's own record first; for a file another document holds, its record.
-    FileRecord::Disk disk = diskFor(document, target);
+    FileStamp seen;
+    frmDocument *asked = &document;
+    FileRecord::Disk disk = diskFor(document, target, &seen);
     // Another document's file that is gone is no one's work to write over.
     if (disk == FileRecord::Disk::Same)
-        for (const frmDocument *other : host.documents())
+        for (frmDocument *other : host.documents())
             if (other != &document) {
-                disk = diskFor(*other, target);
+                asked = other;
+                disk = diskFor(*other, target, &seen);
                 if (disk == FileRecord::Disk::Gone)
                     disk = FileRecord::Disk::Same;
                 if (disk != FileRecord::Disk::Same)
@@ -70,6 +73,8 @@ Answer beforeWrite(DocumentHost &host, const frmDocument &document, const QStrin
     const B write = gone ? B::SaveAgain : B::SaveAnyway;
     const B answer = host.messageBox().choose(gone ? goneQuestion(target) : changedQuestion(target),
                                               {write, B::SaveAs, B::Cancel}, B::Cancel);
+    // Asked about, this change is not told again when the frame is next active.
+    asked->setChangeTold(seen);
     if (answer == write)
         return Answer::Write;
     return answer == B::SaveAs ? Answer::OtherName : Answer::Stop;

@@ -13,7 +13,7 @@ class frmDocument;
 namespace WriteCheck {
 enum class Answer { Write, OtherName, Stop };
 
-Answer beforeWrite(DocumentHost &host, const frmDocument &document, const QString &target);
+Answer beforeWrite(DocumentHost &host, frmDocument &document, const QString &target);
 
 // The questions, as the message box shows them.
 QString changedQuestion(const QString &target);

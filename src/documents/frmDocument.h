@@ -37,6 +37,10 @@ public:
     // record while it has done neither.
     const FileRecord &fileRecord() const { return m_fileRecord; }
     void setFileRecord(const FileRecord &record);
+    // The state of the file that the user was last told of or asked about (a change by
+    // another program is told once).
+    const FileStamp &changeTold() const { return m_changeTold; }
+    void setChangeTold(const FileStamp &stamp) { m_changeTold = stamp; }
 
     // The text or its looks differ from what was last opened or saved. Undo back to that
     // point makes the document unmodified again.
@@ -85,6 +89,7 @@ private:
     QString m_statusNote;
     QString m_fileNote;
     FileRecord m_fileRecord;
+    FileStamp m_changeTold;
     QString m_caption;
     bool m_unsaved = false;
     CloseGuard m_closeGuard;
