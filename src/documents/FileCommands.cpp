@@ -59,6 +59,7 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
         // What the note warned of has happened.
         document.setStatusNote(QString());
         document.setFileNote(QString());
+        // After the note: the watch may have one of its own to give.
         document.setFileRecord(editor.lastFile());
         document.markSaved();
         return true;
@@ -99,8 +100,8 @@ void finishOpen(frmDocument &document, const QString &name)
     document.setStatusNote(document.rtfText()->saveChangesNotText() ? FileCommands::NotTextNote
                                                                     : QString());
     const FileRecord &read = document.rtfText()->lastFile();
-    document.setFileRecord(read);
     document.setFileNote(read.changedWhileRead() ? FileCommands::ChangedWhileReadNote : QString());
+    document.setFileRecord(read);
 }
 
 bool loadInto(frmDocument *document, const QString &name, QString *reason)

@@ -85,6 +85,11 @@ void FileWatch::remove(const QString &path)
     m_files.erase(it);
 }
 
+QString FileWatch::whyNotWatched() const
+{
+    return m_watcher ? limitReached() : m_unavailable;
+}
+
 bool FileWatch::isWatched(const QString &path) const
 {
     const auto it = m_files.constFind(key(path));

@@ -35,6 +35,8 @@ public:
 
     // Why files are not watched at all, empty when they are.
     QString unavailableReason() const { return m_unavailable; }
+    // Why a file that is there has no watch.
+    QString whyNotWatched() const;
 
 signals:
     // Something happened to the file at path (written, replaced, removed, its mode set).

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <utility>
 
 OutsideChanges::OutsideChanges(DocumentHost &host, QWidget &frame, QObject *parent)
     : QObject(parent)
@@ -26,14 +25,6 @@ OutsideChanges::OutsideChanges(DocumentHost &host, QWidget &frame, QObject *pare
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &OutsideChanges::tellPending);
     connect(m_watch, &FileWatch::changed, this, &OutsideChanges::onChanged);
-    connect(m_watch, &FileWatch::notWatched, this, [this](const QString &, const QString &reason) {
-        // Once a run: the check before every write still guards each file.
-        if (std::exchange(m_notWatchedTold, true))
-            return;
-        emit note(QStringLiteral("Changes by other programs are not watched for every file: "
-                                 "%1. Save still asks before writing over them.")
-                      .arg(reason));
-    });
     m_frame.installEventFilter(this);
 }
 
@@ -48,6 +39,13 @@ QString OutsideChanges::unreadableNote(const QString &path)
 {
     return QStringLiteral("%1 can no longer be read. The document keeps its text.")
         .arg(QFileInfo(path).fileName());
+}
+
+QString OutsideChanges::notWatchedNote(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Changes to %1 by other programs are not watched: %2. Save still "
+                          "asks before writing over them.")
+        .arg(QFileInfo(path).fileName(), reason);
 }
 
 QString OutsideChanges::changedQuestion(const QString &path, bool modified)
@@ -87,14 +85,19 @@ void OutsideChanges::follow(frmDocument *document)
     const QString path = document->namesFile() && document->fileRecord().isSet()
                              ? QFileInfo(document->caption()).absoluteFilePath()
                              : QString();
-    if (path == it->path)
-        return;
-    if (!it->path.isEmpty())
-        m_watch->remove(it->path);
-    *it = Watched();
-    it->path = path;
-    if (!path.isEmpty())
-        m_watch->add(path);
+    if (path != it->path) {
+        if (!it->path.isEmpty())
+            m_watch->remove(it->path);
+        *it = Watched();
+        it->path = path;
+        if (!path.isEmpty())
+            m_watch->add(path);
+    }
+    // Not a failure: the check before every write still guards the file. Said in the
+    // document's own note while nothing more pressing is.
+    if (!path.isEmpty() && !m_watch->isWatched(path) && FileStamp::ofPath(path).exists &&
+        document->fileNote().isEmpty())
+        document->setFileNote(notWatchedNote(path, m_watch->whyNotWatched()));
 }
 
 void OutsideChanges::onChanged(const QString &path)

@@ -40,11 +40,8 @@ public:
 
     static QString goneNote(const QString &path);
     static QString unreadableNote(const QString &path);
+    static QString notWatchedNote(const QString &path, const QString &reason);
     static QString changedQuestion(const QString &path, bool modified);
-
-signals:
-    // Something to say in the status panel for a while (files not watched).
-    void note(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,5 +66,4 @@ private:
     QElapsedTimer m_sinceEdit;
     QHash<frmDocument *, Watched> m_documents;
     bool m_telling = false;
-    bool m_notWatchedTold = false;
 };

@@ -84,7 +84,6 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     connectMenus();
     setUpFindCommands();
     m_outside = new OutsideChanges(*this, *this, this);
-    connect(m_outside, &OutsideChanges::note, m_statusNote, &StatusNote::show);
     setUpFileDrop();
     addDocumentKeys();
     setUpRecovery();

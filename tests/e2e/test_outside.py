@@ -6,6 +6,7 @@ again, which shows the new text in its colours, or Keep, after which Save asks; 
 file in two windows of one frame: the second window's Save asks."""
 import filecmp
 import os
+import subprocess
 import time
 import unittest
 
@@ -151,6 +152,48 @@ class OutsideChangesTest(unittest.TestCase):
             answer(session, "Escape")
             with open(script, "rb") as f:
                 self.assertEqual(f.read(), b"shared;\r\nfirst")
+
+    def test_the_limit_on_watches_gives_a_note_not_a_failure(self):
+        # A user namespace of its own has its own limit, so the machine's stays as it is.
+        if subprocess.run(["unshare", "-U", "-r", "sh", "-c",
+                           "echo 1 > /proc/sys/user/max_inotify_watches"],
+                          capture_output=True).returncode != 0:
+            self.skipTest("no user namespaces here to lower the limit in")
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            scripts = [session.path("work", f"s{i}.cs") for i in range(4)]
+            for path in scripts:
+                write(path, b"kept;\r\n")
+            session.app = session._spawn(
+                ["unshare", "-U", "-r", "sh", "-c",
+                 'echo 2 > /proc/sys/user/max_inotify_watches && exec "$0" "$@"',
+                 session.binary] + scripts, env=session.env, cwd=session.path("work"),
+                name="tintpad")
+            wid = session.wait_window(frame.FRAME_TITLE)
+            session.activate(wid)
+            # All four open; the status panel says that some files are not watched, and a
+            # change to one of them is still caught by Save.
+            image = xsession.wait_until(
+                lambda: (lambda i: i if status_text_width(i) > i.width // 2 else None)(
+                    session.screenshot(wid)), what="the note in the status panel")
+            self.assertIsNone(session.app.poll(), session.app_log())
+            write(scripts[3], b"their change;\r\n")
+            session.type("mine")
+            session.key("ctrl+s")
+            answer(session, "Escape")
+            with open(scripts[3], "rb") as f:
+                self.assertEqual(f.read(), b"their change;\r\n")
+
+
+def status_text_width(image):
+    """How far right the text of the status bar's first panel reaches, in pixels: the last
+    column with dark pixels in the bottom rows of the frame, left of the date panel."""
+    right = 0
+    for y in range(image.height - 18, image.height - 4):
+        for x in range(image.width):
+            r, g, b = image.pixel(x, y)
+            if r + g + b < 200:
+                right = max(right, x) if x < image.width - 200 else right
+    return right
 
 
 if __name__ == "__main__":
