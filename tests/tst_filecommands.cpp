@@ -98,9 +98,12 @@ void TestFileCommands::openThatFailsLeavesNoWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("over 2 GB") << "huge.cs" << "at most 2 GB";
-    QTest::newRow("missing") << "gone.cs" << "does not exist";
-    QTest::newRow("a folder") << "folder" << "folder";
+    QTest::newRow("over 2 GB") << "huge.cs"
+                               << "at most 2 GB";
+    QTest::newRow("missing") << "gone.cs"
+                             << "does not exist";
+    QTest::newRow("a folder") << "folder"
+                              << "folder";
 }
 
 // In the frame, File > Open of a file that cannot be loaded says why and leaves no empty

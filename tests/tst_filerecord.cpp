@@ -48,8 +48,8 @@ bool setModified(const QString &path, qint64 modifiedNs)
 bool replaceByRename(const QString &path, const QByteArray &bytes)
 {
     const QString fresh = path + QStringLiteral(".new");
-    return writeFile(fresh, bytes) && ::rename(QFile::encodeName(fresh).constData(),
-                                               QFile::encodeName(path).constData()) == 0;
+    return writeFile(fresh, bytes) &&
+           ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace
@@ -120,14 +120,23 @@ void TestFileRecord::diskAgainstRecord_data()
     QTest::addColumn<int>("change");
     QTest::addColumn<int>("expected");
     using D = FileRecord::Disk;
-    enum { None, SameSizeSameTime, OtherSize, RenamedOver, RenamedOverSameBytes, Deleted,
-           TouchedOnly, Folder };
+    enum {
+        None,
+        SameSizeSameTime,
+        OtherSize,
+        RenamedOver,
+        RenamedOverSameBytes,
+        Deleted,
+        TouchedOnly,
+        Folder
+    };
     QTest::newRow("unchanged") << int(None) << int(D::Same);
     QTest::newRow("rewritten in the same second, same size, time set back")
         << int(SameSizeSameTime) << int(D::Changed);
     QTest::newRow("changed size") << int(OtherSize) << int(D::Changed);
     QTest::newRow("replaced by rename") << int(RenamedOver) << int(D::Changed);
-    QTest::newRow("replaced by rename, the same bytes") << int(RenamedOverSameBytes) << int(D::Same);
+    QTest::newRow("replaced by rename, the same bytes")
+        << int(RenamedOverSameBytes) << int(D::Same);
     QTest::newRow("deleted") << int(Deleted) << int(D::Gone);
     QTest::newRow("only its time moved") << int(TouchedOnly) << int(D::Same);
     QTest::newRow("a folder in its place") << int(Folder) << int(D::Gone);

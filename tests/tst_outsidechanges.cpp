@@ -49,8 +49,8 @@ bool setModified(const QString &path, qint64 modifiedNs)
 bool replaceByRename(const QString &path, const QByteArray &bytes)
 {
     const QString fresh = path + QStringLiteral(".new");
-    return writeFile(fresh, bytes) && ::rename(QFile::encodeName(fresh).constData(),
-                                               QFile::encodeName(path).constData()) == 0;
+    return writeFile(fresh, bytes) &&
+           ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool appendTo(const QString &path, const QByteArray &bytes)
@@ -134,8 +134,10 @@ void TestOutsideChanges::saveChecksTheFile_data()
     QTest::newRow("same-second rewrite, same size: Save anyway")
         << int(SameSizeSameTime) << int(B::SaveAnyway) << changed << true;
     QTest::newRow("changed size: Cancel") << int(OtherSize) << int(B::Cancel) << changed << false;
-    QTest::newRow("changed size: Save anyway") << int(OtherSize) << int(B::SaveAnyway) << changed << true;
-    QTest::newRow("replaced by rename: Cancel") << int(RenamedOver) << int(B::Cancel) << changed << false;
+    QTest::newRow("changed size: Save anyway")
+        << int(OtherSize) << int(B::SaveAnyway) << changed << true;
+    QTest::newRow("replaced by rename: Cancel")
+        << int(RenamedOver) << int(B::Cancel) << changed << false;
     QTest::newRow("replaced by rename: Save anyway")
         << int(RenamedOver) << int(B::SaveAnyway) << changed << true;
     QTest::newRow("deleted: Cancel") << int(Deleted) << int(B::Cancel) << gone << false;
@@ -166,7 +168,8 @@ void TestOutsideChanges::saveChecksTheFile()
         QCOMPARE(MessageBox::escapeAnswer(host.messages.choiceButtons.first()), B::Cancel);
     }
     const QByteArray mine("ours = 1;\r\nmine;");
-    QCOMPARE(contentOf(file), written ? mine : (theirs.isEmpty() ? QByteArray("<missing>") : theirs));
+    QCOMPARE(contentOf(file),
+             written ? mine : (theirs.isEmpty() ? QByteArray("<missing>") : theirs));
     QCOMPARE(document->isModified(), !written);
     // Written: the record is of what was written, and the next Save asks nothing.
     if (written) {

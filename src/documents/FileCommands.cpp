@@ -300,17 +300,16 @@ void Reload(DocumentHost &host, frmDocument &document)
     };
     if (QFileInfo(path).size() >= LoadRun::kSlicedFromBytes) {
         auto *run = new LoadRun(document, path, &document);
-        QObject::connect(run, &LoadRun::finished, run,
-                         [run, done, target](bool loaded, bool cancelled, const QString &error) {
-                             run->deleteLater();
-                             // A cancelled reload shows the old text again.
-                             if (cancelled && target)
-                                 (target->parentWidget() ? target->parentWidget()
-                                                         : target.data())
-                                     ->show();
-                             else
-                                 done(loaded, error);
-                         });
+        QObject::connect(
+            run, &LoadRun::finished, run,
+            [run, done, target](bool loaded, bool cancelled, const QString &error) {
+                run->deleteLater();
+                // A cancelled reload shows the old text again.
+                if (cancelled && target)
+                    (target->parentWidget() ? target->parentWidget() : target.data())->show();
+                else
+                    done(loaded, error);
+            });
         run->start();
         return;
     }

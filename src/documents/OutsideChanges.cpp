@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
-
 
 OutsideChanges::OutsideChanges(DocumentHost &host, QWidget &frame, QObject *parent)
     : QObject(parent)
@@ -136,7 +136,8 @@ void OutsideChanges::check(frmDocument *document)
     case FileRecord::Disk::Gone:
     case FileRecord::Disk::Unreadable:
         it->pending = false;
-        document->setFileNote(disk == FileRecord::Disk::Gone ? goneNote(path) : unreadableNote(path));
+        document->setFileNote(disk == FileRecord::Disk::Gone ? goneNote(path)
+                                                             : unreadableNote(path));
         document->markUnsaved();
         return;
     case FileRecord::Disk::Changed:
@@ -179,6 +180,11 @@ void OutsideChanges::tellPending()
         tellSoon(int(kPauseMs - m_sinceEdit.elapsed()));
         return;
     }
+    // Long work (a load, a search, a paste) holds the busy pointer: after it.
+    if (QGuiApplication::overrideCursor()) {
+        tellSoon(kPauseMs);
+        return;
+    }
     QPointer<frmDocument> document = m_host.ActiveForm();
     if (!document)
         return;
@@ -201,8 +207,8 @@ void OutsideChanges::tellPending()
     const B reload = modified ? B::ReloadLosingChanges : B::Reload;
     const B keep = modified ? B::KeepMine : B::KeepAsIs;
     m_telling = true;
-    const B answer =
-        m_host.messageBox().choose(changedQuestion(path, modified), {reload, keep}, modified ? keep : reload);
+    const B answer = m_host.messageBox().choose(changedQuestion(path, modified), {reload, keep},
+                                                modified ? keep : reload);
     m_telling = false;
     if (answer == reload && document)
         FileCommands::Reload(m_host, *document);

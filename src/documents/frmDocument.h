@@ -11,8 +11,9 @@ class RichTextBox;
 
 // One document: a child window of the frame holding a single editor. Its caption names its
 // file; beside it the document keeps what it last read from or wrote to that file, so that
-// a change by someone else is noticed. The window title is the caption with Qt's modified mark, so the
-// title bar and the frame show "Document 1*" while the text differs from the file.
+// a change by someone else is noticed. The window title is the caption with Qt's modified
+// mark, so the title bar and the frame show "Document 1*" while the text differs from the
+// file.
 class frmDocument : public QWidget
 {
     Q_OBJECT

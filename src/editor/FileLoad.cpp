@@ -242,7 +242,7 @@ struct FileLoad::Work
     RichTextBox &editor;
     QString path;
     QFile file;
-    FileStamp before; // the file as its reading began
+    FileStamp before;  // the file as its reading began
     QByteArray markup; // a file that begins as RTF, read whole
     QBuffer buffer;
     DocumentSink sink;
@@ -405,9 +405,8 @@ FileLoad::State FileLoad::Work::stepHere()
         document.endReplace(true);
         document.loadedPlain(loader->encoding(), loader->looksBinary(), loader->saveChangesFile());
         // Markup that was not RTF was read whole, as it was when the reading began.
-        editor.m_lastFile = recordOfRead(file, path, before,
-                                         buffer.isOpen() ? ContentHash::of(markup)
-                                                         : loader->contentHash());
+        editor.m_lastFile = recordOfRead(
+            file, path, before, buffer.isOpen() ? ContentHash::of(markup) : loader->contentHash());
         // Every line of the new text waits for Scintilla's wrap.
         editor.m_wrapNavigation.linesPending();
     }

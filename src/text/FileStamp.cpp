@@ -31,7 +31,7 @@ FileStamp fromStat(const struct stat &status)
 
 FileStamp FileStamp::ofPath(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return fromStat(status);
@@ -39,7 +39,7 @@ FileStamp FileStamp::ofPath(const QString &path)
 
 FileStamp FileStamp::ofHandle(int fd)
 {
-    struct stat status {};
+    struct stat status = {};
     if (fd < 0 || ::fstat(fd, &status) != 0)
         return {};
     return fromStat(status);
@@ -47,7 +47,7 @@ FileStamp FileStamp::ofHandle(int fd)
 
 qint64 FileStamp::nowNs()
 {
-    struct timespec now {};
+    struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
 }
