@@ -145,7 +145,9 @@ void OutsideChanges::check(frmDocument *document)
             return;
         it->waiting = seen;
         it->pending = true;
-        tellSoon();
+        // A moment later: a change that comes as the user switches to another program is
+        // told once the frame is active again, not on its way out.
+        tellSoon(kSettleMs);
         return;
     }
 }

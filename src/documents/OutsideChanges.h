@@ -37,6 +37,8 @@ public:
 
     // The pause in typing after which a change is told while the frame is active.
     static constexpr int kPauseMs = 1500;
+    // How long a change waits before it is told at the earliest.
+    static constexpr int kSettleMs = 250;
 
     static QString goneNote(const QString &path);
     static QString unreadableNote(const QString &path);

@@ -50,6 +50,12 @@ def other_window(session):
     return session.wait_window("^Other program$", pid=0)
 
 
+def leave_for(session, other):
+    """Activates the other program's window and gives the frame a moment to see it go."""
+    session.activate(other)
+    time.sleep(0.5)
+
+
 class OutsideChangesTest(unittest.TestCase):
     def test_save_asks_before_writing_over_a_change_or_a_deleted_file(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
@@ -100,7 +106,7 @@ class OutsideChangesTest(unittest.TestCase):
             # Changed while another program has the focus: nothing is said until the frame
             # is active again.
             other = other_window(session)
-            session.activate(other)
+            leave_for(session, other)
             write(script, b"old\r\n" + glyphs.EVERY_CLASS.encode() + b"\r\n")
             time.sleep(1.0)
             self.assertFalse(any("_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)
@@ -110,7 +116,7 @@ class OutsideChangesTest(unittest.TestCase):
             glyphs.wait_for_coloured_line(session, wid, before, glyphs.EVERY_CLASS)
 
             # Changed again; Keep leaves the document as it was, and its next Save asks.
-            session.activate(other)
+            leave_for(session, other)
             write(script, b"third\r\n")
             time.sleep(1.0)
             come_back(session, wid)
