@@ -12,6 +12,7 @@
 #include "documents/FileCommands.h"
 #include "documents/FileWatch.h"
 #include "documents/LoadRun.h"
+#include "documents/OutsideChanges.h"
 #include "documents/RecoveryOffer.h"
 #include "documents/WriteCheck.h"
 #include "documents/frmDocument.h"
@@ -118,6 +119,8 @@ private slots:
     void fileThatGrowsWhileRead();
     void watchFollowsAReplacedFile();
     void reloadKeepsThePlace();
+    void toldOncePerChange();
+    void goneFileGetsANote();
 };
 
 void TestOutsideChanges::saveChecksTheFile_data()
@@ -402,6 +405,92 @@ void TestOutsideChanges::reloadKeepsThePlace()
     FileCommands::Reload(host, *document);
     QCOMPARE(editor.Text(), QStringLiteral("short;\r\nfile;\r\n"));
     QCOMPARE(editor.view().caretLine, 2);
+}
+
+// While the frame is active and nobody types, a change is told once: Reload brings the
+// new text; after Keep the document stays as it was, its Save asks, and activating the
+// frame again tells nothing more until the next change.
+void TestOutsideChanges::toldOncePerChange()
+{
+    const QString file = path("told.cs");
+    QVERIFY(writeFile(file, "one;\r\n"));
+    QWidget frame;
+    frame.resize(300, 200);
+    FakeDocumentHost host;
+    OutsideChanges changes(host, frame);
+    host.dialog.answers << file;
+    FileCommands::Open(host);
+    frmDocument *document = host.ActiveForm();
+    changes.track(*document);
+    QVERIFY(changes.watch().isWatched(file));
+    frame.show();
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame))
+        QSKIP("this platform does not activate windows");
+
+    host.messages.picks << B::Reload;
+    QVERIFY(replaceByRename(file, "two;\r\n"));
+    QTRY_COMPARE(host.messages.choices.size(), 1);
+    QCOMPARE(host.messages.choices.first(), OutsideChanges::changedQuestion(file, false));
+    QCOMPARE(host.messages.choiceButtons.first(), (QList<B>{B::Reload, B::KeepAsIs}));
+    QCOMPARE(host.messages.choiceDefaults.first(), B::Reload);
+    QCOMPARE(document->rtfText()->Text(), QStringLiteral("two;\r\n"));
+    QVERIFY(!document->isModified());
+
+    // Watched again after the replace: an in-place write is seen too. Keep.
+    host.messages.clear();
+    host.messages.picks << B::KeepAsIs;
+    QVERIFY(appendTo(file, "three;\r\n"));
+    QTRY_COMPARE(host.messages.choices.size(), 1);
+    QCOMPARE(document->rtfText()->Text(), QStringLiteral("two;\r\n"));
+    QTest::qWait(OutsideChanges::kSettleMs * 3);
+    QCOMPARE(host.messages.choices.size(), 1);
+    // Typed into, the next change offers to lose the changes, Keep mine the default.
+    document->rtfText()->moveToEnd();
+    document->rtfText()->setSelText(QStringLiteral("mine;"));
+    host.messages.clear();
+    QVERIFY(appendTo(file, "four;\r\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(host.messages.choices.size() == 1, 5000);
+    QCOMPARE(host.messages.choices.first(), OutsideChanges::changedQuestion(file, true));
+    QCOMPARE(host.messages.choiceButtons.first(), (QList<B>{B::ReloadLosingChanges, B::KeepMine}));
+    QCOMPARE(host.messages.choiceDefaults.first(), B::KeepMine);
+    QCOMPARE(document->rtfText()->Text(), QStringLiteral("two;\r\nmine;"));
+    // Save still asks, and Cancel keeps the other program's lines.
+    host.messages.clear();
+    FileCommands::Save(host);
+    QCOMPARE(host.messages.choices, QStringList{WriteCheck::changedQuestion(file)});
+    QCOMPARE(contentOf(file), QByteArray("two;\r\nthree;\r\nfour;\r\n"));
+    document->markSaved();
+}
+
+// A file deleted under its document: a note in the status panel, no question, and the
+// document counts as modified so that Save writes it back; the note goes when it is back.
+void TestOutsideChanges::goneFileGetsANote()
+{
+    const QString file = path("gone.cs");
+    QVERIFY(writeFile(file, "kept;\r\n"));
+    QWidget frame;
+    FakeDocumentHost host;
+    OutsideChanges changes(host, frame);
+    host.dialog.answers << file;
+    FileCommands::Open(host);
+    frmDocument *document = host.ActiveForm();
+    changes.track(*document);
+    QVERIFY(!document->isModified());
+    QSignalSpy notes(document, &frmDocument::statusNoteChanged);
+
+    QVERIFY(QFile::remove(file));
+    QTRY_COMPARE(document->shownNote(), OutsideChanges::goneNote(file));
+    QCOMPARE(notes.last().first().toString(), OutsideChanges::goneNote(file));
+    QVERIFY(document->isModified());
+    QCOMPARE(document->rtfText()->Text(), QStringLiteral("kept;\r\n"));
+    QCOMPARE(host.messages.choices, QStringList());
+
+    QVERIFY(writeFile(file, "kept;\r\n"));
+    changes.watch().rearm();
+    QCOMPARE(document->shownNote(), QString());
+    QVERIFY(changes.watch().isWatched(file));
+    document->markSaved();
 }
 
 QTEST_MAIN(TestOutsideChanges)
