@@ -107,7 +107,9 @@ class OutsideChangesTest(unittest.TestCase):
             # is active again.
             other = other_window(session)
             leave_for(session, other)
-            write(script, b"old\r\n" + glyphs.EVERY_CLASS.encode() + b"\r\n")
+            # Replaced the way editors and version control do it: a new file renamed over.
+            write(script + ".new", b"old\r\n" + glyphs.EVERY_CLASS.encode() + b"\r\n")
+            os.replace(script + ".new", script)
             time.sleep(1.0)
             self.assertFalse(any("_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)
                                  for w in session.find_windows("^Tintpad$", session.app.pid)))
@@ -115,7 +117,8 @@ class OutsideChangesTest(unittest.TestCase):
             answer(session, "alt+r")  # Reload
             glyphs.wait_for_coloured_line(session, wid, before, glyphs.EVERY_CLASS)
 
-            # Changed again; Keep leaves the document as it was, and its next Save asks.
+            # Changed again, in place (the watch followed the replace); Keep leaves the
+            # document as it was, and its next Save asks.
             leave_for(session, other)
             write(script, b"third\r\n")
             time.sleep(1.0)
