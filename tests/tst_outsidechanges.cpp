@@ -339,9 +339,9 @@ void TestOutsideChanges::watchFollowsAReplacedFile()
     const QString file = path("watched.cs");
     QVERIFY(writeFile(file, "a;\r\n"));
     FileWatch watch;
-    QVERIFY(watch.unavailableReason().isEmpty());
     QSignalSpy changed(&watch, &FileWatch::changed);
     QVERIFY(watch.add(file));
+    QVERIFY(watch.unavailableReason().isEmpty());
     QVERIFY(watch.add(file));
     QCOMPARE(watch.watchedCount(), 1);
 

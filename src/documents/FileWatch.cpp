@@ -36,19 +36,27 @@ bool inotifyAvailable()
 FileWatch::FileWatch(QObject *parent)
     : QObject(parent)
 {
+}
+
+bool FileWatch::start()
+{
+    // Made with the first file, so a frame that opens none holds no inotify instance.
+    if (m_watcher || !m_unavailable.isEmpty())
+        return m_watcher != nullptr;
     if (!inotifyAvailable()) {
         m_unavailable = QStringLiteral("the system gives no more file watches to this user "
                                        "(fs.inotify.max_user_instances)");
-        return;
+        return false;
     }
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileWatch::onFileChanged);
+    return true;
 }
 
 bool FileWatch::arm(const QString &path, Entry &entry)
 {
     entry.armedOn = FileStamp();
-    if (!m_watcher)
+    if (!start())
         return false;
     if (m_watcher->files().contains(path))
         m_watcher->removePath(path);
@@ -69,8 +77,7 @@ bool FileWatch::add(const QString &path)
         return entry.armedOn.exists || !FileStamp::ofPath(name).exists;
     if (arm(name, entry))
         return true;
-    const QString reason = m_watcher ? limitReached() : m_unavailable;
-    emit notWatched(name, reason);
+    emit notWatched(name, whyNotWatched());
     return false;
 }
 
@@ -87,7 +94,7 @@ void FileWatch::remove(const QString &path)
 
 QString FileWatch::whyNotWatched() const
 {
-    return m_watcher ? limitReached() : m_unavailable;
+    return m_unavailable.isEmpty() ? limitReached() : m_unavailable;
 }
 
 bool FileWatch::isWatched(const QString &path) const

@@ -33,7 +33,7 @@ public:
     // by changed().
     void rearm();
 
-    // Why files are not watched at all, empty when they are.
+    // Why files are not watched at all, empty while they are (or none was asked for yet).
     QString unavailableReason() const { return m_unavailable; }
     // Why a file that is there has no watch.
     QString whyNotWatched() const;
@@ -49,6 +49,7 @@ private:
         int holders = 0;
         FileStamp armedOn; // the file the watch is on; not existing when none is
     };
+    bool start();
     bool arm(const QString &path, Entry &entry);
     void onFileChanged(const QString &path);
 
