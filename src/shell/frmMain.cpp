@@ -390,9 +390,7 @@ void frmMain::setUpRecovery()
         return;
     auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
     if (!folder->isUsable()) {
-        reportRecoveryFailure(
-            QStringLiteral("its folder \"%1\" cannot be written.")
-                .arg(QDir::toNativeSeparators(folder->path())));
+        reportRecoveryFailure(folder->problem());
         delete folder;
         return;
     }
@@ -433,7 +431,20 @@ void frmMain::captionTaken(const QString &caption)
 
 void frmMain::offerRecovery()
 {
-    UnfinishedSaves::offer(*this);
-    if (m_recovery)
+    QStringList ignored;
+    UnfinishedSaves::offer(*this, QString(), &ignored);
+    if (m_recovery) {
         RecoveryOffer::offer(*this, *m_recovery);
+        ignored += m_recovery->ignored();
+    }
+    // Named once, at start; they stay as they are. A few names, then how many more.
+    constexpr int kNamed = 3;
+    if (!ignored.isEmpty()) {
+        QString names = ignored.mid(0, kNamed).join(QStringLiteral("; "));
+        if (ignored.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(ignored.size() - kNamed);
+        m_statusNote->show(QStringLiteral("Left alone, as Tintpad did not write them or another "
+                                          "user could have changed them: %1.")
+                               .arg(names));
+    }
 }
