@@ -119,6 +119,7 @@ private slots:
     void fileThatGrowsWhileRead();
     void watchFollowsAReplacedFile();
     void reloadKeepsThePlace();
+    void reloadOfAHugeFile();
     void toldOncePerChange();
     void goneFileGetsANote();
 };
@@ -405,6 +406,39 @@ void TestOutsideChanges::reloadKeepsThePlace()
     FileCommands::Reload(host, *document);
     QCOMPARE(editor.Text(), QStringLiteral("short;\r\nfile;\r\n"));
     QCOMPARE(editor.view().caretLine, 2);
+}
+
+// A huge file reloads on the worker, like Open: its window hidden meanwhile, shown again
+// with the new text and the reader's place.
+void TestOutsideChanges::reloadOfAHugeFile()
+{
+    const QString file = path("huge-reload.cs");
+    QByteArray text;
+    for (int i = 0; text.size() < LoadRun::kSlicedFromBytes + (1 << 20); ++i)
+        text += "line " + QByteArray::number(i) + " = (a + b);\r\n";
+    QVERIFY(writeFile(file, text));
+    frmMain frame(m_fakes.factory());
+    frame.resize(600, 400);
+    FileCommands::OpenFile(frame, file);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.findChild<LoadRun *>(), 20000);
+    frmDocument *document = frame.ActiveForm();
+    QVERIFY(document);
+    RichTextBox &editor = *document->rtfText();
+    editor.restoreView({5000, 4990});
+    const RichTextBox::View view = editor.view();
+    QCOMPARE(view.caretLine, 5000);
+
+    QVERIFY(replaceByRename(file, "first = 0;\r\n" + text));
+    FileCommands::Reload(frame, *document);
+    QVERIFY(frame.findChild<LoadRun *>());
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.findChild<LoadRun *>(), 20000);
+    QVERIFY(document->parentWidget()->isVisibleTo(&frame));
+    QCOMPARE(editor.textLength(), int(text.size()) + 12);
+    QVERIFY(editor.Text().startsWith(QStringLiteral("first = 0;\r\nline 0 = ")));
+    QCOMPARE(editor.view().caretLine, view.caretLine);
+    QCOMPARE(editor.view().firstLine, view.firstLine);
+    QVERIFY(!document->isModified());
+    QCOMPARE(document->fileRecord().compare(file), FileRecord::Disk::Same);
 }
 
 // While the frame is active and nobody types, a change is told once: Reload brings the
