@@ -199,8 +199,15 @@ void TestFileRecord::oldRecordTrustsTheStamp()
     // A hash that is not the file's: only a read of the bytes could notice.
     const FileRecord old(stamp, ContentHash::of("b;\r\n"), later);
     QCOMPARE(old.compare(path), FileRecord::Disk::Same);
-    const FileRecord recent(stamp, ContentHash::of("b;\r\n"), stamp.changedNs + 1000);
+    FileRecord recent(stamp, ContentHash::of("b;\r\n"), stamp.changedNs + 1000);
     QCOMPARE(recent.compare(path), FileRecord::Disk::Changed);
+    // Found the same later on, the record trusts the stamp from then on.
+    FileRecord checked(stamp, ContentHash::of("a;\r\n"), stamp.changedNs + 1000);
+    QCOMPARE(checked.compare(path), FileRecord::Disk::Same);
+    checked.refresh(stamp, later);
+    QCOMPARE(checked.compare(path), FileRecord::Disk::Same);
+    QVERIFY(writeFile(path, "cc;\r\n"));
+    QCOMPARE(checked.compare(path), FileRecord::Disk::Changed);
 }
 
 void TestFileRecord::unreadable()

@@ -125,14 +125,13 @@ void OutsideChanges::check(frmDocument *document)
         (note == goneNote(path) || note == unreadableNote(path)))
         document->setFileNote(QString());
     switch (disk) {
-    case FileRecord::Disk::Same:
+    case FileRecord::Disk::Same: {
         it->pending = false;
-        if (seen != record.stamp()) {
-            FileRecord refreshed = record;
-            refreshed.refresh(seen);
-            document->setFileRecord(refreshed);
-        }
+        FileRecord refreshed = record;
+        refreshed.refresh(seen);
+        document->setFileRecord(refreshed);
         return;
+    }
     case FileRecord::Disk::Gone:
     case FileRecord::Disk::Unreadable:
         it->pending = false;

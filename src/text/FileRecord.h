@@ -34,9 +34,14 @@ public:
 
     // The file at path now, against this record; *seen gets the stamp looked at.
     Disk compare(const QString &path, FileStamp *seen = nullptr) const;
-    // The disk was found the Same under a new stamp (only its times moved, or it was
-    // replaced by the same bytes): the next check starts from that stamp.
-    void refresh(const FileStamp &seen) { m_stamp = seen; }
+    // The disk was found the Same under stamp seen (only its times moved, it was replaced
+    // by the same bytes, or its bytes were read to be sure): the next check starts from
+    // there, and trusts that stamp once its times are old enough to say something.
+    void refresh(const FileStamp &seen, qint64 nowNs = FileStamp::nowNs())
+    {
+        m_stamp = seen;
+        m_recordedNs = nowNs;
+    }
 
     // How long after a write its times stop saying whether it was written again: the
     // coarsest file times in use (FAT) step by 2 s, Linux's by a clock tick.
