@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/AccessibleName.h"
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
 #include "editor/PendingWrapNavigation.h"
@@ -217,6 +218,11 @@ private:
     friend class TextSearch;
 
     void updateWrapMargin();
+    // The first character of text: one code unit or a surrogate pair.
+    static QString firstCharacter(QStringView text);
+    // Raises KeyPress for a character about to go in as typed text, so it takes the
+    // colour of its class.
+    void announceTyped(const QString &character);
     // A load (FileLoad) streams a plain file into the document, or reads markup whole.
     friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
@@ -230,4 +236,6 @@ private:
     LineBreakGuard m_lineBreaks{*this};
     // Caret moves while lines wait for Scintilla's wrap.
     PendingWrapNavigation m_wrapNavigation{*this};
+    // Named for its document, to screen readers.
+    AccessibleName m_accessibleName{*this};
 };
