@@ -9,6 +9,7 @@
 #include "editor/SelectionMarkup.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
+#include "text/FileRecord.h"
 #include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -126,6 +127,18 @@ public:
     // A successful save of plain text ends that.
     bool loadedFromMarkup() const { return m_fromMarkup; }
     void setLoadedFromMarkup(bool fromMarkup) { m_fromMarkup = fromMarkup; }
+    // The file the last LoadFile or SaveFile that succeeded read or wrote, as it was then.
+    const FileRecord &lastFile() const { return m_lastFile; }
+
+    // Where the reader is: the caret's line and the first line shown. A view restored
+    // after the text was replaced keeps both as far as the new text has lines.
+    struct View
+    {
+        int caretLine = 0;
+        int firstLine = 0;
+    };
+    View view() const;
+    void restoreView(const View &view);
 
     // Prints the selection, or everything when nothing is selected; each page first filled
     // with the background, or the colours printed on white paper.
@@ -219,6 +232,7 @@ private:
     const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
     bool m_fromMarkup = false;
+    FileRecord m_lastFile;
     LineBreakGuard m_lineBreaks{*this};
     // Caret moves while lines wait for Scintilla's wrap.
     PendingWrapNavigation m_wrapNavigation{*this};

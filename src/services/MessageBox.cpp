@@ -2,6 +2,7 @@
 #include "services/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,8 +58,48 @@ QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
     case B::Keep:
         return box.addButton(QMessageBox::tr("&Keep the new version"),
                              QMessageBox::DestructiveRole);
+    case B::SaveAnyway:
+        return box.addButton(QMessageBox::tr("&Save anyway"), QMessageBox::DestructiveRole);
+    case B::SaveAgain:
+        return box.addButton(QMessageBox::tr("&Save it again"), QMessageBox::AcceptRole);
+    case B::Reload:
+        return box.addButton(QMessageBox::tr("&Reload"), QMessageBox::AcceptRole);
+    case B::KeepAsIs:
+        return box.addButton(QMessageBox::tr("&Keep"), QMessageBox::RejectRole);
+    case B::ReloadLosingChanges:
+        return box.addButton(QMessageBox::tr("&Reload and lose your changes"),
+                             QMessageBox::DestructiveRole);
+    case B::KeepMine:
+        return box.addButton(QMessageBox::tr("&Keep mine"), QMessageBox::RejectRole);
     }
     return nullptr;
+}
+
+// A button whose caption has no access key gets the first letter of it that no other
+// button of the box uses, so that every answer has an Alt key.
+void giveAccessKeys(const QList<QAbstractButton *> &buttons)
+{
+    QString taken;
+    for (const QAbstractButton *button : buttons)
+        if (button) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (!key.isEmpty())
+                taken += key.toString(QKeySequence::PortableText).right(1).toLower();
+        }
+    for (QAbstractButton *button : buttons) {
+        if (!button || !QKeySequence::mnemonic(button->text()).isEmpty())
+            continue;
+        QString text = button->text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text.at(i).toLower();
+            if (letter.isLetter() && !taken.contains(letter)) {
+                taken += letter;
+                text.insert(i, QLatin1Char('&'));
+                button->setText(text);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -70,6 +111,7 @@ MessageBox::Button QtMessageBox::choose(const QString &text, const QList<Button>
     QList<QAbstractButton *> made;
     for (Button button : buttons)
         made << addButton(box, button);
+    giveAccessKeys(made);
     const qsizetype preferred = buttons.indexOf(defaultButton);
     if (preferred >= 0)
         if (auto *push = qobject_cast<QPushButton *>(made.at(preferred)))

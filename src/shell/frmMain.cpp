@@ -8,6 +8,7 @@
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
+#include "documents/OutsideChanges.h"
 #include "documents/PrintCommand.h"
 #include "documents/RecoveryFolder.h"
 #include "documents/RecoveryOffer.h"
@@ -76,10 +77,13 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     // The status panel shows the active document's note, if it has one.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_sbStatusBar, [this](QMdiSubWindow *window) {
         const frmDocument *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
-        m_sbStatusBar->setNote(document ? document->statusNote() : QString());
+        m_sbStatusBar->setNote(document ? document->shownNote() : QString());
+        if (m_outside)
+            m_outside->documentActivated();
     });
     connectMenus();
     setUpFindCommands();
+    m_outside = new OutsideChanges(*this, *this, this);
     setUpFileDrop();
     addDocumentKeys();
     setUpRecovery();
@@ -208,6 +212,7 @@ frmDocument *frmMain::CreateDocumentWindow()
 
     if (m_recovery)
         new DocumentRecovery(*document, *m_recovery, m_documentCount);
+    m_outside->track(*document);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
