@@ -228,7 +228,8 @@ private slots:
     }
 
     // Every question the program asks with buttons of its own: closing a modified
-    // document, closing several, the recovery offer, Save over rich text, an unfinished save.
+    // document, closing several, the recovery offer, Save over rich text, an unfinished save,
+    // a file changed or gone outside.
     void questions_data()
     {
         using B = MessageBox::Button;
@@ -238,6 +239,10 @@ private slots:
         QTest::newRow("recovery") << QList<B>{B::Recover, B::Discard, B::Later};
         QTest::newRow("save over rich text") << QList<B>{B::SaveAsPlain, B::SaveAs, B::Cancel};
         QTest::newRow("unfinished save") << QList<B>{B::Restore, B::Keep, B::Later};
+        QTest::newRow("changed by another program") << QList<B>{B::SaveAnyway, B::SaveAs, B::Cancel};
+        QTest::newRow("no longer there") << QList<B>{B::SaveAgain, B::SaveAs, B::Cancel};
+        QTest::newRow("reload") << QList<B>{B::Reload, B::KeepAsIs};
+        QTest::newRow("reload and lose your changes") << QList<B>{B::ReloadLosingChanges, B::KeepMine};
     }
 
     // Each button has its own key, and Alt with it answers that button.
@@ -301,35 +306,6 @@ private slots:
         withDialog<QFileDialog>([&] { save ? common.ShowSave() : common.ShowOpen(); },
                                 [&](QFileDialog *dialog) { clashes = clashesOnEveryPage(dialog); });
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
-    }
-
-    void questions_data()
-    {
-        using B = MessageBox::Button;
-        QTest::addColumn<QList<B>>("buttons");
-        QTest::newRow("changed by another program") << QList<B>{B::SaveAnyway, B::SaveAs, B::Cancel};
-        QTest::newRow("no longer there") << QList<B>{B::SaveAgain, B::SaveAs, B::Cancel};
-        QTest::newRow("reload") << QList<B>{B::Reload, B::KeepAsIs};
-        QTest::newRow("reload and lose your changes") << QList<B>{B::ReloadLosingChanges, B::KeepMine};
-        QTest::newRow("save changes") << QList<B>{B::Save, B::Discard, B::Cancel};
-    }
-
-    // Every answer of a question has an Alt key of its own.
-    void questions()
-    {
-        QFETCH(QList<MessageBox::Button>, buttons);
-        QtMessageBox box;
-        QStringList captions;
-        withDialog<QMessageBox>(
-            [&] { box.choose(QStringLiteral("A question?"), buttons, buttons.last()); },
-            [&](QMessageBox *shown) {
-                for (QAbstractButton *button : shown->buttons())
-                    captions << button->text();
-                QCOMPARE(keysOf(shown).clashes(), QStringList());
-            });
-        QCOMPARE(captions.size(), buttons.size());
-        for (const QString &caption : captions)
-            QVERIFY2(!QKeySequence::mnemonic(caption).isEmpty(), qPrintable(caption));
     }
 };
 
