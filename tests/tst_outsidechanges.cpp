@@ -498,7 +498,8 @@ void TestOutsideChanges::toldOncePerChange()
 }
 
 // A file deleted under its document: a note in the status panel, no question, and the
-// document counts as modified so that Save writes it back; the note goes when it is back.
+// document counts as modified so that Save writes it back; the note goes when it is back,
+// or when Save has written it again.
 void TestOutsideChanges::goneFileGetsANote()
 {
     const QString file = path("gone.cs");
@@ -524,6 +525,17 @@ void TestOutsideChanges::goneFileGetsANote()
     changes.watch().rearm();
     QCOMPARE(document->shownNote(), QString());
     QVERIFY(changes.watch().isWatched(file));
+
+    // Deleted again and written back by Save: watched again at once, with no note that
+    // says otherwise.
+    QVERIFY(QFile::remove(file));
+    QTRY_COMPARE(document->shownNote(), OutsideChanges::goneNote(file));
+    host.messages.picks << B::SaveAgain;
+    FileCommands::Save(host);
+    QCOMPARE(contentOf(file), QByteArray("kept;\r\n"));
+    QCOMPARE(document->shownNote(), QString());
+    QVERIFY(changes.watch().isWatched(file));
+    QVERIFY(!document->isModified());
     document->markSaved();
 }
 

@@ -121,6 +121,14 @@ void FileWatch::rearm()
         emit changed(path);
 }
 
+bool FileWatch::rearm(const QString &path)
+{
+    const auto it = m_files.find(key(path));
+    if (it == m_files.end())
+        return false;
+    return it->armedOn.exists || (arm(it.key(), *it) && it->armedOn.exists);
+}
+
 void FileWatch::onFileChanged(const QString &path)
 {
     auto it = m_files.find(path);

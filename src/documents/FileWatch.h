@@ -32,6 +32,9 @@ public:
     // Arms the watch again on files that came back since they went; each that did is told
     // by changed().
     void rearm();
+    // The same for the one file at path, told by nobody: its holder has just read or
+    // written it. False when it is still not watched.
+    bool rearm(const QString &path);
 
     // Why files are not watched at all, empty while they are (or none was asked for yet).
     QString unavailableReason() const { return m_unavailable; }

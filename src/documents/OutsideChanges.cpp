@@ -93,10 +93,13 @@ void OutsideChanges::follow(frmDocument *document)
         if (!path.isEmpty())
             m_watch->add(path);
     }
+    // A file that was gone and is back (a Save wrote it again) is watched again now, not
+    // at the next activation.
+    if (path.isEmpty() || m_watch->rearm(path) || !FileStamp::ofPath(path).exists)
+        return;
     // Not a failure: the check before every write still guards the file. Said in the
     // document's own note while nothing more pressing is.
-    if (!path.isEmpty() && !m_watch->isWatched(path) && FileStamp::ofPath(path).exists &&
-        document->fileNote().isEmpty())
+    if (document->fileNote().isEmpty())
         document->setFileNote(notWatchedNote(path, m_watch->whyNotWatched()));
 }
 
