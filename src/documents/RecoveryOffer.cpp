@@ -17,7 +17,7 @@ void restore(frmDocument &document, const RecoveryRecord &record)
 {
     RichTextBox &editor = *document.rtfText();
     editor.setStyledBytes(record.bytes, record.styles, record.formats);
-    editor.setFileEncoding(TextEncoding(TextEncoding::Kind(record.encoding)));
+    editor.setFileEncoding(TextEncoding(record.encoding));
     editor.setLoadedFromMarkup(record.fromMarkup);
     document.setCaption(record.caption);
     document.markUnsaved();
