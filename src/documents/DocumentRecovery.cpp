@@ -332,8 +332,14 @@ bool DocumentRecovery::writeNow()
         return true;
     RecoveryRecord record = recordOf(*m_document);
     record.id = newId();
-    if (!m_folder.writeNow(m_number, record))
+    if (!m_folder.writeNow(m_number, record)) {
+        m_failing = true;
+        emit failed(QStringLiteral("its recovery file could not be written."));
+        m_retry.start();
         return false;
+    }
+    if (std::exchange(m_failing, false))
+        emit kept();
     m_base = record.id;
     m_baseMeta = metaNow();
     m_baseBytes = record.bytes.size();
