@@ -308,11 +308,9 @@ void DocumentRecovery::baseWritten(int document, bool ok, const QString &error)
 
 void DocumentRecovery::appended(quint64 id, bool written, const QString &error)
 {
-    if (id != m_base || written || error.isEmpty()) {
-        if (written && std::exchange(m_failing, false))
-            emit kept();
+    // Only a new base ends a failure: until then the file lacks edits or is an old copy.
+    if (id != m_base || written || error.isEmpty())
         return;
-    }
     // Those edits are not on disk: only a new base holds them now.
     m_failing = true;
     emit failed(error);
