@@ -248,8 +248,10 @@ void DocumentRecovery::startBase()
     m_newChanges.clear();
     m_newLost = false;
     const RichTextBox &editor = *m_document->rtfText();
-    m_record.bytes.reserve(editor.byteLength());
-    m_record.styles.reserve(editor.byteLength());
+    // Room for what is typed meanwhile too: growing a huge copy would stall the window.
+    const qsizetype room = editor.byteLength() + editor.byteLength() / 16 + (1 << 20);
+    m_record.bytes.reserve(room);
+    m_record.styles.reserve(room);
     m_slices.start();
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr int kSyncMs = 500;
     // Copying a base: at most this long a turn of the event loop, in calls of kSliceBytes.
     static constexpr int kSliceMs = 4;
-    static constexpr int kSliceBytes = 1 << 20;
+    static constexpr int kSliceBytes = 128 << 10; // reading looks may write them first: ~1 ms
     // Edits covering more bytes than this go into a new base rather than the journal.
     static constexpr qint64 kLargestEdits = 4 << 20;
     // A failed write is tried again after this long.
