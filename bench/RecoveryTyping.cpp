@@ -103,6 +103,7 @@ struct Run
     int recovered = -1; // keys in the recovery file; -1: none readable
     double lost = 0;    // seconds of typing missing
     double stallMs = 0, stallWithKeyMs = 0;
+    double baseAt = -1; // seconds after the first key when the file first showed
     QString note;
 };
 
@@ -155,6 +156,9 @@ Run runOnce(const QString &program, const QString &script, int megabytes, int se
            (firstKey < 0 || double(clock.nsecsElapsed()) / 1e9 < killAfter)) {
         process.waitForReadyRead(20);
         readLines();
+        if (firstKey >= 0 && run.baseAt < 0 &&
+            !QDir(home.filePath("state/tintpad/recovery")).entryList({"*.recovery"}, QDir::Files).isEmpty())
+            run.baseAt = double(clock.nsecsElapsed()) / 1e9;
     }
     run.killedAt = firstKey < 0 ? 0 : double(clock.nsecsElapsed()) / 1e9;
     process.kill(); // SIGKILL
@@ -225,8 +229,9 @@ int main(int argc, char *argv[])
     std::printf("Typing 4 keys a second at the end of an opened script, kill -9 at a random "
                 "moment%s\n\n",
                 smoke ? " (smoke run: never judged)" : "");
-    std::printf("| size | killed after | keys typed | keys recovered | typing lost | longest stall "
-                "(recovery) | longest stall (with a key) | note |\n|---|---|---|---|---|---|---|---|\n");
+    std::printf("| size | killed after | keys typed | keys recovered | typing lost | first file after "
+                "| longest stall (recovery) | longest stall (with a key) | note |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     QTemporaryDir dir;
     double worstLost = 0, worstStall = 0;
     bool allRead = true;
@@ -244,8 +249,8 @@ int main(int argc, char *argv[])
                 1.0 + QRandomGenerator::global()->bounded(double(seconds) - 1.0);
             const Run run =
                 runOnce(app.applicationFilePath(), script, megabytes, seconds, killAfter, true);
-            std::printf("| %d MB | %.1f s | %d | %d | %.2f s | %.1f ms | %.1f ms | %s |\n",
-                        megabytes, run.killedAt, run.typed, run.recovered, run.lost, run.stallMs,
+            std::printf("| %d MB | %.1f s | %d | %d | %.2f s | %.1f s | %.1f ms | %.1f ms | %s |\n",
+                        megabytes, run.killedAt, run.typed, run.recovered, run.lost, run.baseAt, run.stallMs,
                         run.stallWithKeyMs, qPrintable(run.note));
             std::fflush(stdout);
             worstLost = std::max(worstLost, run.lost);
@@ -254,7 +259,7 @@ int main(int argc, char *argv[])
         }
         const Run plain =
             runOnce(app.applicationFilePath(), script, megabytes, std::min(seconds, 20), 20, false);
-        std::printf("| %d MB, recovery off | %.1f s | %d | | | %.1f ms | %.1f ms | what typing costs anyway |\n",
+        std::printf("| %d MB, recovery off | %.1f s | %d | | | | %.1f ms | %.1f ms | what typing costs anyway |\n",
                     megabytes, plain.killedAt, plain.typed, plain.stallMs, plain.stallWithKeyMs);
         QFile::remove(script);
     }

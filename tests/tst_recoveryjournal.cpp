@@ -355,7 +355,7 @@ private slots:
         QTest::newRow("Recover on a full disk") << "recover on a full disk";
         QTest::newRow("one bit flipped inside a recovery file") << "bit flipped";
         QTest::newRow("an unwritable state folder") << "unwritable";
-        QTest::newRow("10,000 recovery files") << "many files";
+        QTest::newRow("thousands of recovery files") << "many files";
     }
     void safetyNet()
     {
@@ -554,11 +554,12 @@ private:
         QVERIFY(panel->isVisibleTo(&frame));
     }
 
-    // Ten thousand files: a question that fits the screen, and Recover a few a turn under
-    // the busy pointer, which Cancel stops with the rest kept.
+    // Thousands of files: a question that fits the screen, and Recover a few a turn under
+    // the busy pointer, which Cancel stops with the rest kept. (3,000 show it as 10,000
+    // would; each file costs the sanitizer build some milliseconds to make and read.)
     void manyFiles()
     {
-        const int count = 10000;
+        const int count = 3000;
         for (int i = 1; i <= count; ++i) {
             RecoveryRecord record = baseRecord();
             record.caption = QStringLiteral("Document %1").arg(i);
@@ -570,9 +571,9 @@ private:
         frame.offerRecovery();
         QCOMPARE(fakes.messages.choices.size(), 1);
         const QString question = fakes.messages.choices.first();
-        QVERIFY(question.startsWith("Tintpad ended without saving 10000 documents."));
+        QVERIFY(question.startsWith(QStringLiteral("Tintpad ended without saving %1 documents.").arg(count)));
         QVERIFY2(question.count('\n') <= 16, qPrintable(question));
-        QVERIFY(question.contains("and 9990 more"));
+        QVERIFY(question.contains(QStringLiteral("and %1 more").arg(count - 10)));
         // Only some are open when the question's answer returns; the rest come turn by turn.
         const int first = int(frame.documents().size());
         QVERIFY2(first >= 1 && first < count, qPrintable(QString::number(first)));

@@ -19,6 +19,21 @@ QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
 }
+
+// One thread for the appends of every document, one after another, made with the first
+// journal and kept: making a thread in the middle of work on a huge document held the
+// window 50 ms.
+QThreadPool &appendThread()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        p->start([] {});
+        return p;
+    }();
+    return *pool;
+}
 } // namespace
 
 // The file the worker appends to, kept open between appends; only the worker touches it.
@@ -113,16 +128,13 @@ struct RecoveryJournal::File
 
 RecoveryJournal::RecoveryJournal(QObject *parent)
     : QObject(parent)
+    , m_pool(appendThread())
     , m_file(std::make_shared<File>())
 {
-    // One thread: appends land in the order they were handed over.
-    m_pool.setMaxThreadCount(1);
 }
 
-RecoveryJournal::~RecoveryJournal()
-{
-    m_pool.waitForDone();
-}
+// Appends still to come keep their file open themselves, and tell no one once this is gone.
+RecoveryJournal::~RecoveryJournal() = default;
 
 void RecoveryJournal::append(const QString &path, quint64 id, QByteArray entries)
 {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-// Appends journal entries to recovery files on a worker thread of its own, one write
-// after another, each synced before the next. An append goes only into the file that
+// Appends journal entries to recovery files on a worker thread (one for all documents),
+// one write after another, each synced before the next. An append goes only into the file that
 // still begins with the record it belongs to: a file replaced by a newer record, or gone
 // (saved, closed), takes nothing, and that is not a failure.
 class RecoveryJournal : public QObject
@@ -21,8 +21,8 @@ public:
     ~RecoveryJournal() override;
 
     void append(const QString &path, quint64 id, QByteArray entries);
-    // Blocks until every append handed over has ended; false when one since the last wait
-    // failed to write.
+    // Blocks until every append handed over has ended (those of other documents too); false
+    // when one of this journal's since the last wait failed to write.
     bool waitForDone();
 
 signals:
@@ -32,6 +32,6 @@ signals:
 
 private:
     struct File;
-    QThreadPool m_pool;
+    QThreadPool &m_pool;
     std::shared_ptr<File> m_file;
 };

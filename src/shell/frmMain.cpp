@@ -425,7 +425,8 @@ void frmMain::keepRecoveryOf(frmDocument &document)
             showProtection();
     };
     connect(keeper, &DocumentRecovery::kept, this, protectedAgain);
-    connect(keeper, &QObject::destroyed, this, protectedAgain);
+    // Not destroyed(): documents may outlive the frame's members while it is taken apart.
+    connect(&document, &frmDocument::closed, this, protectedAgain);
     if (document.isModified())
         keeper->copySoon();
 }
