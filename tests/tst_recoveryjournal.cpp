@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <array>
+
 using B = MessageBox::Button;
 using testfiles::contentOf;
 using testfiles::writeFile;
@@ -68,34 +70,65 @@ RecoveryEdit edit(qint64 position, qint64 removed, const QByteArray &bytes,
     return e;
 }
 
-// The text and the look of each byte, as a reader of the record sees them.
+// The text and the look of each byte, as a reader of the record sees them: looks numbered
+// in the order the text first uses them, so records that number their styles differently
+// but look the same compare equal.
 struct Looked
 {
     QByteArray bytes;
-    QList<CharFormat> looks;
+    QByteArray looks; // a number a byte, into table
+    QList<CharFormat> table;
     friend bool operator==(const Looked &, const Looked &) = default;
 };
-Looked looked(const RecoveryRecord &record)
+Looked looked(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats)
 {
-    Looked out{record.bytes, {}};
-    for (char style : record.styles)
-        out.looks << record.formats.value(static_cast<unsigned char>(style));
+    Looked out{bytes, QByteArray(styles.size(), '\0'), {}};
+    std::array<int, 256> number;
+    number.fill(-1);
+    for (qsizetype i = 0; i < styles.size(); ++i) {
+        const auto style = static_cast<unsigned char>(styles[i]);
+        if (number[style] < 0) {
+            const CharFormat f = formats.value(style);
+            qsizetype at = out.table.indexOf(f);
+            if (at < 0) {
+                at = out.table.size();
+                out.table << f;
+            }
+            number[style] = int(at);
+        }
+        out.looks[i] = char(number[style]);
+    }
     return out;
 }
-// The same edits done the plain way, byte by byte.
+Looked looked(const RecoveryRecord &record)
+{
+    return looked(record.bytes, record.styles, record.formats);
+}
+// The same edits done the plain way, a look kept with each byte.
 Looked naive(const RecoveryRecord &base, const QList<RecoveryEdit> &edits)
 {
-    Looked text = looked(base);
+    QByteArray bytes = base.bytes;
+    QList<CharFormat> looks;
+    for (char style : base.styles)
+        looks << base.formats.value(static_cast<unsigned char>(style));
     for (const RecoveryEdit &e : edits) {
-        text.bytes.replace(e.position, e.removed, e.bytes);
-        QList<CharFormat> looks;
-        for (char style : e.styles)
-            looks << e.formats.value(static_cast<unsigned char>(style));
-        text.looks.remove(e.position, e.removed);
-        for (qsizetype i = 0; i < looks.size(); ++i)
-            text.looks.insert(e.position + i, looks.at(i));
+        bytes.replace(e.position, e.removed, e.bytes);
+        looks.remove(e.position, e.removed);
+        for (qsizetype i = 0; i < e.styles.size(); ++i)
+            looks.insert(e.position + i, e.formats.value(static_cast<unsigned char>(e.styles[i])));
     }
-    return text;
+    // As a record: a style number a distinct look.
+    QList<CharFormat> formats;
+    QByteArray styles;
+    for (const CharFormat &f : looks) {
+        qsizetype at = formats.indexOf(f);
+        if (at < 0) {
+            at = formats.size();
+            formats << f;
+        }
+        styles += char(at);
+    }
+    return looked(bytes, styles, formats);
 }
 
 QByteArray fileOf(const RecoveryRecord &base, const QList<RecoveryEdit> &edits,
