@@ -441,7 +441,14 @@ private:
                 editor.setSelLength(5);
                 editor.setSelColor(0x00ff00);
             }
-            QTest::qWait(DocumentRecovery::kSyncMs / 2); // never the pause a base waits for
+            if (round < 3) {
+                // While the base is still being copied: edits before and after the part
+                // copied so far.
+                QVERIFY(keeperOf(document)->copying());
+                QCoreApplication::processEvents();
+            } else {
+                QTest::qWait(DocumentRecovery::kSyncMs / 2); // never the pause a base waits for
+            }
         }
         QVERIFY(document->isModified());
         // How soon is the benchmark's business; here, that it all gets there.

@@ -265,8 +265,10 @@ void DocumentRecovery::copySlice()
     QElapsedTimer clock;
     clock.start();
     do {
+        // m_copied counts in the text as it is now, which edits to the copied part moved.
+        const qsizetype before = m_record.bytes.size();
         editor.copyStyledBytes(int(m_copied), kSliceBytes, m_record.bytes, m_record.styles);
-        m_copied = m_record.bytes.size();
+        m_copied += m_record.bytes.size() - before;
     } while (m_copied < editor.byteLength() && clock.elapsed() < kSliceMs);
     if (m_copied < editor.byteLength())
         return;
