@@ -157,7 +157,9 @@ Run runOnce(const QString &program, const QString &script, int megabytes, int se
         process.waitForReadyRead(20);
         readLines();
         if (firstKey >= 0 && run.baseAt < 0 &&
-            !QDir(home.filePath("state/tintpad/recovery")).entryList({"*.recovery"}, QDir::Files).isEmpty())
+            !QDir(home.filePath("state/tintpad/recovery"))
+                 .entryList({"*.recovery"}, QDir::Files)
+                 .isEmpty())
             run.baseAt = double(clock.nsecsElapsed()) / 1e9;
     }
     run.killedAt = firstKey < 0 ? 0 : double(clock.nsecsElapsed()) / 1e9;
@@ -221,17 +223,19 @@ int main(int argc, char *argv[])
         } else if (args[i] == "--seconds" && i + 1 < args.size()) {
             seconds = std::max(3, args[++i].toInt());
         } else {
-            std::fprintf(stderr, "usage: tintpad_bench_recovery_typing [--smoke] [--sizes 1,10,20,100] "
-                                 "[--runs N] [--seconds S]\n");
+            std::fprintf(stderr,
+                         "usage: tintpad_bench_recovery_typing [--smoke] [--sizes 1,10,20,100] "
+                         "[--runs N] [--seconds S]\n");
             return 2;
         }
     }
     std::printf("Typing 4 keys a second at the end of an opened script, kill -9 at a random "
                 "moment%s\n\n",
                 smoke ? " (smoke run: never judged)" : "");
-    std::printf("| size | killed after | keys typed | keys recovered | typing lost | first file after "
-                "| longest stall (recovery) | longest stall (with a key) | note |\n"
-                "|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| size | killed after | keys typed | keys recovered | typing lost | first file after "
+        "| longest stall (recovery) | longest stall (with a key) | note |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
     QTemporaryDir dir;
     double worstLost = 0, worstStall = 0;
     bool allRead = true;
@@ -250,8 +254,8 @@ int main(int argc, char *argv[])
             const Run run =
                 runOnce(app.applicationFilePath(), script, megabytes, seconds, killAfter, true);
             std::printf("| %d MB | %.1f s | %d | %d | %.2f s | %.1f s | %.1f ms | %.1f ms | %s |\n",
-                        megabytes, run.killedAt, run.typed, run.recovered, run.lost, run.baseAt, run.stallMs,
-                        run.stallWithKeyMs, qPrintable(run.note));
+                        megabytes, run.killedAt, run.typed, run.recovered, run.lost, run.baseAt,
+                        run.stallMs, run.stallWithKeyMs, qPrintable(run.note));
             std::fflush(stdout);
             worstLost = std::max(worstLost, run.lost);
             worstStall = std::max(worstStall, run.stallMs);
@@ -259,15 +263,21 @@ int main(int argc, char *argv[])
         }
         const Run plain =
             runOnce(app.applicationFilePath(), script, megabytes, std::min(seconds, 20), 20, false);
-        std::printf("| %d MB, recovery off | %.1f s | %d | | | | %.1f ms | %.1f ms | what typing costs anyway |\n",
+        std::printf("| %d MB, recovery off | %.1f s | %d | | | | %.1f ms | %.1f ms | what typing "
+                    "costs anyway |\n",
                     megabytes, plain.killedAt, plain.typed, plain.stallMs, plain.stallWithKeyMs);
         QFile::remove(script);
     }
     std::printf("\ntyping lost at most %.2f s (target: at most %.0f s): %s\n", worstLost,
-                kMostLostSeconds, smoke ? "not judged" : worstLost <= kMostLostSeconds ? "met" : "NOT met");
+                kMostLostSeconds,
+                smoke                           ? "not judged"
+                : worstLost <= kMostLostSeconds ? "met"
+                                                : "NOT met");
     std::printf("longest main-thread stall of keeping up %.1f ms (target: at most %.0f ms): %s\n",
                 worstStall, kMostStallMs,
-                smoke ? "not judged" : worstStall <= kMostStallMs ? "met" : "NOT met");
+                smoke                        ? "not judged"
+                : worstStall <= kMostStallMs ? "met"
+                                             : "NOT met");
     std::printf("every kill left a readable file with the typing in order: %s\n",
                 allRead ? "yes" : "NO");
     return allRead ? 0 : 1;

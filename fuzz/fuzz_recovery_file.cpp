@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     RecoveryFile::ReadNotes notes;
     const std::optional<RecoveryRecord> record = RecoveryFile::read(bytes, &error, &notes);
     // The head alone never claims more than it may.
-    if (const std::optional<qint64> most = RecoveryFile::largestSize(bytes.first(
-            std::min<qsizetype>(bytes.size(), RecoveryFile::kHeadSize))))
+    if (const std::optional<qint64> most = RecoveryFile::largestSize(
+            bytes.first(std::min<qsizetype>(bytes.size(), RecoveryFile::kHeadSize))))
         check(*most >= RecoveryFile::kLargestJournal);
     if (!record) {
         check(!error.isEmpty()); // a refusal always says why
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(RecoveryFile::apply(direct, edit));
     const std::optional<RecoveryRecord> journalled =
         RecoveryFile::read(again + RecoveryFile::entry(record->id, edit), &second);
-    check(journalled && journalled->bytes == direct.bytes && journalled->styles.size() == direct.styles.size());
+    check(journalled && journalled->bytes == direct.bytes &&
+          journalled->styles.size() == direct.styles.size());
     return 0;
 }

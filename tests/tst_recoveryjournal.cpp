@@ -146,7 +146,8 @@ QByteArray fileOf(const RecoveryRecord &base, const QList<RecoveryEdit> &edits,
     return bytes;
 }
 
-std::optional<RecoveryRecord> readFile(const QString &path, RecoveryFile::ReadNotes *notes = nullptr)
+std::optional<RecoveryRecord> readFile(const QString &path,
+                                       RecoveryFile::ReadNotes *notes = nullptr)
 {
     QString error;
     return RecoveryFile::read(contentOf(path), &error, notes);
@@ -204,12 +205,13 @@ private slots:
     {
         QTest::addColumn<QList<RecoveryEdit>>("edits");
         QTest::newRow("none") << QList<RecoveryEdit>{};
-        QTest::newRow("typed at the end") << QList<RecoveryEdit>{edit(14, 0, "x"), edit(15, 0, "y;")};
+        QTest::newRow("typed at the end")
+            << QList<RecoveryEdit>{edit(14, 0, "x"), edit(15, 0, "y;")};
         QTest::newRow("typed at the start") << QList<RecoveryEdit>{edit(0, 0, "// ")};
         QTest::newRow("typed over a selection") << QList<RecoveryEdit>{edit(8, 3, "900")};
         QTest::newRow("removed") << QList<RecoveryEdit>{edit(5, 3, ""), edit(0, 1, "")};
-        QTest::newRow("recoloured") << QList<RecoveryEdit>{
-            edit(0, 5, "total", {look(0x123456), look(0xabcdef, true)})};
+        QTest::newRow("recoloured")
+            << QList<RecoveryEdit>{edit(0, 5, "total", {look(0x123456), look(0xabcdef, true)})};
         QTest::newRow("here and there") << QList<RecoveryEdit>{
             edit(14, 0, "a"), edit(0, 0, "b"), edit(7, 0, "c"), edit(15, 1, ""), edit(3, 0, "d")};
         QTest::newRow("everything removed, then typed")
@@ -348,7 +350,8 @@ private slots:
         qint64 around = 1000;
         for (int i = 0; i < 400; ++i) {
             const qint64 length = now.size();
-            qint64 at = spread ? std::clamp<qint64>(around + random.bounded(2 * spread + 1) - spread, 0, length)
+            qint64 at = spread ? std::clamp<qint64>(
+                                     around + random.bounded(2 * spread + 1) - spread, 0, length)
                                : random.bounded(int(length) + 1);
             around = at;
             const int kind = random.bounded(3);
@@ -372,7 +375,8 @@ private slots:
         QByteArray replayed = old;
         for (const RecoveryChanges::Span &span : changes.spans()) {
             QVERIFY(span.start <= span.end);
-            replayed.replace(span.start, span.oldLength, now.mid(span.start, span.end - span.start));
+            replayed.replace(span.start, span.oldLength,
+                             now.mid(span.start, span.end - span.start));
         }
         QCOMPARE(replayed, now);
         if (spread) // typing in one place stays one small span
@@ -507,7 +511,8 @@ private:
         keeper->copySoon();
         QLabel *panel = frame.sbStatusBar()->recoveryPanel();
         QTRY_VERIFY(panel->isVisibleTo(&frame));
-        QVERIFY2(panel->text().startsWith("Unsaved work is not protected"), qPrintable(panel->text()));
+        QVERIFY2(panel->text().startsWith("Unsaved work is not protected"),
+                 qPrintable(panel->text()));
         QTest::keyClicks(&editor, " and more");
         QTRY_VERIFY(fileHoldsDocument(file, *document));
         QCOMPARE(readFile(file)->id, id); // still the old base, with its journal
@@ -563,7 +568,8 @@ private:
         frame.offerRecovery();
         QCOMPARE(fakes.messages.choices.size(), 1);
         const QString question = fakes.messages.choices.first();
-        QVERIFY2(question.startsWith("Tintpad ended without saving 1 document."), qPrintable(question));
+        QVERIFY2(question.startsWith("Tintpad ended without saving 1 document."),
+                 qPrintable(question));
         QVERIFY(question.contains("dead-frame-1.recovery.damaged"));
         QVERIFY(question.contains("dead-frame-2.recovery.damaged"));
         QTRY_COMPARE(int(frame.documents().size()), 1);
@@ -610,7 +616,8 @@ private:
         frame.offerRecovery();
         QCOMPARE(fakes.messages.choices.size(), 1);
         const QString question = fakes.messages.choices.first();
-        QVERIFY(question.startsWith(QStringLiteral("Tintpad ended without saving %1 documents.").arg(count)));
+        QVERIFY(question.startsWith(
+            QStringLiteral("Tintpad ended without saving %1 documents.").arg(count)));
         QVERIFY2(question.count('\n') <= 16, qPrintable(question));
         QVERIFY(question.contains(QStringLiteral("and %1 more").arg(count - 10)));
         // Only some are open when the question's answer returns; the rest come turn by turn.

@@ -213,8 +213,8 @@ RecoveryEdit DocumentRecovery::editOf(const RecoveryChanges::Span &span,
     edit.position = span.start;
     edit.removed = span.oldLength;
     QByteArray styles;
-    m_document->rtfText()->copyStyledBytes(int(span.start), int(span.end - span.start),
-                                           edit.bytes, styles);
+    m_document->rtfText()->copyStyledBytes(int(span.start), int(span.end - span.start), edit.bytes,
+                                           styles);
     // Only the looks the edit uses, numbered afresh: the editor's numbers change hands.
     std::array<int, 256> local;
     local.fill(-1);

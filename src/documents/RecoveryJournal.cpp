@@ -139,22 +139,22 @@ RecoveryJournal::~RecoveryJournal() = default;
 void RecoveryJournal::append(const QString &path, quint64 id, QByteArray entries)
 {
     QPointer<RecoveryJournal> self(this);
-    m_pool.start([self, file = m_file, path = QFile::encodeName(path), id,
-                  entries = std::move(entries)] {
-        QString error;
-        bool written = false;
-        if (file->reach(path, id))
-            written = file->write(entries, &error);
-        if (!error.isEmpty())
-            file->failed = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, id, written, error] {
-                if (self)
-                    emit self->appended(id, written, error);
-            },
-            Qt::QueuedConnection);
-    });
+    m_pool.start(
+        [self, file = m_file, path = QFile::encodeName(path), id, entries = std::move(entries)] {
+            QString error;
+            bool written = false;
+            if (file->reach(path, id))
+                written = file->write(entries, &error);
+            if (!error.isEmpty())
+                file->failed = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, id, written, error] {
+                    if (self)
+                        emit self->appended(id, written, error);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 bool RecoveryJournal::waitForDone()

@@ -109,8 +109,8 @@ int offer(DocumentHost &host, RecoveryFolder &folder)
         QStringLiteral("Tintpad ended without saving %1. Recover %2?\n\n%3%4")
             .arg(orphans.size() == 1 ? QStringLiteral("1 document")
                                      : QStringLiteral("%1 documents").arg(orphans.size()),
-                 orphans.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                 listed(names), damagedNote);
+                 orphans.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), listed(names),
+                 damagedNote);
     using B = MessageBox::Button;
     switch (host.messageBox().choose(text, {B::Recover, B::Discard, B::Later}, B::Recover)) {
     case B::Recover: {

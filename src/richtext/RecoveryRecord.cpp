@@ -258,7 +258,8 @@ std::optional<RecoveryRecord> read(QByteArrayView bytes, QString *error, ReadNot
         }
         const QByteArrayView whole = bytes.sliced(at, kEntryHead + qsizetype(length));
         if (crc32(whole, idCrc) != bigEndianAt<quint32>(bytes, at + whole.size()))
-            return fail(error, "An edit in its journal fails its checksum: it was changed or damaged.");
+            return fail(error,
+                        "An edit in its journal fails its checksum: it was changed or damaged.");
         const std::optional<RecoveryEdit> edit = readEntry(whole.sliced(kEntryHead));
         if (!edit || !replay.apply(*edit))
             return fail(error, "An edit in its journal is damaged.");

@@ -16,9 +16,9 @@
 // to write it back where and how it came from.
 struct RecoveryRecord
 {
-    QString caption; // "Document n" or the path Save writes to
+    QString caption;                                  // "Document n" or the path Save writes to
     TextEncoding::Kind encoding = TextEncoding::Utf8; // of the file it came from, mark included
-    bool fromMarkup = false; // opened from RTF markup
+    bool fromMarkup = false;                          // opened from RTF markup
     QByteArray bytes;
     QByteArray styles;         // one per byte of bytes
     QList<CharFormat> formats; // the look of each style number

@@ -40,7 +40,8 @@ void RecoveryReplay::makeRoom(qsizetype n)
     if (m_gapEnd - m_gapStart >= n)
         return;
     const qsizetype after = qsizetype(m_bytes.size()) - m_gapEnd;
-    const qsizetype size = qsizetype(m_bytes.size()) + std::max(n, qsizetype(m_bytes.size() / 8 + 4096));
+    const qsizetype size =
+        qsizetype(m_bytes.size()) + std::max(n, qsizetype(m_bytes.size() / 8 + 4096));
     m_bytes.resize(size_t(size));
     m_styles.resize(size_t(size));
     std::memmove(m_bytes.data() + size - after, m_bytes.data() + m_gapEnd, size_t(after));
