@@ -231,6 +231,7 @@ bool EditorDocument::endReplace(bool ok)
         return false;
     }
     ++m_changes;
+    tell(Change::Whole, 0, length());
     m_loadedPlain = false;
     growPositionCache(length());
     m_gate.clear();
@@ -381,6 +382,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     // Text typed over the selection takes the look of its first character.
     m_typed.set(m_gate.styleAt(start), start);
     setPendingColour(start, m_colours.colourAt(start));
+    tell(Change::Looks, start, end - start);
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -397,6 +399,7 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
     const int n = length();
     if (n == 0)
         return;
+    tell(Change::Looks, 0, n);
     // recoloured[style][class]: the style with its colour replaced, made once each.
     std::array<int, 256> classOfByte{};
     std::vector<ColourValue> classes;
@@ -463,6 +466,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        tell(Change::Remove, position, length);
         m_undoLooks.beforeChange(position, length, modificationType);
         m_accessible.beforeDelete(position, length);
         m_gate.deleted(position, length);
@@ -470,6 +474,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     }
     if (!(modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT))
         return;
+    tell(Change::Insert, position, length);
     m_undoLooks.beforeChange(position, length, modificationType);
     m_accessible.beforeInsert(position, length);
     if (m_bulk) {

@@ -175,6 +175,11 @@ public:
     // Replaces the whole content with bytes in the looks that styles (style numbers into
     // formats, one per byte) name, as a load does: nothing to undo.
     void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
+    // Each change to the text or its looks, in bytes, as it comes (see EditorDocument).
+    void setChangeObserver(std::function<void(const EditorDocument::Change &)> observer)
+    {
+        m_document->setChangeObserver(std::move(observer));
+    }
     // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
     // meanwhile.
     bool wrapPending() const { return m_wrapNavigation.pending(); }
@@ -191,6 +196,9 @@ signals:
     void pasteRequested();
     // The text is about to change (typing, undo, a drop, a paste), told before each change.
     void edited();
+    // SaveFile is about to write: what keeps the text elsewhere brings its copy up to date
+    // first, since a save written into the file itself may be cut off half way.
+    void aboutToSave();
     // Files dragged from a file manager were dropped on the text: they open as documents.
     // Sent once the drop has been answered.
     void filesDropped(const QStringList &paths);
