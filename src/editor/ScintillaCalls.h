@@ -148,6 +148,17 @@ inline void chooseCaretX(const QsciScintillaBase &e)
 {
     e.SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
 }
+// Runs one of Scintilla's key commands (SCI_WORDLEFT, SCI_PARADOWN, ...) as its key would.
+inline void keyCommand(const QsciScintillaBase &e, int command)
+{
+    e.SendScintilla(static_cast<unsigned int>(command));
+}
+// Removes [pos, pos + n) as a user's edit (undone with the edits around it as Scintilla
+// joins them), leaving the selection where the removal puts it.
+inline void deleteRange(const QsciScintillaBase &e, int pos, int n)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, pos, long(n));
+}
 
 inline int styleAt(const QsciScintillaBase &e, int pos)
 {
