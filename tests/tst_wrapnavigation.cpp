@@ -159,7 +159,7 @@ private slots:
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
-    void pageKeysWriteOnlyTheColoursShown();
+    void movesWriteOnlyTheColoursShown();
 };
 
 void WrapNavigationTest::ownMovesMatchScintillas_data()
@@ -433,8 +433,9 @@ void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
 }
 
 // Colours that wait after Open are written a slice at a time from the top; a Page key near
-// the end writes those of the lines it shows, not all the text before them.
-void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
+// the end writes those of the lines it shows, not all the text before them, and a
+// paragraph move to the end those of the screen it ends on.
+void WrapNavigationTest::movesWriteOnlyTheColoursShown()
 {
     const QString line = QStringLiteral("word; other(words) ").repeated(6);
     QString text;
@@ -458,6 +459,11 @@ void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
     const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
     QVERIFY(!written());
 
+    // No blank line: Ctrl+Down goes from the top to the end of the text.
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(sci::currentPos(editor), sci::length(editor));
+    QVERIFY(!written());
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
     for (const QKeyCombination key :
          {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_PageUp),
           QKeyCombination(Qt::Key_PageUp)})
