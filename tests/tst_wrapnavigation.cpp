@@ -230,6 +230,11 @@ void WrapNavigationTest::ownMovesMatchScintillas_data()
     QTest::newRow("Ctrl+Down to the end of the text, Ctrl+Up to the start")
         << 125 << 0.5 << 0
         << keys("Ctrl+Down Ctrl+Down Ctrl+Down Ctrl+Down Ctrl+Home Ctrl+Up Ctrl+Down");
+    QTest::newRow("Ctrl+Up and Ctrl+Down from lines of blanks, blank lines in a row")
+        << 128 << 0.0 << 0
+        << keys("Ctrl+Up Ctrl+Up Ctrl+Down Ctrl+Down Ctrl+Up Ctrl+Down Ctrl+Down");
+    QTest::newRow("Ctrl+Down from an empty line, Ctrl+Up from the first line")
+        << 124 << 0.0 << 0 << keys("Ctrl+Down Ctrl+Up Ctrl+Up Ctrl+Home Ctrl+Up Ctrl+Down");
     QTest::newRow("Shift+Ctrl+Down and Shift+Ctrl+Up extend, a plain move collapses")
         << 40 << 0.6 << 0
         << keys("Shift+Ctrl+Down Shift+Ctrl+Down Shift+Ctrl+Up Shift+Ctrl+Up Shift+Ctrl+Up "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PendingWrapNavigation.h"
 
+#include "editor/ParagraphEdge.h"
 #include "editor/ScintillaCalls.h"
 
 #include <Qsci/qscicommand.h>
@@ -256,8 +257,14 @@ void PendingWrapNavigation::paragraph(int direction, bool extend)
     // Scintilla's paragraph move leaves the column Up and Down keep to as it was.
     const int caret = sci::currentPos(m_editor);
     const int x = column(caret);
-    const int to = unwrappedMove(
-        direction < 0 ? QsciScintillaBase::SCI_PARAUP : QsciScintillaBase::SCI_PARADOWN, caret);
+    // Scintilla's rule read from the bytes (its own command tests each line with a few
+    // calls); its command on the unwrapped view where the rule needs it.
+    const std::optional<int> edge =
+        direction < 0 ? ParagraphEdge::up(m_editor, caret) : ParagraphEdge::down(m_editor, caret);
+    const int to = edge ? *edge
+                        : unwrappedMove(direction < 0 ? QsciScintillaBase::SCI_PARAUP
+                                                      : QsciScintillaBase::SCI_PARADOWN,
+                                        caret);
     moveCaret(to, to < caret ? -1 : 1, extend);
     m_columnX = x;
     m_columnAt = sci::currentPos(m_editor);
