@@ -156,6 +156,7 @@ class WrapNavigationTest : public QObject
 private slots:
     void ownMovesMatchScintillas_data();
     void ownMovesMatchScintillas();
+    void paragraphMovesOverLoneLineBreaks();
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
@@ -324,6 +325,36 @@ void WrapNavigationTest::ownMovesMatchScintillas()
                            .arg(expected.caret)
                            .arg(expected.top)
                            .arg(expected.text.size())));
+    }
+}
+
+// A lone CR or LF is a line break to Scintilla too (text that came in without being made
+// CR LF): paragraph moves over such lines land where Scintilla's do.
+void WrapNavigationTest::paragraphMovesOverLoneLineBreaks()
+{
+    RichTextBox editor;
+    showWrapped(editor, QString());
+    const QByteArray text = "first\rtext\r  \t\r\nsecond\nline\n \nthird\r\r\nfourth \r"
+                            "x\r\n\t\rfifth\n";
+    editor.SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
+    PendingWrapNavigation own(editor);
+    for (int start = 0; start <= text.size(); ++start) {
+        if (sci::positionAfter(editor, start - 1) != start && start > 0)
+            continue; // inside a CR LF
+        for (const auto &[command, direction] :
+             {std::pair{int(B::SCI_PARAUP), -1}, std::pair{int(B::SCI_PARADOWN), 1}}) {
+            sci::setSelectionAsIs(editor, start, start);
+            editor.SendScintilla(command);
+            const int scintillas = sci::currentPos(editor);
+            sci::setSelectionAsIs(editor, start, start);
+            own.paragraph(direction, false);
+            QVERIFY2(sci::currentPos(editor) == scintillas,
+                     qPrintable(QStringLiteral("from %1, direction %2: %3, Scintilla's %4")
+                                    .arg(start)
+                                    .arg(direction)
+                                    .arg(sci::currentPos(editor))
+                                    .arg(scintillas)));
+        }
     }
 }
 
