@@ -56,6 +56,7 @@ void EditorDocument::updateEventMask()
     sci::setModEventMask(
         m_editor,
         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            QsciScintillaBase::SC_MOD_CONTAINER | // the markers of UndoRun
             (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
 }
 
@@ -438,6 +439,8 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
                                 int, int, int, int, int, int)
 {
+    if (modificationType & QsciScintillaBase::SC_MOD_CONTAINER)
+        return; // a marker in the history: no text changes
     if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
         // The text is in: it shows the colour it was to take.
         if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&

@@ -333,6 +333,20 @@ inline bool canRedo(const Base &e)
 {
     return e.SendScintilla(Base::SCI_CANREDO) != 0;
 }
+inline void undo(const Base &e)
+{
+    e.SendScintilla(Base::SCI_UNDO);
+}
+inline void redo(const Base &e)
+{
+    e.SendScintilla(Base::SCI_REDO);
+}
+// A step of its own in the history that changes nothing: undo and redo tell of it
+// (SC_MOD_CONTAINER, with token) as they pass it.
+inline void addUndoMarker(const Base &e, int token)
+{
+    e.SendScintilla(Base::SCI_ADDUNDOACTION, token, 0L);
+}
 inline void setSavePoint(const Base &e)
 {
     e.SendScintilla(Base::SCI_SETSAVEPOINT);
