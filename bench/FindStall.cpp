@@ -143,17 +143,21 @@ int replaceAllRows(const QByteArray &script, const QString &what, const QString 
         QSignalSpy spy(&commands, &FindCommands::searchFinished);
         Lateness lateness;
         double begin = 0;
-        const QMetaObject::Connection seen =
-            QObject::connect(&lateness.timer, &QTimer::timeout, [&] {
-                if (t.busy < 0 && QApplication::overrideCursor())
-                    t.busy = now() - begin;
-                if (t.progress < 0) {
-                    for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w->isVisible() && w->inherits("QProgressDialog"))
-                            t.progress = now() - begin;
-                }
-            });
+        // Looked for until idle (the rest of an undo runs as long work after its key), at
+        // a pace that leaves the process idle.
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (t.busy < 0 && QApplication::overrideCursor())
+                t.busy = now() - begin;
+            if (t.progress < 0) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QProgressDialog"))
+                        t.progress = now() - begin;
+            }
+        });
         lateness.start();
+        watch.start();
         begin = now();
         start();
         // What start does before it returns holds the event loop too (Ctrl+Z is one call).
@@ -166,8 +170,8 @@ int replaceAllRows(const QByteArray &script, const QString &what, const QString 
                       ? 0
                       : double(*std::max_element(lateness.gaps.begin(), lateness.gaps.end())) / 1e6;
         t.stall = std::max(t.stall, inStart);
-        QObject::disconnect(seen);
         t.idle = runUntilIdle(&t.stall) - begin;
+        watch.stop();
         return t;
     };
     const auto row = [](const char *what, const Timed &t) {
