@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,5 +57,12 @@ int main(int argc, char *argv[])
             Module1::MainWindow->keepRecoveryNow();
         QCoreApplication::exit(128 + number);
     });
-    return app.exec();
+    const int status = app.exec();
+    // Once the event loop is over, Qt hands what the program owns to the desktop's
+    // clipboard manager and waits for its answer, a second or more. Managers keep the
+    // clipboard, not the primary selection: a selection alone is let go, not handed over.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsSelection() && !clipboard->ownsClipboard())
+        clipboard->clear(QClipboard::Selection);
+    return status;
 }

@@ -208,6 +208,13 @@ public:
     SettingsStore &settings() override { return fakeSettings; }
 
     int windowCount() const { return int(m_windows.size()); }
+    QList<frmDocument *> documents() const override
+    {
+        QList<frmDocument *> all;
+        for (const auto &window : m_windows)
+            all << window.get();
+        return all;
+    }
 
     FakeCommonDialog dialog;
     FakeMessageBox messages;

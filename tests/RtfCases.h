@@ -213,6 +213,55 @@ inline void addRows()
         "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}"
         "\\pard\\ls1{\\listtext\\f3 \\'b7\\tab}one\\par\\pard\\ls1\\ilvl1 two\\par}",
         "•\tone\r\n\t•\ttwo\r\n");
+    // AbiWord: a \listtext label before \pard, the paragraph in a group of its own with the
+    // old-style \pn beside \ls, and the label's tab written again as text.
+    const QByteArray abiword =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New "
+        "Roman;}{\\f1\\froman\\fcharset2\\fprq2 Symbol;}}\r\n"
+        "{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;}\r\n"
+        "{\\*\\listtable{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc23"
+        "\\levelstartat1\\levelspace0\\levelfollow0\\levelindent0{\\leveltext\\'01\\'b7;}"
+        "{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1001}}\r\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1001\\listoverridecount0\\ls1}}\r\n";
+    const QByteArray abiwordItem =
+        "{\\listtext\\pard\\plain\\fi-360\\li720\\bullet\t}\\pard\\plain{\\ltrpar\\ql\\fi-360"
+        "\\li720{\\*\\abilist\\abilistid1001\\abilistparentid0\\abilistlevel1\\abistartat1"
+        "{\\abifieldfont Symbol}{\\abilistdecimal .}{\\abilistdelim %L}{\\abiliststyle Bullet "
+        "List}}{\\*\\pn\\pnql\\pnstart1\\pnlvlblt{\\pntxtb\\bullet}}\\ls1\\ilvl0\\itap0 ";
+    row("AbiWord: listtext, pn and list table give one label",
+        abiword + abiwordItem + "{\\f0 One}\\par}\r\n" + abiwordItem + "{\\f0 Two}\\par}}",
+        "•\tOne\r\n•\tTwo\r\n");
+    row("listtext after the paragraph's text began gives no second label",
+        bullets + "\\pard\\ls1\\ilvl0  {\\listtext \\'95\\tab}one\\par"
+                  "\\pard\\ls1\\ilvl0  {\\pntext \\'95\\tab}two\\par"
+                  "\\pard\\ls9  {\\listtext -\\tab}three\\par}",
+        "•\t one\r\n•\t two\r\n -\tthree\r\n");
+    row("Word 95 pn group beside the list table gives one label",
+        bullets + "{\\pntext\\f4 \\'b7\\tab}\\pard\\ls1{\\pn\\pnlvlblt\\pnf4\\pnindent0"
+                  "{\\pntxtb\\'b7}}one\\par}",
+        "•\tone\r\n");
+    // TextEdit (Cocoa): a bullet level whose text holds a number placeholder.
+    const QByteArray textEdit =
+        "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\r\n"
+        "\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\r\n"
+        "{\\colortbl;\\red255\\green255\\blue255;}\r\n"
+        "{\\*\\expandedcolortbl;;}\r\n"
+        "{\\*\\listtable{\\list\\listtemplateid1\\listhybrid{\\listlevel\\levelnfc23\\levelnfcn23"
+        "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1\\levelspace360\\levelindent0"
+        "{\\*\\levelmarker \\{disc\\}}{\\leveltext\\leveltemplateid1\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720\\lin720 }{\\listname ;}\\listid1}}\r\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\r\n"
+        "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0\r\n"
+        "\\pard\\tx220\\tx720\\pardeftab720\\li720\\fi-720\\pardirnatural\\partightenfactor0\r\n"
+        "\\ls1\\ilvl0\r\n\\f0\\fs24 \\cf0 {\\listtext\t\\uc0\\u8226 \t}First\\\r\n"
+        "{\\listtext\t\\uc0\\u8226 \t}Second}";
+    row("TextEdit: bullet level with a number placeholder shows a bullet", textEdit,
+        "•\tFirst\r\n•\tSecond");
+    row("bullet level with a number placeholder and no listtext",
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'03\\'00.\\'00;}"
+        "{\\levelnumbers\\'01\\'03;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 a\\par}",
+        "•\ta\r\n");
 
     // Destinations.
     row("star inside a group is no destination", "{\\rtf1 {\\b\\*\\cs7 Hello} world}",

@@ -2,7 +2,8 @@
 // What a screen reader learns of the editor: its caret, selection and text by boundary in
 // whole characters, and edits made through it, after real key presses on a shown editor.
 // (The insert, remove and caret events carry offsets from the same line index; offscreen
-// there is no accessibility bridge to deliver them.)
+// there is no accessibility bridge to deliver them: e2e/test_accessibility.py hears them
+// through a real client.)
 #include "editor/AccessibleRichTextBox.h"
 #include "editor/RichTextBox.h"
 
@@ -117,6 +118,37 @@ private slots:
         QCOMPARE(text->text(start, end), found);
         QCOMPARE(text->textBeforeOffset(offset, type, &start, &end), expectedBefore);
         QCOMPARE(text->textAfterOffset(offset, type, &start, &end), expectedAfter);
+    }
+
+    void editorNamedForItsWindow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new document") << "Document 3[*]"
+                                      << "Document 3";
+        QTest::newRow("a path") << "/home/me/a b.cs[*]"
+                                << "/home/me/a b.cs";
+        QTest::newRow("the mark as text") << "/tmp/x[*][*].cs[*]"
+                                          << "/tmp/x[*].cs";
+        QTest::newRow("no title") << ""
+                                  << "";
+    }
+
+    // Named as its window's caption, whatever that becomes.
+    void editorNamedForItsWindow()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Document 1[*]"));
+        auto *editor = new RichTextBox(&window);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Document 1"));
+        window.setWindowTitle(title);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        // One given on purpose wins.
+        editor->setAccessibleName(QStringLiteral("Script"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Script"));
     }
 
     void editingThroughTheInterface()

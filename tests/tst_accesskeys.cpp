@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "documents/FindCommands.h"
 #include "documents/frmFind.h"
+#include "services/MessageBox.h"
 #include "services/QtCommonDialog.h"
 #include "shell/MainMenus.h"
 #include "shell/frmAbout.h"
@@ -15,8 +16,10 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -222,6 +225,68 @@ private slots:
             });
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
         QVERIFY(seen >= 5);
+    }
+
+    // Every question the program asks with buttons of its own: closing a modified
+    // document, closing several, the recovery offer, Save over rich text, an unfinished save,
+    // a file changed or gone outside.
+    void questions_data()
+    {
+        using B = MessageBox::Button;
+        QTest::addColumn<QList<B>>("buttons");
+        QTest::newRow("close") << QList<B>{B::Save, B::Discard, B::Cancel};
+        QTest::newRow("exit") << QList<B>{B::SaveAll, B::DiscardAll, B::Cancel};
+        QTest::newRow("recovery") << QList<B>{B::Recover, B::Discard, B::Later};
+        QTest::newRow("save over rich text") << QList<B>{B::SaveAsPlain, B::SaveAs, B::Cancel};
+        QTest::newRow("unfinished save") << QList<B>{B::Restore, B::Keep, B::Later};
+        QTest::newRow("changed by another program") << QList<B>{B::SaveAnyway, B::SaveAs, B::Cancel};
+        QTest::newRow("no longer there") << QList<B>{B::SaveAgain, B::SaveAs, B::Cancel};
+        QTest::newRow("reload") << QList<B>{B::Reload, B::KeepAsIs};
+        QTest::newRow("reload and lose your changes") << QList<B>{B::ReloadLosingChanges, B::KeepMine};
+    }
+
+    // Each button has its own key, and Alt with it answers that button.
+    void questions()
+    {
+        using B = MessageBox::Button;
+        QFETCH(QList<B>, buttons);
+        QtMessageBox messages;
+        QList<B> answers;
+        for (qsizetype pick = 0; pick < buttons.size(); ++pick) {
+            QStringList clashes{QStringLiteral("not looked at")};
+            int seen = 0;
+            bool sent = false;
+            QTimer poll;
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || sent || !box->isVisible() || QApplication::activeWindow() != box)
+                    return;
+                sent = true;
+                const Keys keys = keysOf(box);
+                clashes = keys.clashes();
+                seen = keys.count();
+                // The pick-th button as shown, by its own key.
+                const QList<QAbstractButton *> shown = box->buttons();
+                const QKeySequence key = pick < shown.size()
+                                             ? QKeySequence::mnemonic(shown.at(pick)->text())
+                                             : QKeySequence();
+                if (key.isEmpty()) {
+                    box->reject();
+                    return;
+                }
+                QTest::keyClick(box, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+            });
+            poll.start();
+            const B answer = messages.choose(QStringLiteral("Question?"), buttons, buttons.first());
+            QVERIFY(sent);
+            QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+            QCOMPARE(seen, int(buttons.size()));
+            QVERIFY2(!answers.contains(answer), "two keys answered the same button");
+            answers << answer;
+        }
+        // Every button was answered by one key.
+        QCOMPARE(answers.size(), buttons.size());
     }
 
     void fileDialogs_data()

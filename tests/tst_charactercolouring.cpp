@@ -78,6 +78,9 @@ private slots:
     void onlyInsertingKeysReachTheHandler();
     void inputMethodCommits_data();
     void inputMethodCommits();
+    void compositionInTypedColour_data();
+    void compositionInTypedColour();
+    void compositionDrawnInTypedColour();
 };
 
 void TestCharacterColouring::classTable_data()
@@ -333,6 +336,110 @@ void TestCharacterColouring::inputMethodCommits()
     const int after = (selStart >= 0 ? selStart : int(before.size())) + int(commit.size());
     QCOMPARE(editor.SelStart(), after);
     QCOMPARE(editor.SelLength(), 0);
+}
+
+void TestCharacterColouring::compositionInTypedColour_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selStart"); // -1: at the end, nothing selected
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QStringList>("preedits"); // the composition as it grows
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty document") << "" << -1 << 0 << QStringList{"n", "ni"} << "\u4f60"
+                                    << "\u4f60";
+    QTest::newRow("over the whole text")
+        << ";(" << 0 << 2 << QStringList{"n", "ni", "nih"} << "\u4f60"
+        << "\u4f60";
+    QTest::newRow("over a selection at the start")
+        << "ab;" << 0 << 2 << QStringList{"\u00b4"} << "\u00e9"
+        << "\u00e9;";
+    QTest::newRow("after a coloured character")
+        << "x;" << -1 << 0 << QStringList{"k", "ka"} << "\u304b"
+        << "x;\u304b";
+    QTest::newRow("its first character's class") << "" << -1 << 0 << QStringList{"(", "(a"} << "(a"
+                                                 << "(a";
+    QTest::newRow("beyond 16 bits") << "" << -1 << 0 << QStringList{"\U0001F600"} << "\U0001F600"
+                                    << "\U0001F600";
+}
+
+// A composition shows in the colour its first character would be typed in, from its first
+// state to its last, and the commit then puts each character in its class colour.
+void TestCharacterColouring::compositionInTypedColour()
+{
+    QFETCH(QString, before);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QStringList, preedits);
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    RichTextBox editor;
+    colourKeysAsTyped(editor);
+    editor.show();
+    typeText(&editor, before);
+    QString kept = before;
+    if (selStart >= 0) {
+        editor.setSelStart(selStart);
+        editor.setSelLength(selLength);
+        kept.remove(selStart, selLength);
+    }
+    const int at = selStart >= 0 ? selStart : int(before.size());
+    for (const QString &preedit : preedits) {
+        QInputMethodEvent composing(preedit, {});
+        QApplication::sendEvent(&editor, &composing);
+        QCOMPARE(editor.Text(), QString(kept).insert(at, preedit));
+        const ColourValue expected = classColour(preedit.at(0));
+        for (int i = 0; i < preedit.size(); ++i)
+            if (!preedit.at(i).isLowSurrogate())
+                QCOMPARE(QString::number(editor.colourAt(at + i), 16),
+                         QString::number(expected, 16));
+        // The text around it keeps its colours.
+        for (int i = 0; i < at; ++i)
+            QCOMPARE(editor.colourAt(i), classColour(kept.at(i)));
+    }
+    QInputMethodEvent committed;
+    committed.setCommitString(commit);
+    QApplication::sendEvent(&editor, &committed);
+    QCOMPARE(editor.Text(), text);
+    for (int i = 0; i < text.size(); ++i)
+        if (!text.at(i).isLowSurrogate())
+            QCOMPARE(QString::number(editor.colourAt(i), 16),
+                     QString::number(classColour(text.at(i)), 16));
+    // Undo takes back what was committed, as it does typed text.
+    editor.undo();
+    QVERIFY(!editor.Text().contains(commit));
+}
+
+// What the user sees of a composition in an empty document on a dark background: its
+// glyphs in the typed colour, none in the editor's plain black. (Offscreen, from a
+// QInputMethodEvent: there is no input method to drive here.)
+void TestCharacterColouring::compositionDrawnInTypedColour()
+{
+    RichTextBox editor;
+    colourKeysAsTyped(editor);
+    const ColourValue background = 0x302010; // R 0x10, G 0x20, B 0x30
+    editor.setBackColor(background);
+    editor.resize(300, 120);
+    editor.setRightMargin(editor.widthTwips()); // wrapped at its edge, as in a document window
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QInputMethodEvent composing(QStringLiteral("nihao"), {});
+    QApplication::sendEvent(&editor, &composing);
+
+    const QImage shot = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor typed(redOf(kOther), greenOf(kOther), blueOf(kOther));
+    int typedPixels = 0, blackPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c == typed)
+                ++typedPixels;
+            // Darker than the background in every channel: only black text draws that.
+            if (c.red() < 0x08 && c.green() < 0x10 && c.blue() < 0x18)
+                ++blackPixels;
+        }
+    QVERIFY2(typedPixels >= 20, qPrintable(QString::number(typedPixels)));
+    QCOMPARE(blackPixels, 0);
 }
 
 QTEST_MAIN(TestCharacterColouring)

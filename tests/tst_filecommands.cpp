@@ -7,6 +7,7 @@
 #include "colouring/GetColors.h"
 #include "documents/FileCommands.h"
 #include "editor/RichTextBox.h"
+#include "shell/frmMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ private slots:
     void openAfterAnEarlierOpenNeverReusesTheName();
     void openColoursByClass();
     void openRtfKeepsItsLookButRecolours();
+    void openThatFailsLeavesNoWindow_data();
+    void openThatFailsLeavesNoWindow();
     void save_data();
     void save();
     void saveOnANewDocumentAsksEveryTime();
@@ -89,6 +92,40 @@ void TestFileCommands::newCreatesAWindowEachTime()
     QCOMPARE(host.windowCount(), 2);
     QCOMPARE(host.ActiveForm()->caption(), QStringLiteral("Document 2"));
     QVERIFY(host.dialog.shown.empty());
+}
+
+void TestFileCommands::openThatFailsLeavesNoWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("over 2 GB") << "huge.cs"
+                               << "at most 2 GB";
+    QTest::newRow("missing") << "gone.cs"
+                             << "does not exist";
+    QTest::newRow("a folder") << "folder"
+                              << "folder";
+}
+
+// In the frame, File > Open of a file that cannot be loaded says why and leaves no empty
+// "Document n" window for it; the documents open before stay.
+void TestFileCommands::openThatFailsLeavesNoWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, messagePart);
+    QFile huge(m_dir->filePath(QStringLiteral("huge.cs")));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(2) << 30) + 1)); // sparse
+    huge.close();
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    Fakes fakes;
+    frmMain frame(fakes.factory());
+    frame.CreateDocumentWindow();
+    fakes.dialog->answers << m_dir->filePath(name);
+    FileCommands::Open(frame);
+    QTRY_COMPARE(frame.documents().size(), 1);
+    QCOMPARE(frame.documents().first()->caption(), QStringLiteral("Document 1"));
+    QTRY_COMPARE(fakes.messageBox->texts.size(), 1);
+    QVERIFY2(fakes.messageBox->texts.first().contains(messagePart),
+             qPrintable(fakes.messageBox->texts.first()));
 }
 
 void TestFileCommands::open_data()

@@ -48,6 +48,9 @@ struct Page
 {
     int red = 0, green = 0, blue = 0, background = 0, total = 0;
     int whiteOnPage = 0; // white pixels inside the coloured part of the page
+    QList<QRgb> corners;
+    QRect text; // where the characters' colours are
+    QSize size;
 };
 
 bool near(QRgb pixel, ColourValue colour)
@@ -70,15 +73,24 @@ Page renderFirstPage(const QString &pdf, const QString &dir)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
             ++page.total;
-            page.red += near(pixel, kRed);
-            page.green += near(pixel, kGreen);
-            page.blue += near(pixel, kBlue);
+            const bool red = near(pixel, kRed), green = near(pixel, kGreen),
+                       blue = near(pixel, kBlue);
+            page.red += red;
+            page.green += green;
+            page.blue += blue;
+            if (red || green || blue)
+                page.text |= QRect(x, y, 1, 1);
             if (near(pixel, kBackground)) {
                 ++page.background;
                 coloured |= QRect(x, y, 1, 1);
             }
         }
     }
+    page.size = image.size();
+    if (!image.isNull())
+        page.corners = {image.pixel(0, 0), image.pixel(image.width() - 1, 0),
+                        image.pixel(0, image.height() - 1),
+                        image.pixel(image.width() - 1, image.height() - 1)};
     for (int y = coloured.top(); y <= coloured.bottom(); ++y)
         for (int x = coloured.left(); x <= coloured.right(); ++x)
             page.whiteOnPage += image.pixel(x, y) == qRgb(255, 255, 255);
@@ -302,12 +314,29 @@ void TestPrint::backgroundChoice()
     QCOMPARE(m_host->dialog.backgroundOffered, std::vector<bool>{offered});
     const Page page = renderFirstPage(pdf(), m_dir.path());
     QVERIFY(page.total > 0);
-    if (offered)
+    if (offered) {
         QVERIFY2(page.background > page.total * 8 / 10,
                  "the page is not in the editor's background");
-    else
+        // The whole sheet, to its very edges: no white frame where the printer's margins are.
+        QCOMPARE(page.corners.size(), 4);
+        for (const QRgb corner : page.corners)
+            QVERIFY2(near(corner, kBackground), qPrintable(QColor(corner).name()));
+        QCOMPARE(page.whiteOnPage, 0);
+    } else {
         QCOMPARE(page.background, 0);
+    }
     QVERIFY(page.red > 5 && page.green > 5 && page.blue > 5);
+    // The text keeps within the page's margins, as rendered at 150 dpi.
+    const QPrinter *printer = m_host->dialog.hDC();
+    QVERIFY(printer);
+    const QMargins margins = printer->pageLayout().marginsPixels(150);
+    QVERIFY(margins.left() > 0 && margins.top() > 0);
+    const QRect within = QRect(QPoint(0, 0), page.size).marginsRemoved(margins);
+    QVERIFY2(within.contains(page.text), qPrintable(QStringLiteral("text at %1,%2 %3x%4")
+                                                        .arg(page.text.x())
+                                                        .arg(page.text.y())
+                                                        .arg(page.text.width())
+                                                        .arg(page.text.height())));
 }
 
 // A choice made in the dialog holds for the next print and the next run; a cancelled

@@ -344,7 +344,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, stillUnfinished);
         QTemporaryDir dir;
-        const QString target = dir.filePath("half.cs"), backup = dir.filePath(".half.cs.backup-1");
+        const QString target = dir.filePath("half.cs"), backup = dir.filePath(".half.cs.backup-Ab12Cd");
         QVERIFY(writeFile(target, "ne"));
         QVERIFY(writeFile(backup, "old"));
         QString error;

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "Fakes.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -151,12 +152,21 @@ private slots:
             QCOMPARE(button->size(), QSize(23, 22));
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
             QVERIFY(action->text().isEmpty());
+            // A screen reader names the picture by its tooltip.
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), key);
         }
         // The staging list sits in the toolbar and is never seen, whatever the bar does.
         QListWidget *list = frame->ColorList();
         QCOMPARE(list->objectName(), QStringLiteral("ColorList"));
         QCOMPARE(list->parentWidget(), bar);
         QVERIFY(!list->isVisible());
+        // Nor is it shown to screen readers, lines and all.
+        QAccessibleInterface *barAccessible = QAccessible::queryAccessibleInterface(bar);
+        for (int i = 0; i < barAccessible->childCount(); ++i)
+            QVERIFY(barAccessible->child(i)->object() != list);
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame.get())
+                     ->indexOfChild(QAccessible::queryAccessibleInterface(list)),
+                 -1);
         frame->menus().mnuViewToolbar->trigger();
         frame->menus().mnuViewToolbar->trigger();
         QVERIFY(bar->isVisible());

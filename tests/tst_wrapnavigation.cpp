@@ -161,6 +161,8 @@ private slots:
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
     void movesWriteOnlyTheColoursShown();
+    void endStaysInViewWhileLinesWrap_data();
+    void endStaysInViewWhileLinesWrap();
 };
 
 void WrapNavigationTest::ownMovesMatchScintillas_data()
@@ -516,6 +518,54 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     QVERIFY(sci::styleAt(editor, shown) != 0);
     // The middle still gets its colour when it is read.
     QCOMPARE(editor.colourAt(semicolon), ColourValue(0x0000ff)); // ASCII: bytes are characters
+}
+
+void WrapNavigationTest::endStaysInViewWhileLinesWrap_data()
+{
+    QTest::addColumn<bool>("userScrolls"); // to the top, right after the insertion point is set
+    QTest::newRow("left alone") << false;
+    QTest::newRow("the user scrolls away") << true;
+}
+
+// Open leaves the insertion point after the last character. Only the lines on screen are
+// wrapped then: as the wrap goes on, the view follows the insertion point, so that it
+// stays on screen, unless the user has scrolled elsewhere meanwhile.
+void WrapNavigationTest::endStaysInViewWhileLinesWrap()
+{
+    QFETCH(bool, userScrolls);
+    // 300 lines of 150 characters: two or three rows each at this width.
+    const QString line = QStringLiteral("alpha beta gamma delta epsilon ").repeated(5);
+    QString text;
+    for (int i = 0; i < 299; ++i)
+        text += line + QStringLiteral("\r\n");
+    text += QStringLiteral("last line");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.cs"));
+    QVERIFY(testfiles::writeFile(path, text.toUtf8()));
+    RichTextBox editor;
+    editor.resize(420, 300);
+    editor.setRightMargin(editor.widthTwips());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.LoadFile(path));
+    QVERIFY(editor.wrapPending());
+    editor.moveToEnd();
+    if (userScrolls)
+        sci::setFirstVisibleLine(editor, 0);
+    const auto caretShown = [&] {
+        const int y = sci::pointY(editor, sci::currentPos(editor));
+        return y >= 0 && y + sci::textHeight(editor, 0) <= editor.viewport()->height();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.wrapPending(), 20000);
+    QTest::qWait(50);
+    if (userScrolls) {
+        QCOMPARE(sci::firstVisibleLine(editor), 0);
+        QVERIFY(!caretShown());
+    } else {
+        QVERIFY2(caretShown(), qPrintable(QStringLiteral("caret at y %1, view %2 high")
+                                              .arg(sci::pointY(editor, sci::currentPos(editor)))
+                                              .arg(editor.viewport()->height())));
+    }
 }
 
 QTEST_MAIN(WrapNavigationTest)

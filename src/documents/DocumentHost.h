@@ -4,6 +4,8 @@
 class Clipboard;
 class CommonDialog;
 class MessageBox;
+#include <QList>
+
 class QString;
 class SettingsStore;
 class frmDocument;
@@ -14,6 +16,8 @@ class DocumentHost
 {
 public:
     virtual ~DocumentHost() = default;
+    // The open documents, in the order they were made. Hosts that keep no list have none.
+    virtual QList<frmDocument *> documents() const { return {}; }
     // The active document window, or null when none is open.
     virtual frmDocument *ActiveForm() = 0;
     // Creates, numbers and shows a new empty document window, which becomes active.

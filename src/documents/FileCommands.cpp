@@ -4,6 +4,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/LoadRun.h"
 #include "documents/UnfinishedSaves.h"
+#include "documents/WriteCheck.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/CommonDialog.h"
@@ -57,6 +58,9 @@ bool saveTo(DocumentHost &host, frmDocument &document, const QString &path)
     if (editor.SaveFile(path, 1, &reason)) {
         // What the note warned of has happened.
         document.setStatusNote(QString());
+        document.setFileNote(QString());
+        // After the note: the watch may have one of its own to give.
+        document.setFileRecord(editor.lastFile());
         document.markSaved();
         return true;
     }
@@ -95,6 +99,9 @@ void finishOpen(frmDocument &document, const QString &name)
     document.markSaved();
     document.setStatusNote(document.rtfText()->saveChangesNotText() ? FileCommands::NotTextNote
                                                                     : QString());
+    const FileRecord &read = document.rtfText()->lastFile();
+    document.setFileNote(read.changedWhileRead() ? FileCommands::ChangedWhileReadNote : QString());
+    document.setFileRecord(read);
 }
 
 bool loadInto(frmDocument *document, const QString &name, QString *reason)
@@ -124,20 +131,26 @@ void loadIntoActive(DocumentHost &host, const QString &name)
                 run->deleteLater();
                 if (!target)
                     return;
-                if (loaded)
+                if (loaded) {
                     finishOpen(*target, name);
-                else if (cancelled)
-                    (target->parentWidget() ? target->parentWidget() : target.data())->close();
-                else
+                    return;
+                }
+                // Cancelled or refused (a file over 2 GB): no empty window stays for it.
+                (target->parentWidget() ? target->parentWidget() : target.data())->close();
+                if (!cancelled)
                     reportFailure(host, QStringLiteral("Cannot open the file"), name, error);
             });
         run->start();
         return;
     }
     QString reason;
-    // A failed load leaves the new window empty, as after a cancel.
-    if (!loadInto(document, name, &reason))
-        reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
+    if (loadInto(document, name, &reason))
+        return;
+    // The empty window would only stand for the failure: it goes, as for a file that
+    // cannot be read at all.
+    if (QWidget *window = document->parentWidget())
+        window->close();
+    reportFailure(host, QStringLiteral("Cannot open the file"), name, reason);
 }
 
 } // namespace
@@ -196,12 +209,23 @@ void Save(DocumentHost &host)
 bool SaveDocument(DocumentHost &host, frmDocument &document)
 {
     QString target = document.caption();
-    if (target.left(8) == kNewDocumentPrefix) {
+    const bool named = target.left(8) != kNewDocumentPrefix;
+    if (!named) {
         // The caption stays "Document n", so the next Save asks again.
         target = askForFile(host, QStringLiteral("Save"), false);
         if (target.isEmpty())
             return false;
-    } else if (document.statusNote() == FileCommands::NotTextNote) {
+    }
+    // Someone else's change to the file first: the other questions are about this text.
+    switch (WriteCheck::beforeWrite(host, document, target)) {
+    case WriteCheck::Answer::Write:
+        break;
+    case WriteCheck::Answer::OtherName:
+        return SaveDocumentAs(host, document);
+    case WriteCheck::Answer::Stop:
+        return false;
+    }
+    if (named && document.statusNote() == FileCommands::NotTextNote) {
         // Writing back a file that is not text changes its line breaks: only when asked.
         const QString question =
             QStringLiteral("\"%1\" is not a text file: saving it writes every line break "
@@ -233,6 +257,14 @@ bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
         const QString name = askForFile(host, QStringLiteral("Save As"), false);
         if (name.isEmpty())
             return false;
+        switch (WriteCheck::beforeWrite(host, document, name)) {
+        case WriteCheck::Answer::Write:
+            break;
+        case WriteCheck::Answer::OtherName:
+            continue;
+        case WriteCheck::Answer::Stop:
+            return false;
+        }
         switch (askBeforeDroppingMarkup(host, document, name)) {
         case MarkupAnswer::Write:
             // The caption names the file only once the file really holds the text.
@@ -246,6 +278,44 @@ bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
             return false;
         }
     }
+}
+
+void Reload(DocumentHost &host, frmDocument &document)
+{
+    if (!document.namesFile())
+        return;
+    const QString path = document.caption();
+    const RichTextBox::View view = document.rtfText()->view();
+    QPointer<frmDocument> target(&document);
+    const auto done = [&host, target, path, view](bool loaded, const QString &error) {
+        if (!target)
+            return;
+        if (!loaded) {
+            // The old text stays, and the file is still not what it holds.
+            reportFailure(host, QStringLiteral("Cannot reload the file"), path, error);
+            return;
+        }
+        finishOpen(*target, path);
+        target->rtfText()->restoreView(view);
+    };
+    if (QFileInfo(path).size() >= LoadRun::kSlicedFromBytes) {
+        auto *run = new LoadRun(document, path, &document);
+        QObject::connect(
+            run, &LoadRun::finished, run,
+            [run, done, target](bool loaded, bool cancelled, const QString &error) {
+                run->deleteLater();
+                // A cancelled reload shows the old text again.
+                if (cancelled && target)
+                    (target->parentWidget() ? target->parentWidget() : target.data())->show();
+                else
+                    done(loaded, error);
+            });
+        run->start();
+        return;
+    }
+    QString reason;
+    const bool loaded = document.rtfText()->LoadFile(path, &reason);
+    done(loaded, reason);
 }
 
 void SaveAll(DocumentHost &host)

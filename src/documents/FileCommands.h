@@ -13,6 +13,11 @@ inline const QString Filter = QStringLiteral("Script Files (*.cs)|*.cs|All Files
 inline const QString NotTextNote =
     QStringLiteral("Not a text file: saving it writes every line break as CR LF, which may damage it.");
 
+// The status bar's note while a document holds what was read of a file that changed
+// during the reading.
+inline const QString ChangedWhileReadNote =
+    QStringLiteral("The file changed while it was read: this may be only part of it.");
+
 void New(DocumentHost &host);
 void Open(DocumentHost &host);
 // Open without the dialog: a new document holding the file at path.
@@ -27,4 +32,7 @@ void SaveAs(DocumentHost &host);
 bool SaveDocument(DocumentHost &host, frmDocument &document);
 bool SaveDocumentAs(DocumentHost &host, frmDocument &document);
 void SaveAll(DocumentHost &host);
+// Reads the document's file into it again, its caret on the same line and the same lines
+// in view as far as the new text has them, coloured; a failure keeps the text it had.
+void Reload(DocumentHost &host, frmDocument &document);
 } // namespace FileCommands

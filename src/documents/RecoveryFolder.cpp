@@ -1,72 +1,126 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/RecoveryFolder.h"
 
+#include "text/PrivateFolder.h"
+#include "text/RunningCopy.h"
+#include "text/SafeWrite.h"
+#include "text/TrustedFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QMutex>
 #include <QPointer>
 #include <QSet>
+#include <QSysInfo>
 #include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QString kSuffix = QStringLiteral(".recovery");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kPartSuffix = QStringLiteral(".new");
+// A record holds the editor's text and a style a byte, each at most what the editor holds
+// (INT_MAX bytes), and its looks and caption, far less than the rest: no recovery file is
+// larger, so nothing larger is read.
+constexpr qint64 kLargestRecord = 2 * qint64(INT_MAX) + (qint64(16) << 20);
+// A lock holds a process number, a program name and a host name.
+constexpr qint64 kLargestLock = 4096;
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
-}
-
-// Writes bytes to path through a new file beside it (0600), synced, then renamed over it.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QByteArray temporary = QFile::encodeName(path + QStringLiteral(".new"));
-    const int fd =
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        *error = systemError();
+    SafeWrite::Options options;
+    options.temporary = path + kPartSuffix;
+    return SafeWrite::replace(path, bytes, error, options) == SafeWrite::Result::Written;
+}
+
+// Removes a name in the folder: a link itself, never what it points to; never another
+// user's file.
+void removeOwn(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) == 0 &&
+        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_uid == ::geteuid())))
+        ::unlink(name.constData());
+}
+
+// What a lock's text says: "pid\nprogram\nhost\n", as QLockFile writes it. True when it
+// names a running copy of this program of this user (or a frame on another machine, which
+// cannot be asked).
+bool namesRunningFrame(const QByteArray &text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3)
         return false;
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = systemError();
-            ::close(fd);
-            ::unlink(temporary.constData());
-            return false;
+    bool ok = false;
+    const qint64 pid = lines.at(0).toLongLong(&ok);
+    if (!ok)
+        return false;
+    const QByteArray host = lines.at(2);
+    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8())
+        return true;
+    return RunningCopy::is(pid);
+}
+
+// A frame runs while it holds its lock: QLockFile keeps an flock on the file, which the
+// system lets go when the process ends, however it ends. Where flock is not to be had,
+// the lock's text is asked. Anything but a regular file of this user names no frame.
+bool frameRuns(const QString &lockPath)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    struct stat before
+    {
+    };
+    if (::lstat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode) ||
+        before.st_uid != ::geteuid())
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status
+    {
+    };
+    bool runs = false;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        status.st_size <= kLargestLock) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_UN);
+        } else if (errno == EWOULDBLOCK) {
+            runs = true;
+        } else {
+            QByteArray text(qsizetype(status.st_size), '\0');
+            runs = ::pread(fd, text.data(), size_t(text.size()), 0) == text.size() &&
+                   namesRunningFrame(text);
         }
-        done += n;
-    }
-    if (::fsync(fd) != 0) {
-        *error = systemError();
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return false;
     }
     ::close(fd);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = systemError();
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    return runs;
+}
+
+QString named(const QString &path, const QString &why)
+{
+    return QStringLiteral("\"%1\" (%2)").arg(QDir::toNativeSeparators(path), why);
+}
+
+// "frame-3.recovery" -> "frame"; the frame's name holds dashes of its own.
+QString frameOf(const QString &name)
+{
+    return name.section(QLatin1Char('-'), 0, -2);
 }
 } // namespace
-
 // What the worker threads share with the folder: which files are still wanted. A write
 // renames its file into place only while it is, under the same lock that remove() takes,
 // so a file removed while it was being written never comes back.
@@ -90,12 +144,27 @@ RecoveryFolder::RecoveryFolder(const QString &path, QObject *parent)
     , m_frame(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_shared(std::make_shared<Shared>())
 {
-    if (!QDir().mkpath(path) || ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+    // The folder and the one above it (tintpad/) are the program's own.
+    const QFileInfo folder(path);
+    const QFileInfo above(folder.absolutePath());
+    QString why;
+    bool refused = false;
+    if (!PrivateFolder::make(above.absolutePath(),
+                             above.fileName() + QLatin1Char('/') + folder.fileName(), &why,
+                             &refused)) {
+        // One that cannot be made is said as before; one not to be trusted says why.
+        m_problem = refused ? why
+                            : QStringLiteral("its folder \"%1\" cannot be written.")
+                                  .arg(QDir::toNativeSeparators(path));
         return;
+    }
     m_lock = std::make_unique<QLockFile>(QDir(path).filePath(m_frame + kLockSuffix));
     // Only a dead owner makes a lock stale, never its age: a frame runs for days.
     m_lock->setStaleLockTime(0);
     m_usable = m_lock->tryLock(0);
+    if (!m_usable)
+        m_problem = QStringLiteral("its folder \"%1\" cannot be written.")
+                        .arg(QDir::toNativeSeparators(path));
 }
 
 RecoveryFolder::~RecoveryFolder()
@@ -163,35 +232,54 @@ void RecoveryFolder::remove(int document)
 QList<RecoveryFolder::Orphan> RecoveryFolder::orphans(QStringList *damaged) const
 {
     QList<Orphan> found;
+    m_ignored.clear();
+    QString why;
+    if (!PrivateFolder::check(m_path, &why)) {
+        m_ignored << why;
+        return found;
+    }
     const QDir dir(m_path);
-    QFileInfoList files = dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files,
-                                            QDir::Time | QDir::Reversed);
-    for (const QFileInfo &info : files) {
+    // Every name, links and FIFOs included, so each is looked at by what it is.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDir::Time | QDir::Reversed);
+    QMap<QString, bool> runs; // frame -> whether it still runs
+    const auto frameRunsNow = [&](const QString &frame) {
+        auto it = runs.find(frame);
+        if (it == runs.end())
+            it = runs.insert(frame,
+                             frame == m_frame || frameRuns(dir.filePath(frame + kLockSuffix)));
+        return *it;
+    };
+    for (const QFileInfo &info : entries) {
         const QString name = info.fileName();
-        const QString frame = name.section(QLatin1Char('-'), 0, -2);
-        if (frame.isEmpty() || frame == m_frame)
+        const bool part = name.endsWith(kSuffix + kPartSuffix);
+        if (!name.endsWith(kSuffix) && !part && !name.endsWith(kLockSuffix))
             continue;
-        // A frame that still runs holds its lock; a lock whose process is gone is stale
-        // and is taken here.
-        QLockFile lock(dir.filePath(frame + kLockSuffix));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
+        const QString frame =
+            name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : frameOf(name);
+        if (frame.isEmpty() || frameRunsNow(frame))
             continue;
-        lock.unlock();
-        QFile file(info.filePath());
-        QString error;
+        // A frame that ended: a file it was writing when it was stopped, and its lock, go.
+        if (part || name.endsWith(kLockSuffix)) {
+            removeOwn(info.filePath());
+            continue;
+        }
+        TrustedFile file;
+        if (!file.open(info.filePath(), &why)) {
+            m_ignored << named(info.filePath(), why);
+            continue;
+        }
         std::optional<RecoveryRecord> record;
-        if (file.open(QIODevice::ReadOnly))
-            record = RecoveryFile::read(file.readAll(), &error);
-        else
-            error = file.errorString();
+        if (const std::optional<QByteArray> bytes = file.readAll(kLargestRecord, &why))
+            record = RecoveryFile::read(*bytes, &why);
         file.close();
         if (record) {
             found << Orphan{info.filePath(), *record};
         } else {
             const QString aside = info.filePath() + QStringLiteral(".damaged");
-            QFile::remove(aside);
-            if (QFile::rename(info.filePath(), aside))
+            if (::rename(QFile::encodeName(info.filePath()).constData(),
+                         QFile::encodeName(aside).constData()) == 0)
                 *damaged << aside;
         }
     }
@@ -202,11 +290,11 @@ void RecoveryFolder::removeOrphans(const QList<Orphan> &orphans) const
 {
     QSet<QString> frames;
     for (const Orphan &orphan : orphans) {
-        QFile::remove(orphan.file);
-        frames.insert(QFileInfo(orphan.file).fileName().section(QLatin1Char('-'), 0, -2));
+        removeOwn(orphan.file);
+        frames.insert(frameOf(QFileInfo(orphan.file).fileName()));
     }
     const QDir dir(m_path);
     for (const QString &frame : frames)
         if (dir.entryList({frame + QStringLiteral("-*") + kSuffix}, QDir::Files).isEmpty())
-            QFile::remove(dir.filePath(frame + kLockSuffix));
+            removeOwn(dir.filePath(frame + kLockSuffix));
 }

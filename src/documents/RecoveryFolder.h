@@ -29,6 +29,8 @@ public:
     QString path() const { return m_path; }
     // The folder could be made (0700) and this frame's lock taken.
     bool isUsable() const { return m_usable; }
+    // Why it is not usable, as the end of a sentence.
+    QString problem() const { return m_problem; }
 
     // The file that holds document number n of this frame.
     QString fileFor(int document) const;
@@ -41,13 +43,20 @@ public:
     void remove(int document);
 
     // Recovery files that no running frame owns, oldest first; damaged ones are renamed
-    // aside (to *.damaged) and listed in *damaged.
+    // aside (to *.damaged) and listed in *damaged. A frame runs while it holds its lock; a
+    // lock that is missing, empty, garbage, a link or another user's names no running frame
+    // of this user. The files of a frame that ended, half-written ones and its lock go on
+    // the way. Only this user's regular files that no one else may write are read (never
+    // through a link, never more than a record can hold); others are left alone and
+    // listed in ignored().
     struct Orphan
     {
         QString file;
         RecoveryRecord record;
     };
     QList<Orphan> orphans(QStringList *damaged) const;
+    // What the last orphans() left alone, each with the reason.
+    QStringList ignored() const { return m_ignored; }
     // Removes orphan files once recovered or discarded, with the locks of frames left
     // without files.
     void removeOrphans(const QList<Orphan> &orphans) const;
@@ -61,6 +70,8 @@ private:
     QString m_path;
     QString m_frame; // this frame's name in the folder
     bool m_usable = false;
+    QString m_problem;
+    mutable QStringList m_ignored;
     std::unique_ptr<QLockFile> m_lock;
     std::shared_ptr<Shared> m_shared;
 };

@@ -20,6 +20,9 @@ void restore(frmDocument &document, const RecoveryRecord &record)
     editor.setFileEncoding(TextEncoding(TextEncoding::Kind(record.encoding)));
     editor.setLoadedFromMarkup(record.fromMarkup);
     document.setCaption(record.caption);
+    // Its file as it is now is what a later change by someone else is told against.
+    if (document.namesFile())
+        document.setFileRecord(FileRecord::ofFileNow(record.caption));
     document.markUnsaved();
 }
 

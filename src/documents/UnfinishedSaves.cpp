@@ -9,10 +9,10 @@
 
 namespace UnfinishedSaves {
 
-void offer(DocumentHost &host, const QString &path)
+void offer(DocumentHost &host, const QString &path, QStringList *ignored)
 {
     using B = MessageBox::Button;
-    for (const InPlaceSave::Unfinished &save : InPlaceSave::unfinished(path)) {
+    for (const InPlaceSave::Unfinished &save : InPlaceSave::unfinished(path, ignored)) {
         const QString text =
             QStringLiteral(
                 "Tintpad was stopped while it saved \"%1\" into the file itself, so the file may "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DocumentHost;
 
@@ -10,5 +11,6 @@ class DocumentHost;
 namespace UnfinishedSaves {
 // For each unfinished save (of path only, when given): "put the old version back", "keep
 // the new version", or Later (the default of Escape), naming the file and its backup.
-void offer(DocumentHost &host, const QString &path = QString());
+// Journals and backups that cannot be trusted are left alone and named in *ignored.
+void offer(DocumentHost &host, const QString &path = QString(), QStringList *ignored = nullptr);
 } // namespace UnfinishedSaves

@@ -43,6 +43,19 @@ void frmDocument::setCaption(const QString &caption)
     QString title = caption;
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title + QStringLiteral("[*]"));
+    emit fileChanged();
+}
+
+bool frmDocument::namesFile() const
+{
+    // The same test as Save's: "Document" at the start marks a document with no file yet.
+    return m_caption.left(8) != QLatin1String("Document");
+}
+
+void frmDocument::setFileRecord(const FileRecord &record)
+{
+    m_fileRecord = record;
+    emit fileChanged();
 }
 
 QString frmDocument::shownCaption() const
@@ -91,8 +104,20 @@ void frmDocument::setStatusNote(const QString &note)
 {
     if (note == m_statusNote)
         return;
+    const QString shown = shownNote();
     m_statusNote = note;
-    emit statusNoteChanged(note);
+    if (shownNote() != shown)
+        emit statusNoteChanged(shownNote());
+}
+
+void frmDocument::setFileNote(const QString &note)
+{
+    if (note == m_fileNote)
+        return;
+    const QString shown = shownNote();
+    m_fileNote = note;
+    if (shownNote() != shown)
+        emit statusNoteChanged(shownNote());
 }
 
 void frmDocument::rtfText_KeyPress(quint16 keyAscii)

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/FileRecord.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class RichTextBox;
 
-// One document: a child window of the frame holding a single editor. Its caption is its
-// only record of its file; the window title is the caption with Qt's modified mark, so the
-// title bar and the frame show "Document 1*" while the text differs from the file.
+// One document: a child window of the frame holding a single editor. Its caption names its
+// file; beside it the document keeps what it last read from or wrote to that file, so that
+// a change by someone else is noticed. The window title is the caption with Qt's modified
+// mark, so the title bar and the frame show "Document 1*" while the text differs from the
+// file.
 class frmDocument : public QWidget
 {
     Q_OBJECT
@@ -27,6 +31,17 @@ public:
     void setCaption(const QString &caption);
     // The caption as shown: with a trailing "*" while modified.
     QString shownCaption() const;
+    // The caption is a file's path, not "Document n".
+    bool namesFile() const;
+
+    // The file as this document last read or wrote it (Open, Save, Save As, Reload); no
+    // record while it has done neither.
+    const FileRecord &fileRecord() const { return m_fileRecord; }
+    void setFileRecord(const FileRecord &record);
+    // The state of the file that the user was last told of or asked about (a change by
+    // another program is told once).
+    const FileStamp &changeTold() const { return m_changeTold; }
+    void setChangeTold(const FileStamp &stamp) { m_changeTold = stamp; }
 
     // The text or its looks differ from what was last opened or saved. Undo back to that
     // point makes the document unmodified again.
@@ -44,9 +59,18 @@ public:
     // text), empty when there is none.
     QString statusNote() const { return m_statusNote; }
     void setStatusNote(const QString &note);
+    // A note about what happened to its file outside (it changed while it was read, it is
+    // gone), shown in place of the status note while there is one.
+    QString fileNote() const { return m_fileNote; }
+    void setFileNote(const QString &note);
+    // What the status panel shows for the document.
+    QString shownNote() const { return m_fileNote.isEmpty() ? m_statusNote : m_fileNote; }
 
 signals:
+    // The note shown for the document changed to note.
     void statusNoteChanged(const QString &note);
+    // The caption or the file record changed: the file to watch may be another.
+    void fileChanged();
     void modifiedChanged(bool modified);
     // The window closed (after any question): its work is gone or saved.
     void closed();
@@ -64,6 +88,9 @@ private:
 
     RichTextBox *m_rtfText;
     QString m_statusNote;
+    QString m_fileNote;
+    FileRecord m_fileRecord;
+    FileStamp m_changeTold;
     QString m_caption;
     bool m_unsaved = false;
     CloseGuard m_closeGuard;

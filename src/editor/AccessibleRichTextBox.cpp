@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/AccessibleRichTextBox.h"
 
+#include "editor/AccessibleName.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -91,6 +92,13 @@ QAccessible::State AccessibleRichTextBox::state() const
     else
         state.editable = true;
     return state;
+}
+
+QString AccessibleRichTextBox::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && editor()->accessibleName().isEmpty())
+        return AccessibleName::of(*editor());
+    return QAccessibleWidget::text(t);
 }
 
 // ---- selection and caret ------------------------------------------------------------------

@@ -27,6 +27,8 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
+    // Named for its document (AccessibleName), unless given a name of its own.
+    QString text(QAccessible::Text t) const override;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;

@@ -30,6 +30,12 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     // whole text a key at the end of a huge script); AccessibleEdits raises them instead.
     updateEventMask();
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorDocument::onModified);
+    // After onModified, which may just have asked for the notice after this insertion.
+    connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int modificationType) {
+        if ((modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT) &&
+            (sci::modEventMask(m_editor) & QsciScintillaBase::SC_MOD_INSERTTEXT))
+            m_accessible.toldAfterInsert();
+    });
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_accessible.updated(); });
     connect(&editor, &QsciScintillaBase::SCN_STYLENEEDED, this,
             [this](int position) { m_gate.styleNeeded(position); });
@@ -169,6 +175,7 @@ void EditorDocument::beginReplace()
     // The old document stays alive until the new one is complete, so a fill that fails
     // part way puts it back untouched, shown where it was; only one copy of the new text
     // is held meanwhile.
+    m_accessible.flush(); // read from the old document
     m_previous = sci::docPointer(m_editor);
     sci::addRefDocument(m_editor, m_previous);
     m_previousAnchor = sci::anchor(m_editor);
@@ -436,9 +443,11 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
 // Text inserted by Scintilla itself (typing, undo, drops) arrives in style 0; give it the
 // look a rich-text box would: the pending one, or that of the character before it. Told
 // before the bytes are in, so the style waits in the gate until the text is read or drawn.
-void EditorDocument::onModified(int position, int modificationType, const char *text, int length,
-                                int, int, int, int, int, int)
+void EditorDocument::onModified(int position, int modificationType, const char *, int length, int,
+                                int, int, int, int, int)
 {
+    // Whatever came before is in by now.
+    m_accessible.flush();
     if (modificationType & QsciScintillaBase::SC_MOD_CONTAINER)
         return; // a marker in the history: no text changes
     if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
@@ -465,7 +474,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     if (!(modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT))
         return;
     m_undoLooks.beforeChange(position, length, modificationType);
-    m_accessible.beforeInsert(position, text, length);
+    m_accessible.beforeInsert(position, length);
     if (m_bulk) {
         m_gate.inserted(position, length);
         return;

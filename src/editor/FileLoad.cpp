@@ -5,6 +5,8 @@
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 #include "richtext/RtfReader.h"
+#include "text/ContentHash.h"
+#include "text/FileRecord.h"
 #include "text/TextFileIo.h"
 #include "text/TextLoader.h"
 #include "text/TextSink.h"
@@ -70,6 +72,19 @@ private:
     bool m_failed = false;
 };
 
+// The file as it was when its reading began, the hash of what was read, and whether the
+// file changed under the reading (it grew, was written or was replaced meanwhile).
+FileRecord recordOfRead(const QFile &file, const QString &path, const FileStamp &before,
+                        quint64 hash)
+{
+    FileRecord record(before, hash);
+    const FileStamp after = FileStamp::ofHandle(file.handle());
+    const FileStamp named = FileStamp::ofPath(path);
+    record.setChangedWhileRead(after.size != before.size || after.modifiedNs != before.modifiedNs ||
+                               !named.sameFile(before));
+    return record;
+}
+
 // ---- reading on a worker thread ------------------------------------------------------------
 
 // What the worker and the load share. The worker alone touches the loader it fills; the
@@ -91,6 +106,7 @@ struct SharedReading
     bool binary = false;
     bool lineBreaksChange = false;
     QString error;
+    FileRecord record;
 
     void cancel()
     {
@@ -168,7 +184,9 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
     bool ok = false;
     TextEncoding encoding;
     bool binary = false, lineBreaksChange = false;
+    FileRecord record;
     if (openRegularFile(file, &error)) {
+        const FileStamp before = FileStamp::ofHandle(file.handle());
         LoaderSink sink(r);
         TextLoader loader(file, sink);
         TextLoader::State state = TextLoader::Reading;
@@ -181,6 +199,8 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
         encoding = loader.encoding();
         binary = loader.looksBinary();
         lineBreaksChange = loader.saveChangesFile();
+        if (ok)
+            record = recordOfRead(file, path, before, loader.contentHash());
     }
     ILoader *dropped[2] = {nullptr, nullptr};
     {
@@ -194,6 +214,7 @@ void readOnWorker(const std::shared_ptr<SharedReading> &reading, const QString &
         r.encoding = encoding;
         r.binary = binary;
         r.lineBreaksChange = lineBreaksChange;
+        r.record = record;
     }
     // Freed here, not on the main thread; the memory goes back to the system rather than
     // staying with this thread's heap.
@@ -221,6 +242,7 @@ struct FileLoad::Work
     RichTextBox &editor;
     QString path;
     QFile file;
+    FileStamp before;  // the file as its reading began
     QByteArray markup; // a file that begins as RTF, read whole
     QBuffer buffer;
     DocumentSink sink;
@@ -252,6 +274,7 @@ bool FileLoad::Work::readMarkup()
     }
     if (editor.loadRtf(markup)) {
         state = Done;
+        editor.m_lastFile = recordOfRead(file, path, before, ContentHash::of(markup));
         editor.m_wrapNavigation.linesPending();
         return true;
     }
@@ -270,6 +293,7 @@ FileLoad::FileLoad(RichTextBox &editor, const QString &path)
         w.state = Failed;
         return;
     }
+    w.before = FileStamp::ofHandle(w.file.handle());
     if (w.file.size() > kMostBytes) {
         w.error = tooLarge();
         w.state = Failed;
@@ -334,6 +358,7 @@ FileLoad::State FileLoad::Work::poll()
         state = Done;
         document.endReplace(true);
         document.loadedPlain(r.encoding, r.binary, r.lineBreaksChange);
+        editor.m_lastFile = r.record;
         // Every line of the new text waits for Scintilla's wrap.
         editor.m_wrapNavigation.linesPending();
     }
@@ -379,6 +404,9 @@ FileLoad::State FileLoad::Work::stepHere()
         state = Done;
         document.endReplace(true);
         document.loadedPlain(loader->encoding(), loader->looksBinary(), loader->saveChangesFile());
+        // Markup that was not RTF was read whole, as it was when the reading began.
+        editor.m_lastFile = recordOfRead(
+            file, path, before, buffer.isOpen() ? ContentHash::of(markup) : loader->contentHash());
         // Every line of the new text waits for Scintilla's wrap.
         editor.m_wrapNavigation.linesPending();
     }

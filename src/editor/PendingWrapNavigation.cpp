@@ -30,10 +30,36 @@ PendingWrapNavigation::PendingWrapNavigation(QsciScintilla &editor)
             --m_follow;
             sci::scrollCaret(m_editor);
         }
+        keepFollowing();
     });
 }
 
 PendingWrapNavigation::~PendingWrapNavigation() = default;
+
+void PendingWrapNavigation::followCaret()
+{
+    m_following = true;
+    sci::scrollCaret(m_editor);
+    m_followCaret = sci::currentPos(m_editor);
+    m_followTop = sci::firstShownLine(m_editor);
+}
+
+void PendingWrapNavigation::keepFollowing()
+{
+    if (!m_following)
+        return;
+    // Scintilla keeps the document line at the top where it was as it wraps; another line
+    // there, or the caret elsewhere, is the user's doing.
+    if (sci::currentPos(m_editor) != m_followCaret ||
+        sci::firstShownLine(m_editor) != m_followTop || sci::selectionCount(m_editor) != 1) {
+        m_following = false;
+        return;
+    }
+    sci::scrollCaret(m_editor);
+    m_followTop = sci::firstShownLine(m_editor);
+    if (!m_pending)
+        m_following = false;
+}
 
 void PendingWrapNavigation::linesPending()
 {

@@ -27,6 +27,10 @@ public:
     // Lines were made to wait for wrapping: a load, a width or look change, a big insertion.
     void linesPending();
     bool pending() const { return m_pending; }
+    // Keeps the caret in view while the waiting lines are wrapped, until the user moves
+    // it, types, scrolls, or the wrap is through. Where the caret was placed, only the
+    // lines shown were wrapped: rows the wrap adds there push the caret off the screen.
+    void followCaret();
 
     // Carries out the move of a key while lines wait; false when the key is Scintilla's.
     // (Scintilla's clicks do not wrap: they stay its own. Ctrl+Page keys are still
@@ -57,6 +61,7 @@ private:
     void moveCaret(int position, int direction, bool extend);
     int outsideCharacter(int position, int direction) const;
     void probe();
+    void keepFollowing();
     // Where Scintilla's own command puts a caret that stood alone at from, by its own word
     // and paragraph rules, made on a view of the same document that does not wrap.
     int unwrappedMove(int command, int from);
@@ -69,6 +74,11 @@ private:
     // Paints left after a move during which the caret is kept in view: drawing wraps the
     // lines shown, which may push the caret's line down.
     int m_follow = 0;
+    // After followCaret: the caret and the document line at the top as last seen, so that
+    // a move or a scroll of the user's own ends it.
+    bool m_following = false;
+    int m_followCaret = -1;
+    int m_followTop = -1;
     // Scintilla's idle wrap runs a slice of about 10 ms on every turn of the event loop;
     // turns that come back quickly in a row say that it has gone through.
     QTimer m_probe;

@@ -85,6 +85,9 @@ void RichTextBox::moveToEnd()
     // In bytes: converting the text's length to a byte position would walk the document.
     const int end = m_document->length();
     sci::setSelection(*this, end, end);
+    // The lines may still wait for their wrap, which would push the end out of view.
+    if (m_wrapNavigation.pending())
+        m_wrapNavigation.followCaret();
 }
 
 int RichTextBox::SelStart() const
@@ -160,7 +163,11 @@ void RichTextBox::setBackColor(ColourValue colour)
     // Keep the caret visible on any background.
     const ColourValue c = BackColor();
     const int luma = 299 * redOf(c) + 587 * greenOf(c) + 114 * blueOf(c);
-    sci::setCaretColour(*this, luma < 128000 ? 0xffffffL : 0L);
+    const long contrasting = luma < 128000 ? 0xffffffL : 0L;
+    sci::setCaretColour(*this, contrasting);
+    // So are the marks under a composition.
+    for (int ime = INDIC_IME; ime <= INDIC_IME_MAX; ++ime)
+        sci::indicatorSetFore(*this, ime, contrasting);
 }
 
 // ---- runs -------------------------------------------------------------------------------
@@ -231,7 +238,8 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
-    if (commit.isEmpty() || sci::isReadOnly(*this)) {
+    const QString preedit = event->preeditString();
+    if ((commit.isEmpty() && preedit.isEmpty()) || sci::isReadOnly(*this)) {
         QsciScintilla::inputMethodEvent(event);
         return;
     }
@@ -240,25 +248,41 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
     QsciScintilla::inputMethodEvent(&endComposing);
     // One character at a time, each raising the key-press event that sets its colour.
     for (qsizetype i = 0; i < commit.size();) {
-        const qsizetype width = commit.at(i).isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
-        const QString character = commit.mid(i, width);
-        i += width;
-        const char32_t code = character.toUcs4().value(0);
-        if (code == '\t')
-            emit KeyPress(9);
-        else if (code == '\r' || code == '\n')
-            emit KeyPress(13);
-        else if (QChar::isPrint(code))
-            emit KeyPress(character.at(0).unicode());
+        const QString character = firstCharacter(QStringView(commit).sliced(i));
+        i += character.size();
+        announceTyped(character);
         QInputMethodEvent one;
         one.setCommitString(character);
         QsciScintilla::inputMethodEvent(&one);
     }
-    if (!event->preeditString().isEmpty()) {
-        QInputMethodEvent composing(event->preeditString(), event->attributes());
+    if (!preedit.isEmpty()) {
+        // A composition shows in the colour its first character would be typed in, each
+        // time it changes: where nothing set a colour (an empty document, over a selection
+        // at the start) the editor's plain black is unseen on a dark background. Over a
+        // selection it replaces the selection, as typing would, before the colour is set.
+        if (sci::selectionStart(*this) != sci::selectionEnd(*this))
+            sci::replaceSelection(*this, "", 0);
+        announceTyped(firstCharacter(preedit));
+        QInputMethodEvent composing(preedit, event->attributes());
         QsciScintilla::inputMethodEvent(&composing);
     }
     event->accept();
+}
+
+QString RichTextBox::firstCharacter(QStringView text)
+{
+    return text.first(text.size() > 1 && text.at(0).isHighSurrogate() ? 2 : 1).toString();
+}
+
+void RichTextBox::announceTyped(const QString &character)
+{
+    const char32_t code = character.toUcs4().value(0);
+    if (code == '\t')
+        emit KeyPress(9);
+    else if (code == '\r' || code == '\n')
+        emit KeyPress(13);
+    else if (QChar::isPrint(code))
+        emit KeyPress(character.at(0).unicode());
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)

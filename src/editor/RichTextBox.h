@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/AccessibleName.h"
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
 #include "editor/PendingWrapNavigation.h"
@@ -9,6 +10,7 @@
 #include "editor/UndoRun.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
+#include "text/FileRecord.h"
 #include "text/TextEncoding.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -126,6 +128,18 @@ public:
     // A successful save of plain text ends that.
     bool loadedFromMarkup() const { return m_fromMarkup; }
     void setLoadedFromMarkup(bool fromMarkup) { m_fromMarkup = fromMarkup; }
+    // The file the last LoadFile or SaveFile that succeeded read or wrote, as it was then.
+    const FileRecord &lastFile() const { return m_lastFile; }
+
+    // Where the reader is: the caret's line and the first line shown. A view restored
+    // after the text was replaced keeps both as far as the new text has lines.
+    struct View
+    {
+        int caretLine = 0;
+        int firstLine = 0;
+    };
+    View view() const;
+    void restoreView(const View &view);
 
     // Prints the selection, or everything when nothing is selected; each page first filled
     // with the background, or the colours printed on white paper.
@@ -218,6 +232,11 @@ private:
     friend class TextSearch;
 
     void updateWrapMargin();
+    // The first character of text: one code unit or a surrogate pair.
+    static QString firstCharacter(QStringView text);
+    // Raises KeyPress for a character about to go in as typed text, so it takes the
+    // colour of its class.
+    void announceTyped(const QString &character);
     // A load (FileLoad) streams a plain file into the document, or reads markup whole.
     friend class FileLoad;
     bool loadRtf(const QByteArray &bytes);
@@ -227,8 +246,11 @@ private:
     const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
     bool m_fromMarkup = false;
+    FileRecord m_lastFile;
     LineBreakGuard m_lineBreaks{*this};
     // Caret moves while lines wait for Scintilla's wrap.
     PendingWrapNavigation m_wrapNavigation{*this};
+    // Named for its document, to screen readers.
+    AccessibleName m_accessibleName{*this};
     UndoRun m_undoRun{*this};
 };

@@ -3,8 +3,10 @@
 #include "editor/RichTextBox.h"
 
 #include "editor/FileLoad.h"
+#include "editor/ScintillaCalls.h"
 #include "text/TextFileIo.h"
 
+#include <algorithm>
 #include <utility>
 
 bool RichTextBox::LoadFile(const QString &path, QString *error)
@@ -36,5 +38,19 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
         return false;
     }
     m_fromMarkup = false;
+    m_lastFile = FileRecord::afterWrite(path, bytes);
     return true;
+}
+
+RichTextBox::View RichTextBox::view() const
+{
+    return {sci::lineFromByte(*this, sci::currentPos(*this)), sci::firstVisibleLine(*this)};
+}
+
+void RichTextBox::restoreView(const View &view)
+{
+    const int last = std::max(0, sci::lineCount(*this) - 1);
+    const int caret = sci::lineStart(*this, std::clamp(view.caretLine, 0, last));
+    sci::setSelection(*this, caret, caret);
+    sci::setFirstVisibleLine(*this, std::clamp(view.firstLine, 0, last));
 }

@@ -12,11 +12,40 @@ namespace {
 
 constexpr double kInsetInches = 0.4; // between the edge of the coloured page and the text
 
+// Paints on the whole sheet while it lives; the printer's own mode comes back after.
+class FullPage
+{
+public:
+    explicit FullPage(QPrinter &printer)
+        : m_printer(printer)
+        , m_was(printer.fullPage())
+    {
+        m_printer.setFullPage(true);
+    }
+    ~FullPage() { m_printer.setFullPage(m_was); }
+    FullPage(const FullPage &) = delete;
+    FullPage &operator=(const FullPage &) = delete;
+
+private:
+    QPrinter &m_printer;
+    bool m_was;
+};
+
 // Lays out the whole of editor's text over as many pages as it needs. Scintilla prints
 // whole lines only, so a selection is printed from an editor that holds nothing else.
 bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBackground,
                 QPrinter &printer)
 {
+    // The painter covers the whole sheet, so the background reaches its edges; the text
+    // keeps within the printable area (the page's margins) and an inset inside it.
+    // A little past the sheet on every side: the paper's size in device pixels is rounded,
+    // and what lies beyond the sheet is cut off anyway.
+    const int bleed = std::max(1, printer.resolution() / 10);
+    const QRect page = printer.paperRect(QPrinter::DevicePixel)
+                           .toAlignedRect()
+                           .adjusted(-bleed, -bleed, bleed, bleed);
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    const FullPage fullPage(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -26,10 +55,9 @@ bool printWhole(QsciScintillaBase &editor, ColourValue background, bool withBack
     sci::setPrintLikeScreen(editor, !withBackground);
 
     const int length = sci::length(editor);
-    const QRect page(0, 0, printer.width(), printer.height());
     const int insetX = int(kInsetInches * printer.logicalDpiX());
     const int insetY = int(kInsetInches * printer.logicalDpiY());
-    const QRect area = page.adjusted(insetX, insetY, -insetX, -insetY);
+    const QRect area = printable.adjusted(insetX, insetY, -insetX, -insetY);
     const QColor paper = withBackground
                              ? QColor(redOf(background), greenOf(background), blueOf(background))
                              : QColor(Qt::white);

@@ -511,6 +511,10 @@ inline void indicatorSetStyle(const Base &e, int indicator, int style)
 {
     e.SendScintilla(Base::SCI_INDICSETSTYLE, indicator, long(style));
 }
+inline void indicatorSetFore(const Base &e, int indicator, long colour)
+{
+    e.SendScintilla(Base::SCI_INDICSETFORE, indicator, colour);
+}
 inline void indicatorSetFlags(const Base &e, int indicator, int flags)
 {
     e.SendScintilla(Base::SCI_INDICSETFLAGS, indicator, long(flags));

@@ -12,6 +12,7 @@ constexpr size_t kMaxLists = 1024;
 constexpr qsizetype kMaxOverrides = 1024;
 constexpr size_t kMaxLevelText = 64;
 constexpr qsizetype kMaxLabel = 40;
+constexpr int kBullet = 23; // \levelnfc of a bullet level
 
 QString roman(int n, bool upper)
 {
@@ -235,14 +236,21 @@ QString RtfListTable::nextLabel(int ls, int level)
         counters.started[deeper] = false;
 
     QString label(level, u'\t');
-    for (qsizetype i = 0; i < own.parts.size(); ++i) {
-        label += own.parts[i];
-        if (size_t(i) < own.numberLevels.size()) {
-            const size_t counted = size_t(own.numberLevels[size_t(i)]);
-            const int style = counted < list->levels.size() ? list->levels[counted].style : 0;
-            const int start = counted < list->levels.size() ? list->levels[counted].startAt : 1;
-            label += number(
-                counters.started[counted] ? counters.value[counted] : std::max(start, 0), style);
+    if (own.style == kBullet && !own.numberLevels.empty()) {
+        // A bullet level shows a bullet even where its text was made for numbers (TextEdit
+        // writes a number placeholder beside its marker).
+        label += QChar(0x2022);
+    } else {
+        for (qsizetype i = 0; i < own.parts.size(); ++i) {
+            label += own.parts[i];
+            if (size_t(i) < own.numberLevels.size()) {
+                const size_t counted = size_t(own.numberLevels[size_t(i)]);
+                const int style = counted < list->levels.size() ? list->levels[counted].style : 0;
+                const int start = counted < list->levels.size() ? list->levels[counted].startAt : 1;
+                label +=
+                    number(counters.started[counted] ? counters.value[counted] : std::max(start, 0),
+                           style);
+            }
         }
     }
     // No real label is longer; a made-up one must not multiply a short paragraph mark.

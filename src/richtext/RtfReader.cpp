@@ -452,6 +452,7 @@ private:
         const QString label = m_lists.nextLabel(s.list, s.level);
         if (!label.isEmpty())
             m_out.append(QStringView(label));
+        m_tableLabel = true;
     }
 
     void emitLineBreak()
@@ -466,6 +467,7 @@ private:
     {
         emitLineBreak();
         m_labelDecided = false;
+        m_tableLabel = false;
         m_hasListTextMark = false;
         m_afterPar = byPar;
     }
@@ -677,7 +679,12 @@ private:
     {
         State &s = top();
         if (info.kind == Kind::ListText) {
-            // Kept unless the list table gives the paragraph a label of its own.
+            // Kept unless the list table gives the paragraph a label of its own; one that
+            // comes after the table's label was written would be a second label.
+            if (s.dest == Dest::Text && !s.listText && m_tableLabel) {
+                skipGroup();
+                return;
+            }
             if (s.dest == Dest::Text && !s.listText) {
                 s.listText = true;
                 if (!m_labelDecided && !m_hasListTextMark) {
@@ -742,6 +749,7 @@ private:
 
     // The paragraph being read.
     bool m_labelDecided = false;    // whether it starts with a label from the list table
+    bool m_tableLabel = false;      // and that label came from the list table
     bool m_hasListTextMark = false; // a \listtext label began at m_listTextMark
     RtfOutput::Mark m_listTextMark;
     bool m_afterPar = false; // nothing since the last \par

@@ -2,6 +2,7 @@
 #include "services/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,34 +22,84 @@ bool QtMessageBox::ask(const QString &text, const QString &title)
 
 namespace {
 
+// Each button carries an access key of its own within every box that offers it; the
+// desktop's standard buttons keep their roles (and so their order), with our words.
+QAbstractButton *standard(QMessageBox &box, QMessageBox::StandardButton which, const char *text)
+{
+    QAbstractButton *button = box.addButton(which);
+    button->setText(QMessageBox::tr(text));
+    return button;
+}
+
 QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
 {
     using B = MessageBox::Button;
     switch (button) {
     case B::Save:
-        return box.addButton(QMessageBox::Save);
+        return standard(box, QMessageBox::Save, "&Save");
     case B::SaveAll:
-        return box.addButton(QMessageBox::SaveAll);
+        return standard(box, QMessageBox::SaveAll, "&Save All");
     case B::Discard:
-        return box.addButton(QMessageBox::Discard);
+        return standard(box, QMessageBox::Discard, "&Discard");
     case B::Cancel:
-        return box.addButton(QMessageBox::Cancel);
+        return standard(box, QMessageBox::Cancel, "&Cancel");
     case B::DiscardAll:
-        return box.addButton(QMessageBox::tr("Discard All"), QMessageBox::DestructiveRole);
+        return box.addButton(QMessageBox::tr("&Discard All"), QMessageBox::DestructiveRole);
     case B::SaveAsPlain:
-        return box.addButton(QMessageBox::tr("Save as plain text"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("Save as &plain text"), QMessageBox::AcceptRole);
     case B::SaveAs:
-        return box.addButton(QMessageBox::tr("Save As..."), QMessageBox::ActionRole);
+        return box.addButton(QMessageBox::tr("Save &As..."), QMessageBox::ActionRole);
     case B::Recover:
-        return box.addButton(QMessageBox::tr("Recover"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("&Recover"), QMessageBox::AcceptRole);
     case B::Later:
-        return box.addButton(QMessageBox::tr("Later"), QMessageBox::RejectRole);
+        return box.addButton(QMessageBox::tr("&Later"), QMessageBox::RejectRole);
     case B::Restore:
-        return box.addButton(QMessageBox::tr("Put the old version back"), QMessageBox::AcceptRole);
+        return box.addButton(QMessageBox::tr("&Put the old version back"), QMessageBox::AcceptRole);
     case B::Keep:
-        return box.addButton(QMessageBox::tr("Keep the new version"), QMessageBox::DestructiveRole);
+        return box.addButton(QMessageBox::tr("&Keep the new version"),
+                             QMessageBox::DestructiveRole);
+    case B::SaveAnyway:
+        return box.addButton(QMessageBox::tr("&Save anyway"), QMessageBox::DestructiveRole);
+    case B::SaveAgain:
+        return box.addButton(QMessageBox::tr("&Save it again"), QMessageBox::AcceptRole);
+    case B::Reload:
+        return box.addButton(QMessageBox::tr("&Reload"), QMessageBox::AcceptRole);
+    case B::KeepAsIs:
+        return box.addButton(QMessageBox::tr("&Keep"), QMessageBox::RejectRole);
+    case B::ReloadLosingChanges:
+        return box.addButton(QMessageBox::tr("&Reload and lose your changes"),
+                             QMessageBox::DestructiveRole);
+    case B::KeepMine:
+        return box.addButton(QMessageBox::tr("&Keep mine"), QMessageBox::RejectRole);
     }
     return nullptr;
+}
+
+// A button whose caption has no access key gets the first letter of it that no other
+// button of the box uses, so that every answer has an Alt key.
+void giveAccessKeys(const QList<QAbstractButton *> &buttons)
+{
+    QString taken;
+    for (const QAbstractButton *button : buttons)
+        if (button) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (!key.isEmpty())
+                taken += key.toString(QKeySequence::PortableText).right(1).toLower();
+        }
+    for (QAbstractButton *button : buttons) {
+        if (!button || !QKeySequence::mnemonic(button->text()).isEmpty())
+            continue;
+        QString text = button->text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text.at(i).toLower();
+            if (letter.isLetter() && !taken.contains(letter)) {
+                taken += letter;
+                text.insert(i, QLatin1Char('&'));
+                button->setText(text);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -60,6 +111,7 @@ MessageBox::Button QtMessageBox::choose(const QString &text, const QList<Button>
     QList<QAbstractButton *> made;
     for (Button button : buttons)
         made << addButton(box, button);
+    giveAccessKeys(made);
     const qsizetype preferred = buttons.indexOf(defaultButton);
     if (preferred >= 0)
         if (auto *push = qobject_cast<QPushButton *>(made.at(preferred)))

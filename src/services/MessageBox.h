@@ -26,7 +26,13 @@ public:
         Recover,
         Later,
         Restore,
-        Keep
+        Keep,
+        SaveAnyway,
+        SaveAgain,
+        Reload,
+        KeepAsIs,
+        ReloadLosingChanges,
+        KeepMine
     };
 
     virtual ~MessageBox() = default;

@@ -31,7 +31,9 @@ MainToolBar::MainToolBar(QWidget *parent) : QToolBar(parent), m_colorList(new QL
     addButton(QStringLiteral("Cut"));
     addButton(QStringLiteral("Copy"));
 
-    // The staging list lives here only as a child; it is never laid out or shown.
+    // The staging list lives here only as a child; it is never laid out or shown. A window
+    // of its own (never made) keeps it out of what screen readers are shown of the bar.
+    m_colorList->setWindowFlag(Qt::Window);
     m_colorList->setObjectName(QStringLiteral("ColorList"));
     m_colorList->setSortingEnabled(false);
     m_colorList->hide();
@@ -48,8 +50,11 @@ void MainToolBar::addButton(const QString &key)
     action->setData(key);
     action->setToolTip(key);
     action->setObjectName(QStringLiteral("tb") + key);
-    if (QWidget *button = widgetForAction(action))
+    if (QWidget *button = widgetForAction(action)) {
         button->setFixedSize(kButtonWidth, kButtonHeight);
+        // A picture alone says nothing to a screen reader.
+        button->setAccessibleName(key);
+    }
 }
 
 QStringList MainToolBar::itemKeys() const

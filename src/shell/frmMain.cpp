@@ -8,6 +8,7 @@
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
+#include "documents/OutsideChanges.h"
 #include "documents/PrintCommand.h"
 #include "documents/RecoveryFolder.h"
 #include "documents/RecoveryOffer.h"
@@ -76,10 +77,13 @@ frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
     // The status panel shows the active document's note, if it has one.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_sbStatusBar, [this](QMdiSubWindow *window) {
         const frmDocument *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
-        m_sbStatusBar->setNote(document ? document->statusNote() : QString());
+        m_sbStatusBar->setNote(document ? document->shownNote() : QString());
+        if (m_outside)
+            m_outside->documentActivated();
     });
     connectMenus();
     setUpFindCommands();
+    m_outside = new OutsideChanges(*this, *this, this);
     setUpFileDrop();
     addDocumentKeys();
     setUpRecovery();
@@ -208,6 +212,7 @@ frmDocument *frmMain::CreateDocumentWindow()
 
     if (m_recovery)
         new DocumentRecovery(*document, *m_recovery, m_documentCount);
+    m_outside->track(*document);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(ToolbarIcons::icon(QStringLiteral("New")));
@@ -385,9 +390,7 @@ void frmMain::setUpRecovery()
         return;
     auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
     if (!folder->isUsable()) {
-        reportRecoveryFailure(
-            QStringLiteral("its folder \"%1\" cannot be written.")
-                .arg(QDir::toNativeSeparators(folder->path())));
+        reportRecoveryFailure(folder->problem());
         delete folder;
         return;
     }
@@ -428,7 +431,20 @@ void frmMain::captionTaken(const QString &caption)
 
 void frmMain::offerRecovery()
 {
-    UnfinishedSaves::offer(*this);
-    if (m_recovery)
+    QStringList ignored;
+    UnfinishedSaves::offer(*this, QString(), &ignored);
+    if (m_recovery) {
         RecoveryOffer::offer(*this, *m_recovery);
+        ignored += m_recovery->ignored();
+    }
+    // Named once, at start; they stay as they are. A few names, then how many more.
+    constexpr int kNamed = 3;
+    if (!ignored.isEmpty()) {
+        QString names = ignored.mid(0, kNamed).join(QStringLiteral("; "));
+        if (ignored.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(ignored.size() - kNamed);
+        m_statusNote->show(QStringLiteral("Left alone, as Tintpad did not write them or another "
+                                          "user could have changed them: %1.")
+                               .arg(names));
+    }
 }

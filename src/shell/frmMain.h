@@ -12,6 +12,7 @@ class FindCommands;
 class MainMenus;
 class MainStatusBar;
 class MainToolBar;
+class OutsideChanges;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
@@ -62,7 +63,9 @@ public:
     void bringToFront();
 
     // The open documents, in the order they were made.
-    QList<frmDocument *> documents() const;
+    QList<frmDocument *> documents() const override;
+    // Watches the documents' files and tells of changes by other programs.
+    OutsideChanges &outsideChanges() const { return *m_outside; }
     // The desktop's session is ending: asks about modified documents when the session
     // manager lets it. False when the user cancelled, which asks to cancel the logout.
     bool commitData(bool allowsInteraction);
@@ -149,5 +152,6 @@ private:
     // next edit: their windows close without asking again.
     bool m_closeAnswered = false;
     RecoveryFolder *m_recovery = nullptr;
+    OutsideChanges *m_outside = nullptr;
     bool m_recoveryFailureShown = false;
 };

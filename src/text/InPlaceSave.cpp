@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/InPlaceSave.h"
 
+#include "text/PrivateFolder.h"
+#include "text/RunningCopy.h"
+#include "text/SafeWrite.h"
+#include "text/TrustedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <optional>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,103 +23,213 @@ namespace {
 
 InPlaceSave::StepHook g_hook = nullptr;
 
-const QByteArray kMagic = QByteArrayLiteral("TINTPAD IN-PLACE SAVE 1\n");
+// Version 1 kept one name a line, so a name holding a line feed could not be read back;
+// version 2 gives each name's length in bytes before it. Both are read.
+const QByteArray kMagic1 = QByteArrayLiteral("TINTPAD IN-PLACE SAVE 1\n");
+const QByteArray kMagic2 = QByteArrayLiteral("TINTPAD IN-PLACE SAVE 2\n");
 const QByteArray kBackingUp = QByteArrayLiteral("backing up");
 const QByteArray kWriting = QByteArrayLiteral("writing");
 const QByteArray kDone = QByteArrayLiteral("done");
+// Two paths and a little more: a journal any larger was not written here.
+constexpr qint64 kLargestJournal = 64 * 1024;
+constexpr int kLargestName = 16 * 1024;
 
-QString systemError()
+QString stateFolder()
 {
-    return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state);
 }
+const QString kJournalFolder = QStringLiteral("tintpad/saves");
 
-// A new name in a folder lasts a crash only once the folder itself is synced.
-void syncFolder(const QString &folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+using InPlaceSave::Journal;
 
-QByteArray journalText(const QString &target, const QString &backup, const QByteArray &state)
+// A count as the journal writes it: digits alone, no sign, no leading zero.
+std::optional<qint64> number(QByteArrayView digits)
 {
-    return kMagic + QFile::encodeName(target) + '\n' + QFile::encodeName(backup) + '\n' + state +
-           '\n';
-}
-
-// Writes bytes to path by way of a synced new file renamed over it.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    const QByteArray temporary = QFile::encodeName(path + QStringLiteral(".new"));
-    const int fd =
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        *error = systemError();
-        return false;
-    }
-    const bool ok =
-        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
-    if (!ok)
-        *error = systemError();
-    ::close(fd);
-    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        if (ok)
-            *error = systemError();
-        ::unlink(temporary.constData());
-        return false;
-    }
-    syncFolder(QFileInfo(path).absolutePath());
-    return true;
-}
-
-struct Journal
-{
-    QString target, backup;
-    QByteArray state;
-};
-
-std::optional<Journal> readJournal(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (digits.isEmpty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
-    const QByteArray text = file.read(64 * 1024);
-    if (!text.startsWith(kMagic))
+    qint64 value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Reads "<length>\n<bytes>\n" at *at, moving past it.
+std::optional<QByteArray> takeName(QByteArrayView text, qsizetype *at)
+{
+    const qsizetype end = text.indexOf('\n', *at);
+    if (end < 0)
         return std::nullopt;
-    const QList<QByteArray> lines = text.mid(kMagic.size()).split('\n');
-    if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty() ||
-        (lines[2] != kBackingUp && lines[2] != kWriting && lines[2] != kDone))
+    const std::optional<qint64> length = number(text.sliced(*at, end - *at));
+    if (!length || *length <= 0 || *length > kLargestName || end + 1 + *length >= text.size() ||
+        text.at(end + 1 + *length) != '\n')
         return std::nullopt;
-    return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2]};
+    *at = end + 2 + *length;
+    return text.sliced(end + 1, *length).toByteArray();
+}
+
+bool knownState(QByteArrayView state)
+{
+    return state == kBackingUp || state == kWriting || state == kDone;
+}
+
+std::optional<Journal> readJournal(const QString &path, QString *error)
+{
+    const std::optional<QByteArray> text = TrustedFile::read(path, kLargestJournal, error);
+    if (!text)
+        return std::nullopt;
+    std::optional<Journal> j = InPlaceSave::parseJournal(*text);
+    if (!j)
+        *error = QStringLiteral("It is not a journal of a save.");
+    return j;
+}
+
+bool writeJournal(const QString &path, const Journal &j, QString *error)
+{
+    SafeWrite::Options options;
+    options.temporary = path + QStringLiteral(".new");
+    return SafeWrite::replace(path, InPlaceSave::journalBytes(j), error, options) ==
+           SafeWrite::Result::Written;
+}
+
+// Removes a file of this program's own: never through a link, never another user's.
+void removeOwn(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) == 0 &&
+        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_uid == ::geteuid())))
+        ::unlink(name.constData());
+}
+
+// A backup and the part of one, when the journal names one of this program's own.
+void removeBackup(const QString &target, const QString &backup)
+{
+    if (backup.isEmpty() || !InPlaceSave::isOwnBackup(target, backup))
+        return;
+    removeOwn(backup);
+    removeOwn(InPlaceSave::partOf(backup));
+}
+
+// A journal of a save another copy of the program is making right now.
+bool underWay(const QString &journal)
+{
+    const QStringList parts = QFileInfo(journal).fileName().split(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
+    return ok && RunningCopy::is(pid);
+}
+
+QString named(const QString &path, const QString &why)
+{
+    return QStringLiteral("\"%1\" (%2)").arg(QDir::toNativeSeparators(path), why);
 }
 
 } // namespace
 
 namespace InPlaceSave {
 
-QString journalFolder()
+QByteArray journalBytes(const Journal &j)
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/tintpad/saves");
+    const QByteArray target = QFile::encodeName(j.target);
+    const QByteArray backup = QFile::encodeName(j.backup);
+    return kMagic2 + j.state + '\n' + QByteArray::number(target.size()) + '\n' + target + '\n' +
+           QByteArray::number(backup.size()) + '\n' + backup + '\n' +
+           QByteArray::number(j.size < 0 ? -1 : j.size) + '\n';
 }
 
-QString begin(const QString &target, const QString &backup, QString *error)
+std::optional<Journal> parseJournal(QByteArrayView text)
 {
-    const QString folder = journalFolder();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
-        return QString();
+    if (text.startsWith(kMagic1)) {
+        const QList<QByteArray> lines = text.sliced(kMagic1.size()).toByteArray().split('\n');
+        if (lines.size() < 3 || lines[0].isEmpty() || lines[1].isEmpty() || !knownState(lines[2]))
+            return std::nullopt;
+        return Journal{QFile::decodeName(lines[0]), QFile::decodeName(lines[1]), lines[2], -1};
     }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    // Named afresh and written whole at once: a journal is never found half-made.
-    const QString path =
-        folder + QStringLiteral("/save-%1.journal").arg(QUuid::createUuid().toString(QUuid::Id128));
-    if (!writeWhole(path, journalText(target, backup, kBackingUp), error))
+    if (!text.startsWith(kMagic2) || !text.endsWith('\n'))
+        return std::nullopt;
+    qsizetype at = kMagic2.size();
+    const qsizetype stateEnd = text.indexOf('\n', at);
+    if (stateEnd < 0 || !knownState(text.sliced(at, stateEnd - at)))
+        return std::nullopt;
+    Journal j;
+    j.state = text.sliced(at, stateEnd - at).toByteArray();
+    at = stateEnd + 1;
+    const std::optional<QByteArray> target = takeName(text, &at);
+    const std::optional<QByteArray> backup = target ? takeName(text, &at) : std::nullopt;
+    if (!backup || at > text.size() - 1)
+        return std::nullopt;
+    const QByteArrayView size = text.sliced(at, text.size() - 1 - at);
+    const std::optional<qint64> given = size == "-1" ? std::optional<qint64>(-1) : number(size);
+    if (!given)
+        return std::nullopt;
+    j.size = *given;
+    j.target = QFile::decodeName(*target);
+    j.backup = QFile::decodeName(*backup);
+    return j;
+}
+
+QString journalFolder()
+{
+    return stateFolder() + QLatin1Char('/') + kJournalFolder;
+}
+
+QString cacheFolder()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(cache);
+}
+
+QString backupFolder()
+{
+    return cacheFolder() + QLatin1Char('/') + QLatin1String(kBackupFolder);
+}
+
+QString backupName(const QString &name, const QString &tail, bool beside)
+{
+    return (beside ? QStringLiteral(".") : QString()) + name + QStringLiteral(".backup-") + tail;
+}
+
+QString partOf(const QString &backup)
+{
+    return backup + QStringLiteral(".new");
+}
+
+bool isOwnBackup(const QString &target, const QString &backup)
+{
+    const QFileInfo t(target), b(backup);
+    if (!t.isAbsolute() || !b.isAbsolute())
+        return false;
+    const QString folder = QDir::cleanPath(b.absolutePath());
+    const bool beside = folder == QDir::cleanPath(t.absolutePath());
+    if (!beside && folder != backupFolder())
+        return false;
+    static const QRegularExpression tail(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QString prefix = backupName(t.fileName(), QString(), beside);
+    return b.fileName().startsWith(prefix) &&
+           tail.match(b.fileName().mid(prefix.size())).hasMatch();
+}
+
+QString begin(const QString &target, const QString &backup, QString *error, qint64 size)
+{
+    if (!PrivateFolder::make(stateFolder(), kJournalFolder, error))
+        return QString();
+    // Named afresh and written whole at once: a journal is never found half-made. The
+    // name carries the saver's process number, so another frame leaves a save under way
+    // alone.
+    const QString path = journalFolder() + QStringLiteral("/save-%1-%2.journal")
+                                               .arg(::getpid())
+                                               .arg(QUuid::createUuid().toString(QUuid::Id128));
+    if (!writeJournal(path, Journal{target, backup, kBackingUp, size}, error))
         return QString();
     return path;
 }
@@ -123,41 +238,56 @@ void backedUp(const QString &journal)
 {
     if (journal.isEmpty())
         return;
-    const std::optional<Journal> j = readJournal(journal);
+    QString unused;
+    std::optional<Journal> j = readJournal(journal, &unused);
     if (!j)
         return;
-    // The backup's name in its folder must last a crash as well.
-    syncFolder(QFileInfo(j->backup).absolutePath());
-    QString unused;
-    writeWhole(journal, journalText(j->target, j->backup, kWriting), &unused);
+    // The backup and its name in its folder are on disk (SafeWrite synced both).
+    j->state = kWriting;
+    writeJournal(journal, *j, &unused);
 }
 
 void finish(const QString &journal, const QString &backup)
 {
     if (!journal.isEmpty()) {
-        const std::optional<Journal> j = readJournal(journal);
         QString unused;
-        if (j)
-            writeWhole(journal, journalText(j->target, j->backup, kDone), &unused);
+        std::optional<Journal> j = readJournal(journal, &unused);
+        if (j) {
+            j->state = kDone;
+            writeJournal(journal, *j, &unused);
+        }
     }
     step("done");
-    QFile::remove(backup);
+    if (!backup.isEmpty())
+        removeOwn(backup);
     if (!journal.isEmpty())
-        QFile::remove(journal);
+        removeOwn(journal);
 }
 
 void abandon(const QString &journal, const QString &backup)
 {
     if (!backup.isEmpty())
-        QFile::remove(backup);
+        removeOwn(backup);
     if (!journal.isEmpty())
-        QFile::remove(journal);
+        removeOwn(journal);
 }
 
-QList<Unfinished> unfinished(const QString &target)
+QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
 {
     QList<Unfinished> found;
-    const QDir dir(journalFolder());
+    const QString folder = journalFolder();
+    struct stat folderStatus
+    {
+    };
+    if (::lstat(QFile::encodeName(folder).constData(), &folderStatus) != 0)
+        return found;
+    QString why;
+    // Made private first (an older run may have left it open to others), then checked.
+    if (!PrivateFolder::make(stateFolder(), kJournalFolder, &why)) {
+        if (ignored)
+            *ignored << why;
+        return found;
+    }
     // The same file under any of its names (a hard link is a name of its own).
     struct stat wanted
     {
@@ -165,16 +295,50 @@ QList<Unfinished> unfinished(const QString &target)
     const bool any = target.isEmpty();
     if (!any && ::stat(QFile::encodeName(target).constData(), &wanted) != 0)
         return found;
-    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.journal")}, QDir::Files,
-                                                   QDir::Time | QDir::Reversed)) {
-        const std::optional<Journal> j = readJournal(info.filePath());
-        if (!j)
+    const QDir dir(folder);
+    // A journal being written when its saver was stopped: the save had not begun, or the
+    // journal before it is still whole.
+    for (const QFileInfo &info :
+         dir.entryInfoList({QStringLiteral("*.journal.new")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!underWay(info.filePath()))
+            removeOwn(info.filePath());
+    for (const QFileInfo &info :
+         dir.entryInfoList({QStringLiteral("*.journal")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDir::Time | QDir::Reversed)) {
+        if (underWay(info.filePath()))
             continue;
-        if (j->state != kWriting || !QFileInfo::exists(j->backup)) {
+        const std::optional<Journal> j = readJournal(info.filePath(), &why);
+        if (!j) {
+            if (ignored)
+                *ignored << named(info.filePath(), why);
+            continue;
+        }
+        if (!isOwnBackup(j->target, j->backup)) {
+            if (ignored)
+                *ignored << named(info.filePath(),
+                                  QStringLiteral("It names a backup Tintpad did not make."));
+            continue;
+        }
+        struct stat backup
+        {
+        };
+        const bool backupThere = ::lstat(QFile::encodeName(j->backup).constData(), &backup) == 0;
+        if (j->state != kWriting || !backupThere) {
             // Finished, or the file not yet touched (the backup in part), or nothing left
             // to put back: the file holds the only version there is.
-            QFile::remove(j->backup);
-            QFile::remove(info.filePath());
+            removeBackup(j->target, j->backup);
+            removeOwn(info.filePath());
+            removeOwn(info.filePath() + QStringLiteral(".new"));
+            continue;
+        }
+        TrustedFile check;
+        if (!check.open(j->backup, &why) || (j->size >= 0 && check.size() != j->size)) {
+            if (why.isEmpty())
+                why = QStringLiteral("It is not the size its journal gives.");
+            if (ignored)
+                *ignored << named(j->backup, why);
             continue;
         }
         struct stat named
@@ -183,43 +347,50 @@ QList<Unfinished> unfinished(const QString &target)
         if (!any && (::stat(QFile::encodeName(j->target).constData(), &named) != 0 ||
                      named.st_dev != wanted.st_dev || named.st_ino != wanted.st_ino))
             continue;
-        found << Unfinished{info.filePath(), j->target, j->backup};
+        found << Unfinished{info.filePath(), j->target, j->backup, j->size};
     }
     return found;
 }
 
 bool restore(const Unfinished &save, QString *error)
 {
-    QFile backup(save.backup);
-    if (!backup.open(QIODevice::ReadOnly)) {
-        *error = backup.errorString();
+    if (!isOwnBackup(save.target, save.backup)) {
+        *error = QStringLiteral("Its backup is not one Tintpad made.");
         return false;
     }
-    const QByteArray old = backup.readAll();
-    if (backup.error() != QFileDevice::NoError) {
-        *error = backup.errorString();
+    TrustedFile backup;
+    if (!backup.open(save.backup, error))
+        return false;
+    const qint64 limit = save.size >= 0 ? save.size : backup.size();
+    const std::optional<QByteArray> old = backup.readAll(limit, error);
+    if (!old)
+        return false;
+    if (save.size >= 0 && old->size() != save.size) {
+        *error = QStringLiteral("Its backup is not the size its journal gives.");
         return false;
     }
     const int fd = ::open(QFile::encodeName(save.target).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        *error = systemError();
+        *error = SafeWrite::systemError();
         return false;
     }
-    qsizetype done = 0;
-    while (done < old.size()) {
-        const ssize_t n =
-            ::pwrite(fd, old.constData() + done, size_t(old.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("It is not a regular file.");
+        return false;
     }
-    const bool ok =
-        done == old.size() && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
-    if (!ok)
-        *error = systemError();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Into the file itself, keeping its links, owner and ACL.
+    const bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && SafeWrite::writeAll(fd, *old, error) &&
+                    ::ftruncate(fd, off_t(old->size())) == 0 && ::fsync(fd) == 0;
+    if (!ok && error->isEmpty())
+        *error = SafeWrite::systemError();
     ::close(fd);
     if (!ok)
         return false;
@@ -229,8 +400,8 @@ bool restore(const Unfinished &save, QString *error)
 
 void keepNew(const Unfinished &save)
 {
-    QFile::remove(save.backup);
-    QFile::remove(save.journal);
+    removeBackup(save.target, save.backup);
+    removeOwn(save.journal);
 }
 
 void setStepHookForTesting(StepHook hook)

@@ -2,13 +2,14 @@
 #include "text/TextFileIo.h"
 
 #include "text/InPlaceSave.h"
+#include "text/PrivateFolder.h"
+#include "text/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -24,7 +25,7 @@ SaveWriter g_saveWriter = nullptr;
 // Symbolic links followed this far at most, as the kernel does.
 constexpr int kMaxLinkHops = 40;
 
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)) + QLatin1Char('.'); }
+using SafeWrite::systemError;
 
 QString notRegular() { return QStringLiteral("It is not a regular file (a device, a FIFO or a socket)."); }
 
@@ -116,27 +117,64 @@ bool overwrite(QFile &file, const QByteArray &bytes, bool seam, QString *error)
     return true;
 }
 
-// A new file holding bytes, forced to disk, under a name of its own in folder. Before its
-// first byte the journal names it (*journal, empty when no journal could be written).
-QString writeBackup(const QString &folder, const QString &name, const QString &target,
+// The bytes of a save, through the test seam when one is set.
+bool writeThroughSeam(int fd, QByteArrayView bytes, QString *error)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle)) {
+        *error = reasonOf(file, QStringLiteral("The file cannot be written."));
+        return false;
+    }
+    const QByteArray whole = QByteArray::fromRawData(bytes.data(), bytes.size());
+    if (g_saveWriter(file, whole) != bytes.size()) {
+        *error = reasonOf(
+            file, QStringLiteral("Not all of the text could be written; the disk may be full."));
+        return false;
+    }
+    return true;
+}
+
+// A backup's name that is free in folder.
+QString freeBackupName(const QString &folder, const QString &name, bool beside)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QString tail;
+        for (int i = 0; i < 6; ++i)
+            tail += QLatin1Char(
+                kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+        const QString path =
+            folder + QLatin1Char('/') + InPlaceSave::backupName(name, tail, beside);
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT)
+            return path;
+    }
+    return QString();
+}
+
+// A new file holding bytes, forced to disk with its folder, under a name of its own in
+// folder. Before its first byte the journal names it (*journal, empty when no journal
+// could be written).
+QString writeBackup(const QString &folder, bool beside, const QString &target,
                     const QByteArray &bytes, QString *journal)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return QString();
-    QTemporaryFile backup(folder + QLatin1Char('/') + name + QStringLiteral(".backup-XXXXXX"));
-    backup.setAutoRemove(false);
-    if (!backup.open())
+    const QString backup = freeBackupName(folder, QFileInfo(target).fileName(), beside);
+    if (backup.isEmpty())
         return QString();
     QString unused;
-    *journal = InPlaceSave::begin(target, backup.fileName(), &unused);
+    *journal = InPlaceSave::begin(target, backup, &unused, bytes.size());
     InPlaceSave::step("journal");
-    if (backup.write(bytes) != bytes.size() || !backup.flush() || ::fsync(backup.handle()) != 0) {
-        backup.remove();
+    SafeWrite::Options options;
+    options.temporary = InPlaceSave::partOf(backup);
+    if (SafeWrite::replace(backup, bytes, &unused, options) != SafeWrite::Result::Written) {
         InPlaceSave::abandon(*journal, QString());
         journal->clear();
         return QString();
     }
-    return backup.fileName();
+    return backup;
 }
 
 // The old bytes go to a backup beside the file, or else into the user's cache folder;
@@ -173,13 +211,13 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
     // The journal names the file and its backup before either is written, so a crash part
     // way leaves the next start a way to put the old bytes back.
     QString journal;
-    QString backup = writeBackup(info.absolutePath(), QLatin1Char('.') + info.fileName(), target,
-                                 previous, &journal);
-    if (backup.isEmpty())
-        backup =
-            writeBackup(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                            QStringLiteral("/tintpad/backups"),
-                        info.fileName(), target, previous, &journal);
+    QString backup = writeBackup(info.absolutePath(), true, target, previous, &journal);
+    if (backup.isEmpty()) {
+        const QString cache = InPlaceSave::cacheFolder();
+        QString unused;
+        if (PrivateFolder::make(cache, QLatin1String(InPlaceSave::kBackupFolder), &unused))
+            backup = writeBackup(InPlaceSave::backupFolder(), false, target, previous, &journal);
+    }
     if (backup.isEmpty()) {
         *error = QStringLiteral("It has to be written in place, and no backup of it could be made beside it or "
                                 "in the cache folder; it was not changed.");
@@ -239,56 +277,61 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     if (replacing && (old.st_nlink > 1 || hasAccessControlList(target)))
         return writeInPlace(target, old, bytes, error);
 
-    QSaveFile file(target);
-    // Never write into the old file without the backup that writeInPlace makes.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A file its owner made read-only is not replaced behind their back.
+    if (replacing && !info.isWritable()) {
+        *error = QStringLiteral("The file is read-only.");
+        return false;
+    }
+    SafeWrite::Options options;
+    options.mode = 0666; // a new file as any program makes it: the umask decides
+    if (g_saveWriter)
+        options.write = writeThroughSeam;
+    if (replacing)
+        options.prepare = [&old](int fd, QString *why) {
+            // The new file is the saver's; give it the old one's owner, or write in place
+            // when that is not allowed (an empty reason). The mode comes after, as a change
+            // of owner clears set-id bits.
+            struct stat made
+            {
+            };
+            if (::fstat(fd, &made) == 0 &&
+                (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                ::fchown(fd, old.st_uid, old.st_gid) != 0)
+                return false;
+            // QFileInfo's permissions mix in what the current user may do, which for root
+            // would turn a read-only file writable: take the mode bits themselves.
+            if (::fchmod(fd, old.st_mode & 0777) != 0) {
+                *why = QStringLiteral("Its permissions cannot be kept: ") + systemError(errno);
+                return false;
+            }
+            return true;
+        };
+    QString reason;
+    switch (SafeWrite::replace(target, bytes, &reason, options)) {
+    case SafeWrite::Result::Written:
+        return true;
+    case SafeWrite::Result::NoNewFile:
         // The folder cannot take a new file (read-only), but the file itself may be writable.
         if (replacing && info.isWritable())
             return writeInPlace(target, old, bytes, error);
-        // Qt's own texts name the path again and end without a full stop.
         if (replacing)
             *error = QStringLiteral("The file is read-only.");
-        else if (file.error() == QFileDevice::NoError)
-            *error = QStringLiteral("A new file cannot be made in its folder.");
         else
             *error = QStringLiteral("A new file cannot be made in its folder (%1).")
-                         .arg(file.errorString());
+                         .arg(reason.chopped(1));
         return false;
-    }
-    if (replacing) {
-        // The new file is the saver's; give it the old one's owner, or write in place when
-        // that is not allowed. The mode comes after, as a change of owner clears set-id bits.
-        struct stat made {};
-        if (::fstat(file.handle(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-            ::fchown(file.handle(), old.st_uid, old.st_gid) != 0) {
-            file.cancelWriting();
+    case SafeWrite::Result::NotPrepared:
+        if (reason.isEmpty())
             return writeInPlace(target, old, bytes, error);
-        }
-        // QFileInfo's permissions mix in what the current user may do, which for root would
-        // turn a read-only file writable: take the mode bits themselves.
-        if (::fchmod(file.handle(), old.st_mode & 0777) != 0) {
-            *error = QStringLiteral("Its permissions cannot be kept: ") + systemError(errno);
-            file.cancelWriting();
-            return false;
-        }
-    }
-    const qint64 written = g_saveWriter ? g_saveWriter(file, bytes) : file.write(bytes);
-    if (written != bytes.size()) {
-        *error = reasonOf(file, QStringLiteral("Not all of the text could be written; the disk may be full."));
-        file.cancelWriting();
+        *error = reason;
         return false;
+    case SafeWrite::Result::Failed:
+        break;
     }
-    if (!file.flush() || ::fsync(file.handle()) != 0) {
-        *error = reasonOf(file, QStringLiteral("The text could not be written out; the disk may be full."));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = reasonOf(file, QStringLiteral("The new file could not be put in place."));
-        return false;
-    }
-    return true;
+    *error = reason.startsWith(QLatin1String("Not all"))
+                 ? reason
+                 : QStringLiteral("The text could not be written out: ") + reason;
+    return false;
 }
 
 void setSaveWriterForTesting(SaveWriter writer) { g_saveWriter = writer; }

@@ -63,6 +63,9 @@ bool TextLoader::startPass(TextEncoding encoding)
         return false;
     }
     m_done = skip;
+    m_hash = ContentHash();
+    if (skip > 0)
+        m_hash.add(encoding.byteOrderMark());
     m_held = 0;
     m_decoded = 0;
     m_room = firstRoom(m_size);
@@ -111,6 +114,7 @@ TextLoader::State TextLoader::step()
         return m_state;
     }
     m_converted.clear();
+    m_hash.add(QByteArrayView(m_chunk.constData(), got));
     if (got == 0) {
         if (!m_decoder->finish(m_converted)) {
             // Cut inside a character: not in this encoding after all.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/ContentHash.h"
 #include "text/LineBreaks.h"
 #include "text/TextEncoding.h"
 
@@ -38,6 +39,8 @@ public:
     bool looksBinary() const { return m_binary; }
     // Saving writes some line break of the file differently (a lone CR or LF as CR LF).
     bool saveChangesFile() const { return m_lineBreaksChange; }
+    // A hash of every byte of the file that was read, once done.
+    quint64 contentHash() const { return m_hash.result(); }
     // Why a read failed.
     QString errorString() const { return m_error; }
 
@@ -68,6 +71,7 @@ private:
     std::optional<TextDecoder> m_decoder;
     CrLfNormaliser m_normaliser;
     QByteArray m_chunk, m_converted, m_piece;
+    ContentHash m_hash;
     bool m_binary = false;
     bool m_lineBreaksChange = false;
     QString m_error;

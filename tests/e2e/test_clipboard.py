@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Copy puts the selection on the system clipboard as RTF; plain text from another
 program pastes in the colour of the insertion point, not classified."""
+import os
 import unittest
 
 import frame
@@ -28,6 +29,43 @@ class ClipboardTest(unittest.TestCase):
                                       what="RTF on the clipboard")
             self.assertIn(rtf_colour(palette.COLOUR[";"]), rtf)
             self.assertIn(rtf_colour(palette.COLOUR["other"]), rtf)
+
+    def test_exit_hands_a_copy_to_the_clipboard_manager_and_not_a_selection(self):
+        """At exit Qt hands what the program owns to the desktop's clipboard manager and
+        waits for it. A copy goes, so that it outlives the program; a selection alone (the
+        primary selection) is let go instead, which no manager keeps."""
+        manager = os.path.join(os.environ.get("TINTPAD_BUILD_DIR", ""), "bench",
+                               "tintpad_clipboard_manager")
+        if not os.access(manager, os.X_OK):
+            self.skipTest("the clipboard manager stand-in is built with the benchmarks")
+        for copy, handed in ((False, 0), (True, 1)):
+            with xsession.Session(BINARY, palette.colors_stg()) as session:
+                session._spawn([manager, "0"], env=session.env, name="manager")
+                log = session.logs[-1].name
+                xsession.wait_until(lambda: "ready" in open(log).read(), what="the manager")
+                wid = frame.start(session)
+                session.key("ctrl+n")
+                glyphs.wait_for_background(session, wid)
+                session.type("a;b")
+                session.key("shift+Home")
+                xsession.wait_until(
+                    lambda: session.x("xclip", "-o", "-selection", "primary", check=False) == "a;b",
+                    what="the selection offered as the primary selection")
+                if copy:
+                    session.key("ctrl+c")
+                    xsession.wait_until(lambda: session.clipboard().startswith("{\\rtf"),
+                                        what="the copy")
+                session.key("alt+f")
+                session.key("x")
+                box = xsession.wait_until(
+                    lambda: next((w for w in session.find_windows("^Tintpad$", session.app.pid)
+                                  if "_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)), None),
+                    what="the question")
+                session.activate(box)
+                session.key("alt+d")
+                self.assertEqual(session.wait_exit(), 0)
+                self.assertEqual(open(log).read().split().count("saved"), handed,
+                                 f"copy={copy}: what the manager was asked to keep")
 
     def test_pasted_plain_text_takes_the_insertion_colour(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:

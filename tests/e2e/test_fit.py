@@ -4,6 +4,7 @@ smaller at the scale of this run stays within it, and the About box is centred o
 frame, both measured on the outer rectangles (title bar and borders included)."""
 import configparser
 import os
+import re
 import time
 import unittest
 
@@ -84,6 +85,40 @@ class FitTest(unittest.TestCase):
             for axis, got, want in zip("xy", centre(box), centre(outer)):
                 self.assertLessEqual(abs(got - want), 2,
                                      f"{axis}: About box at {box}, frame at {outer}")
+            session.key("Escape")
+            session.wait_no_window("^About Tintpad$")
+
+    def test_about_box_is_a_fixed_dialog(self):
+        """What the box asks of the window manager: a modal dialog over the frame, one size
+        only, no minimize or maximize control; and what openbox makes of it."""
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            frame.menu(session, "h", "a")
+            about = session.wait_window("^About Tintpad$")
+            props = xsession.wait_until(
+                lambda: (lambda out: out if "_NET_WM_ALLOWED_ACTIONS(ATOM)" in out else None)(
+                    session.x("xprop", "-id", str(about), check=False)),
+                what="openbox to set the box's allowed actions")
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", props)
+            self.assertIn("_NET_WM_STATE_MODAL", props)
+            self.assertEqual(int(re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)",
+                                           props).group(1), 16), wid)
+            minimum = re.search(r"minimum size: (\d+) by (\d+)", props).groups()
+            maximum = re.search(r"maximum size: (\d+) by (\d+)", props).groups()
+            self.assertEqual(minimum, maximum)
+            # Motif hints: flags, functions, decorations; no minimize or maximize in either.
+            flags, functions, decorations = (int(v, 16) for v in re.search(
+                r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)",
+                props).groups())
+            self.assertTrue(flags & 2, "no decorations asked for")
+            self.assertFalse(decorations & (0x20 | 0x40), f"decorations {decorations:#x}")
+            if flags & 1:
+                self.assertFalse(functions & (0x08 | 0x10), f"functions {functions:#x}")
+            actions = re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)", props).group(1)
+            for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                           "_NET_WM_ACTION_RESIZE"):
+                self.assertNotIn(action, actions)
+            self.assertIn("_NET_WM_ACTION_CLOSE", actions)
             session.key("Escape")
             session.wait_no_window("^About Tintpad$")
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """kill -9 while Save writes a 100 MB script with a second hard link into the file itself,
 at several moments: afterwards the file holds the old bytes or the new ones, or the next
-start offers to put the old version back and doing so gives the old bytes exactly."""
+start offers to put the old version back and doing so gives the old bytes exactly. The
+same for a file whose name holds a line feed, killed while its new bytes are written."""
 import glob
 import os
 import signal
@@ -21,6 +22,10 @@ NEW = b"Q" + OLD
 
 def journals(session):
     return glob.glob(session.path("home", ".local", "state", "tintpad", "saves", "*.journal"))
+
+
+def recovery_files(session):
+    return glob.glob(session.path("home", ".local", "state", "tintpad", "recovery", "*.recovery"))
 
 
 class InPlaceCrashTest(unittest.TestCase):
@@ -73,6 +78,64 @@ class InPlaceCrashTest(unittest.TestCase):
                     self.assertEqual(f.read(), open(big, "rb").read())
                 self.assertEqual(sorted(os.listdir(session.path("work"))), ["big.cs", "other-name.cs"])
         print("outcomes:", outcomes)
+
+    def test_kill_while_writing_a_file_named_with_a_line_feed(self):
+        for attempt in range(3):
+            with xsession.Session(BINARY, palette.colors_stg()) as session:
+                big = session.path("work", "big\nname.cs")
+                other = session.path("work", "other-name.cs")
+                with open(big, "wb") as f:
+                    f.write(OLD)
+                os.link(big, other)
+                session.app = session._spawn([session.binary, big], env=session.env, cwd=session.path("work"),
+                                             name="tintpad")
+                wid = session.wait_window(frame.FRAME_TITLE)
+                session.activate(wid)
+                # Typed once the file is in, which its recovery file shows: it carries the path.
+                caption = big.encode("utf-16-be")
+                typed = lambda: any(caption in open(r, "rb").read() for r in recovery_files(session))
+                for _ in range(10):
+                    session.key("ctrl+Home")
+                    session.type("Q")
+                    try:
+                        xsession.wait_until(typed, 4, what="the recovery file of the file named with a line feed")
+                        break
+                    except AssertionError:
+                        pass
+                self.assertTrue(typed(), "the typing never reached the file named with a line feed")
+                frame.menu(session, "f", "s")
+
+                def writing():
+                    found = []
+                    for j in journals(session):
+                        try:
+                            with open(j, "rb") as f:
+                                if b"\nwriting\n" in f.read():
+                                    found.append(j)
+                        except FileNotFoundError:
+                            pass  # the save finished and took it away
+                    return found
+                # Killed as soon as the journal says the file itself is being written.
+                xsession.wait_until(lambda: writing() or session.app.poll() is not None, 60, interval=0.005,
+                                    what="the save to write into the file")
+                session.app.send_signal(signal.SIGKILL)
+                session.wait_exit()
+                if not writing():
+                    continue  # finished between the look and the kill: once more
+                session.start()
+                box = question(session)
+                session.activate(box)
+                session.key("Return")  # put the old version back, the default
+                no_question(session)
+                xsession.wait_until(lambda: open(big, "rb").read() == OLD, 60,
+                                    what="the old version back in the file named with a line feed")
+                self.assertEqual(open(other, "rb").read(), OLD)
+                self.assertEqual(journals(session), [])
+                # No backup is left beside the file, nor in the cache.
+                self.assertEqual(sorted(os.listdir(session.path("work"))), ["big\nname.cs", "other-name.cs"])
+                self.assertEqual(glob.glob(session.path("cache", "tintpad", "backups", "*")), [])
+                return
+        self.fail("the save was never caught while it wrote into the file")
 
 
 if __name__ == "__main__":

@@ -52,7 +52,7 @@ class InstallTest(unittest.TestCase):
         with open(entry) as f:
             lines = f.read().splitlines()
         self.assertIn("Categories=Utility;TextEditor;", lines)
-        self.assertIn("MimeType=text/plain;text/rtf;", lines)
+        self.assertIn("MimeType=text/plain;text/rtf;text/x-csharp;", lines)
         self.assertIn(f"Icon={APP_ID}", lines)
         self.assertIn("Exec=tintpad %F", lines)
 

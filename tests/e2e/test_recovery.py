@@ -78,7 +78,7 @@ class RecoveryTest(unittest.TestCase):
 
             wid, box = start_to_offer(session)
             session.activate(box)
-            session.key("Return")  # Recover, the default
+            session.key("alt+r")  # Recover
             no_question(session)
             session.activate(wid)
             # The same colours as before the kill, the windows where they were.
@@ -112,14 +112,14 @@ class RecoveryTest(unittest.TestCase):
 
             wid, box = start_to_offer(session)
             session.activate(box)
-            session.key("Escape")  # Later keeps them
+            session.key("alt+l")  # Later keeps them
             no_question(session)
             session.activate(wid)
             self.assertEqual(frame.exit_program(session), 0)
             self.assertEqual(len(recovery_files(session)), 1)
             wid, box = start_to_offer(session)
             session.activate(box)
-            session.key("Tab", "space")  # Discard
+            session.key("alt+d")  # Discard
             no_question(session)
             session.activate(wid)
             self.assertEqual(recovery_files(session), [])

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Typed work is never thrown away without a question: the document's close control asks
-Save / Discard / Cancel, Save on a new document asks for a name and a cancelled name keeps
+Save / Discard / Cancel (each answered by its access key, as is the exit question), Save on a new document asks for a name and a cancelled name keeps
 it open, File > Exit asks, undo back to the opened text asks nothing; with nothing typed
 File > Exit ends at once and saves the placement."""
 import os
@@ -68,7 +68,7 @@ class UnsavedWorkTest(unittest.TestCase):
             close_control(session, wid)
             box = question(session)
             session.activate(box)
-            session.key("Return")
+            session.key("alt+s")
             dialog = session.wait_window("^Save$")
             session.activate(dialog)
             session.key("Escape")
@@ -86,13 +86,13 @@ class UnsavedWorkTest(unittest.TestCase):
             xsession.wait_until(lambda: os.path.exists(copy) and open(copy, "rb").read() == b"kept",
                                 what="the kept text in kept.cs")
 
-            # Typed again, then Discard (the button after Save) closes it.
+            # Typed again, then Discard (Alt+D) closes it.
             session.activate(wid)
             session.type("gone")
             close_control(session, wid)
             box = question(session)
             session.activate(box)
-            session.key("Tab", "space")
+            session.key("alt+d")
             no_question(session)
             self.assertEqual(open(copy, "rb").read(), b"kept")
 
@@ -106,7 +106,7 @@ class UnsavedWorkTest(unittest.TestCase):
             frame.menu(session, "f", "x")
             box = question(session)
             session.activate(box)
-            session.key("Escape")
+            session.key("alt+c")
             no_question(session)
             self.assertIsNone(session.app.poll())
             self.assertFalse(os.path.exists(session.settings_file), "a cancelled Exit saved the placement")
@@ -120,6 +120,38 @@ class UnsavedWorkTest(unittest.TestCase):
             session.activate(wid)
             self.assertEqual(frame.exit_program(session), 0)
             self.assertTrue(os.path.exists(session.settings_file))
+
+    def test_exit_question_answers_by_its_keys(self):
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            for text in ("one", "two"):
+                frame.menu(session, "f", "n")
+                session.type(text)
+            # Cancel (Alt+C): still running, nothing saved.
+            frame.menu(session, "f", "x")
+            box = question(session)
+            session.activate(box)
+            session.key("alt+c")
+            no_question(session)
+            self.assertIsNone(session.app.poll())
+            # Save All (Alt+S) asks for the first one's name; cancelling it stops the exit.
+            session.activate(wid)
+            frame.menu(session, "f", "x")
+            box = question(session)
+            session.activate(box)
+            session.key("alt+s")
+            dialog = session.wait_window("^Save$")
+            session.activate(dialog)
+            session.key("Escape")
+            session.wait_no_window("^Save$")
+            self.assertIsNone(session.app.poll())
+            # Discard All (Alt+D) ends the program.
+            session.activate(wid)
+            frame.menu(session, "f", "x")
+            box = question(session)
+            session.activate(box)
+            session.key("alt+d")
+            self.assertEqual(session.wait_exit(), 0)
 
     def test_save_as_over_a_file_and_save_over_rtf_ask_first(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
