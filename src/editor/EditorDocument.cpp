@@ -62,6 +62,7 @@ void EditorDocument::updateEventMask()
     sci::setModEventMask(
         m_editor,
         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            QsciScintillaBase::SC_MOD_CONTAINER | // the markers of UndoRun
             (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
 }
 
@@ -450,6 +451,8 @@ void EditorDocument::onModified(int position, int modificationType, const char *
 {
     // Whatever came before is in by now.
     m_accessible.flush();
+    if (modificationType & QsciScintillaBase::SC_MOD_CONTAINER)
+        return; // a marker in the history: no text changes
     if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
         // The text is in: it shows the colour it was to take.
         if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&
