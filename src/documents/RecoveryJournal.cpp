@@ -2,6 +2,7 @@
 #include "documents/RecoveryJournal.h"
 
 #include "richtext/RecoveryRecord.h"
+#include "text/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,16 +10,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
-}
+using SafeWrite::systemError;
 
 // One thread for the appends of every document, one after another, made with the first
 // journal and kept: making a thread in the middle of work on a huge document held the
@@ -103,18 +100,10 @@ struct RecoveryJournal::File
             *error = systemError();
             return false;
         }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                *error = n == 0 ? QStringLiteral("The disk is full.") : systemError();
-                if (::ftruncate(fd, before.st_size) != 0)
-                    close();
-                return false;
-            }
-            done += n;
+        if (!SafeWrite::writeAll(fd, bytes, error)) {
+            if (::ftruncate(fd, before.st_size) != 0)
+                close();
+            return false;
         }
         if (::fdatasync(fd) != 0) {
             *error = systemError();
