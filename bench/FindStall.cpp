@@ -8,6 +8,8 @@
 //       every line (about 20 MB); Find through it, Replace All of every match, Ctrl+Z, and
 //       inserting the replaced text in one piece and colouring it as Open does, each in the
 //       shown frame until idle
+//   tintpad_find_bench --replace-script [MB] (default 100): the same on a generated script,
+//       every " = " (about 1.14 million in 100 MB) by " := "
 #include "BenchCases.h"
 #include "ScriptGenerator.h"
 #include "ShownOpen.h"
@@ -103,17 +105,18 @@ QByteArray digest(const QString &text)
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
 }
 
-int replaceAllRows(int count)
+// Find, Replace All of what by with, Ctrl+Z, and the replaced text inserted whole, each in a
+// shown frame until idle; count: the matches there must be (-1: any).
+int replaceAllRows(const QByteArray &script, const QString &what, const QString &with, int count)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lines.cs"));
     {
-        const QByteArray script = scriptWithAMatchPerLine(count);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
             return 1;
-        std::printf("script: %d lines, %.1f MB, one \"zebraword\" on each\n", count,
-                    double(script.size()) / 1e6);
+        std::printf("script: %.1f MB, \"%s\" by \"%s\"\n", double(script.size()) / 1e6,
+                    qPrintable(what), qPrintable(with));
     }
     frmMain frame(qtShellServices);
     if (!showWindow(frame, 1000, 750))
@@ -133,14 +136,32 @@ int replaceAllRows(int count)
     struct Timed
     {
         double finished = 0, idle = 0, stall = 0;
+        double busy = -1, progress = -1; // when first seen, -1: never
     };
     const auto timed = [&](const std::function<void()> &start, bool search) {
         Timed t;
         QSignalSpy spy(&commands, &FindCommands::searchFinished);
         Lateness lateness;
+        double begin = 0;
+        // Looked for until idle (the rest of an undo runs as long work after its key), at
+        // a pace that leaves the process idle.
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (t.busy < 0 && QApplication::overrideCursor())
+                t.busy = now() - begin;
+            if (t.progress < 0) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QProgressDialog"))
+                        t.progress = now() - begin;
+            }
+        });
         lateness.start();
-        const double begin = now();
+        watch.start();
+        begin = now();
         start();
+        // What start does before it returns holds the event loop too (Ctrl+Z is one call).
+        const double inStart = now() - begin;
         if (search && spy.isEmpty() && !spy.wait(900000))
             std::printf("no end\n");
         t.finished = now() - begin;
@@ -148,12 +169,18 @@ int replaceAllRows(int count)
         t.stall = lateness.gaps.empty()
                       ? 0
                       : double(*std::max_element(lateness.gaps.begin(), lateness.gaps.end())) / 1e6;
+        t.stall = std::max(t.stall, inStart);
         t.idle = runUntilIdle(&t.stall) - begin;
+        watch.stop();
         return t;
     };
     const auto row = [](const char *what, const Timed &t) {
-        std::printf("%-44s ended %8.3f s  until idle %8.3f s  longest stall %6.3f s\n", what,
-                    t.finished, t.idle, t.stall);
+        std::printf("%-44s ended %8.3f s  until idle %8.3f s  longest stall %6.3f s  busy "
+                    "pointer %s  progress %s\n",
+                    what, t.finished, t.idle, t.stall,
+                    t.busy < 0 ? "never" : qPrintable(QString::number(t.busy, 'f', 2) + " s"),
+                    t.progress < 0 ? "never"
+                                   : qPrintable(QString::number(t.progress, 'f', 2) + " s"));
     };
 
     commands.Find();
@@ -166,15 +193,15 @@ int replaceAllRows(int count)
     row("Find Next through all of it (not there)", find);
 
     commands.Replace();
-    dialog->txtFind()->setText(QStringLiteral("zebraword"));
-    dialog->txtReplace()->setText(QStringLiteral("zebra(word)"));
+    dialog->txtFind()->setText(what);
+    dialog->txtReplace()->setText(with);
     SearchOutcome outcome;
     QObject::connect(&commands, &FindCommands::searchFinished, &frame,
                      [&](const SearchOutcome &o) { outcome = o; });
     const Timed all =
         timed([&] { QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton); }, true);
     row("Replace All", all);
-    std::printf("replaced %d of %d\n", outcome.replaced, count);
+    std::printf("replaced %d\n", outcome.replaced);
     const QString replaced = editor->Text();
     dialog->hide();
 
@@ -182,6 +209,8 @@ int replaceAllRows(int count)
     const Timed undo =
         timed([&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }, false);
     row("Ctrl+Z", undo);
+    std::printf("%-13s Ctrl+Z until idle %.3f s <= 2 x Replace All until idle = %.3f s\n",
+                undo.idle <= 2 * all.idle ? "[met]" : "[not met]", undo.idle, 2 * all.idle);
     std::printf("the original text back: %s\n", digest(editor->Text()) == original ? "yes" : "NO");
 
     const Timed insert = timed(
@@ -197,7 +226,9 @@ int replaceAllRows(int count)
     const double allowed = 2 * find.idle + insert.idle;
     std::printf("%-13s Replace All until idle %.3f s <= 2 x Find + insert = %.3f s\n",
                 all.idle <= allowed ? "[met]" : "[not met]", all.idle, allowed);
-    return outcome.replaced == count ? 0 : 1;
+    std::printf("%-13s Replace All until idle %.3f s <= 2 x Find = %.3f s\n",
+                all.idle <= 2 * find.idle ? "[met]" : "[not met]", all.idle, 2 * find.idle);
+    return count < 0 || outcome.replaced == count ? 0 : 1;
 }
 
 } // namespace
@@ -206,8 +237,16 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     loadColourTable();
-    if (argc > 1 && QByteArrayView(argv[1]) == "--replace-all")
-        return replaceAllRows(argc > 2 ? std::max(1, atoi(argv[2])) : 459348);
+    if (argc > 1 && QByteArrayView(argv[1]) == "--replace-all") {
+        const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 459348;
+        return replaceAllRows(scriptWithAMatchPerLine(count), QStringLiteral("zebraword"),
+                              QStringLiteral("zebra(word)"), count);
+    }
+    if (argc > 1 && QByteArrayView(argv[1]) == "--replace-script") {
+        const int megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
+        return replaceAllRows(generateScript(qsizetype(megabytes) * 1000 * 1000),
+                              QStringLiteral(" = "), QStringLiteral(" := "), -1);
+    }
     const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
 
     QTemporaryDir dir;

@@ -5,12 +5,16 @@
 // peak and idle memory against the file's size. A second run presses the progress
 // window's Cancel as soon as it shows and checks that no document window is left.
 //   tintpad_bench_open [--mb 1000] [--path FILE] [--idle-limit SECONDS]
+//   tintpad_bench_open --rtf-mb 25: a coloured generated script saved as about 25 MB of
+//       markup, opened the same way
 #include "BenchCases.h"
 #include "PeakMemory.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"
+#include "colouring/ColourOf.h"
 #include "documents/FileCommands.h"
 #include "documents/frmDocument.h"
+#include "editor/RichTextBox.h"
 #include "services/QtShellServices.h"
 #include "shell/frmMain.h"
 
@@ -160,6 +164,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     int mb = 1000;
+    bool markup = false;
     QString path;
     double idleLimit = 120;
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -167,10 +172,25 @@ int main(int argc, char **argv)
             mb = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--path"))
             path = args[i + 1];
+        else if (args[i] == QLatin1String("--rtf-mb"))
+            mb = args[i + 1].toInt(), markup = true;
         else if (args[i] == QLatin1String("--idle-limit"))
             idleLimit = args[i + 1].toDouble();
     }
     QTemporaryDir dir;
+    if (path.isEmpty() && markup) {
+        // The generated script coloured by class, saved as the markup Copy writes.
+        loadColourTable();
+        RichTextBox editor;
+        editor.setPlainContent(
+            QString::fromUtf8(generateScript(qsizetype(mb) * 1000 * 1000 * 10 / 27)));
+        editor.recolourByByte(colourOfEveryByte());
+        editor.selectAll();
+        path = dir.filePath(QStringLiteral("huge.rtf"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(editor.SelRTFBytes()) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+    }
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("huge.cs"));
         QFile file(path);

@@ -264,6 +264,23 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                            QApplication::sendEvent(view, &release);
                        }));
+    // Word and paragraph moves and removals, from the place clicked.
+    const std::pair<const char *, QKeyCombination> words[] = {
+        {"Ctrl+Right", Qt::ControlModifier | Qt::Key_Right},
+        {"Ctrl+Left", Qt::ControlModifier | Qt::Key_Left},
+        {"Shift+Ctrl+Left", Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_Left},
+        {"Shift+Ctrl+Right", Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_Right},
+        {"Ctrl+Down", Qt::ControlModifier | Qt::Key_Down},
+        {"Ctrl+Up", Qt::ControlModifier | Qt::Key_Up},
+        {"Ctrl+Backspace", Qt::ControlModifier | Qt::Key_Backspace},
+        {"Ctrl+Delete", Qt::ControlModifier | Qt::Key_Delete},
+    };
+    for (const auto &[name, combination] : words)
+        times.emplace_back(QString::fromLatin1(name),
+                           timeMove(key(combination.key(), combination.keyboardModifiers())));
+    // 1: the word keys ran while lines still waited for Scintilla's wrap.
+    times.emplace_back(QStringLiteral("(lines still waiting)"),
+                       shown.editor->wrapPending() ? 1 : 0);
     const bool maximized = shown.document.isMaximized();
     times.emplace_back(maximized ? QStringLiteral("restore") : QStringLiteral("maximize"),
                        timeMove([&] {

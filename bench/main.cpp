@@ -11,7 +11,8 @@
 //                                      one alone; line: the script as one line (not in the set)
 //   tintpad_bench --shown-moves MB [noa11y]   first screen with and without colours; the
 //                                      event loop's wait on Up, Page Up, Ctrl+Home, Ctrl+End,
-//                                      maximize; noa11y: QScintilla's accessible dropped
+//                                      a click, the word and paragraph keys, maximize;
+//                                      noa11y: QScintilla's accessible dropped
 //   tintpad_bench --write-script MB PATH   writes a generated script, to profile with --peak PATH
 #include "BenchCases.h"
 #include "PeakMemory.h"
@@ -131,8 +132,12 @@ int runShownMoves(int mb, bool withoutAccessible)
     for (const auto &[when, times] :
          {std::pair{"right after the first screen", r.during}, std::pair{"once idle", r.after}}) {
         std::printf("  event loop busy, %s:", when);
-        for (const auto &[move, t] : times)
-            std::printf("  %s %s", qPrintable(move), qPrintable(seconds(t)));
+        for (const auto &[move, t] : times) {
+            if (move.startsWith('('))
+                std::printf("  %s %s", qPrintable(move), t != 0 ? "yes" : "no");
+            else
+                std::printf("  %s %s", qPrintable(move), qPrintable(seconds(t)));
+        }
         std::printf("\n");
     }
     return 0;

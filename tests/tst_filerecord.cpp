@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testfiles::replaceByRename;
+using testfiles::setModified;
 using testfiles::writeFile;
 
 namespace {
@@ -30,27 +32,6 @@ public:
     void append(QByteArrayView) override {}
     QString errorString() const override { return QString(); }
 };
-
-// Sets the file's modification time to the one stamp holds, as `touch -r` or an
-// archive tool can: its size and times then say nothing of the rewrite.
-bool setModified(const QString &path, qint64 modifiedNs)
-{
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = modifiedNs / 1000000000;
-    times[1].tv_nsec = modifiedNs % 1000000000;
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-// Writes bytes to a new file beside path and renames it over path, as editors and
-// version control do.
-bool replaceByRename(const QString &path, const QByteArray &bytes)
-{
-    const QString fresh = path + QStringLiteral(".new");
-    return writeFile(fresh, bytes) &&
-           ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
-}
 
 } // namespace
 

@@ -292,10 +292,13 @@ private slots:
         checkClassColours(*editor);
         QVERIFY(!editor->isReadOnly());
 
-        // Whatever was replaced comes back in one undo step.
+        // Whatever was replaced comes back with one undo (all of Replace All's steps, the
+        // rest of them as long work once it has met their end).
         if (result != text) {
             editor->undo();
-            QCOMPARE(editor->Text(), text);
+            QTRY_COMPARE(editor->Text(), text);
+            QTRY_VERIFY(!LongWork::runningOn(editor));
+            QVERIFY(!editor->isReadOnly());
         }
     }
 
@@ -412,12 +415,31 @@ private slots:
         editor->setFocus();
         QTRY_VERIFY(editor->hasFocus());
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(editor->Text(), text);
+        QTRY_COMPARE(editor->Text(), text);
+        QTRY_VERIFY(!LongWork::runningOn(editor));
+        QVERIFY(!editor->isReadOnly());
         const FormatRuns after = editor->runs(0, int(text.size()));
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < after.size(); ++i)
             QVERIFY2(after[i].text == before[i].text && after[i].format == before[i].format,
                      qPrintable(QStringLiteral("run %1").arg(i)));
+
+        // Redo brings all of it back the same way. An undo stopped before its end leaves
+        // the text as it was before the key; the next one takes all of it back.
+        QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        QTRY_COMPARE(editor->Text(), replaced);
+        QTRY_VERIFY(!LongWork::runningOn(editor));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(); // the long work starts; no step of it yet
+        LongWork *undoing = LongWork::runningOn(editor);
+        QVERIFY(undoing);
+        undoing->cancel();
+        QCOMPARE(editor->Text(), replaced);
+        QVERIFY(!editor->isReadOnly());
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(editor->Text(), text);
+        QTRY_VERIFY(!LongWork::runningOn(editor));
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // Text in more colours than the editor has styles (each letter its own colour): the
@@ -454,7 +476,7 @@ private slots:
             }
         }
         editor->undo();
-        QCOMPARE(editor->Text(), text);
+        QTRY_COMPARE(editor->Text(), text);
     }
 
     void escStopsALongSearch_data()

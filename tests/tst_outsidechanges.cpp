@@ -32,27 +32,12 @@
 #include <unistd.h>
 
 using testfiles::contentOf;
+using testfiles::replaceByRename;
+using testfiles::setModified;
 using testfiles::writeFile;
 using B = MessageBox::Button;
 
 namespace {
-
-bool setModified(const QString &path, qint64 modifiedNs)
-{
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = modifiedNs / 1000000000;
-    times[1].tv_nsec = modifiedNs % 1000000000;
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-bool replaceByRename(const QString &path, const QByteArray &bytes)
-{
-    const QString fresh = path + QStringLiteral(".new");
-    return writeFile(fresh, bytes) &&
-           ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
-}
 
 bool appendTo(const QString &path, const QByteArray &bytes)
 {

@@ -40,7 +40,7 @@ RecoveryRecord sampleRecord()
 {
     RecoveryRecord record;
     record.caption = QStringLiteral("/home/u/é.cs");
-    record.encoding = 3;
+    record.encoding = TextEncoding::Utf16LE;
     record.fromMarkup = true;
     CharFormat plain, red;
     red.colour = 0x0000ff;
@@ -108,14 +108,22 @@ private slots:
         QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << "It was cut short.";
         QTest::newRow("bytes missing inside")
             << QByteArray(whole).remove(30, 4) << "It was cut short.";
-        QByteArray style = whole;
-        style[style.size() - 14] = '\x07'; // the last style byte names no look
-        QTest::newRow("style without a look") << style << "Its looks are damaged.";
-        QByteArray encoding = whole;
-        const qsizetype at = whole.indexOf("TINTPAD RECOVERY 1\n") + 19;
-        const qsizetype afterCaption = at + 4 + sampleRecord().caption.size() * 2;
-        encoding[afterCaption + 3] = '\x09';
-        QTest::newRow("unknown encoding") << encoding << "Its header is damaged.";
+        // A checksum over the whole record: any bit flipped is told.
+        QByteArray flipped = whole;
+        flipped[whole.indexOf("ab\r\n")] = 'a' ^ 0x08;
+        QTest::newRow("a bit flipped in the text")
+            << flipped << "Its checksum does not match: it was changed or damaged.";
+        QByteArray header = whole;
+        header[22] = char(header[22] ^ 1); // in the id
+        QTest::newRow("a bit flipped in the header")
+            << header << "Its checksum does not match: it was changed or damaged.";
+        // Whole and checksummed, yet not a record the editor can take.
+        RecoveryRecord noLook = sampleRecord();
+        noLook.styles[5] = '\x07';
+        QTest::newRow("style without a look") << RecoveryFile::write(noLook) << "Its looks are damaged.";
+        RecoveryRecord encoding = sampleRecord();
+        encoding.encoding = TextEncoding::Kind(TextEncoding::kLastKind + 1);
+        QTest::newRow("unknown encoding") << RecoveryFile::write(encoding) << "Its header is damaged.";
     }
     void damagedRecord()
     {

@@ -30,16 +30,29 @@ QString wrappedText()
             line.clear();
         lines << line;
     }
+    // Then lines for the word and paragraph moves: punctuation, runs of blanks and tabs,
+    // lines of blanks alone, letters beyond ASCII and emoji (a skin tone too), other
+    // Unicode spaces, and one long line of all of them that wraps.
+    const QString mixed = QStringLiteral("if (a.b->c[12] == 42) { call(x, y); } // done!! ~~ ");
+    lines << mixed << QStringLiteral("   \t  ")
+          << QStringLiteral("na\u00efve caf\u00e9 \u2014 \u201cquoted\u201d "
+                            "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+                            "\u0440\u0443\u0441\u0441\u043a\u0438\u0439 "
+                            "\u65e5\u672c\u8a9e\u30c6\u30ad\u30b9\u30c8.")
+          << QStringLiteral(
+                 "emoji \U0001F600\U0001F600 next \U0001F44D\U0001F3FD done \U0001F389! end")
+          << QString() << QStringLiteral("tabs\tand\t\tspaces    between   words  ")
+          << QStringLiteral(
+                 "non\u00a0breaking\u3000space\u2028 ____under_score__ 123.456e7 x+=y--;")
+          << QStringLiteral("\t") << QString()
+          << (mixed + QStringLiteral("\U0001F600 caf\u00e9, ")).repeated(6)
+          << QStringLiteral("last line, no break after it...");
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// A shown editor small enough that most lines wrap, laid out to the end.
-void showWrapped(RichTextBox &editor, const QString &text)
+// The text laid out to the end.
+void settleWrapped(RichTextBox &editor, const QString &text)
 {
-    editor.resize(420, 300);
-    editor.setRightMargin(editor.widthTwips()); // wrapped at the editor's width
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.setPlainContent(text);
     // Scintilla's own caret command wraps every waiting line first. Its first pass may show
     // or hide a scroll bar, which changes the width and so the wrap: go round until the
@@ -56,18 +69,31 @@ void showWrapped(RichTextBox &editor, const QString &text)
     }
 }
 
+// A shown editor small enough that most lines wrap, laid out to the end.
+void showWrapped(RichTextBox &editor, const QString &text)
+{
+    editor.resize(420, 300);
+    editor.setRightMargin(editor.widthTwips()); // wrapped at the editor's width
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    settleWrapped(editor, text);
+}
+
 struct State
 {
     int anchor, caret, top;
+    QString text;
     bool operator==(const State &) const = default;
 };
 
 State stateOf(const RichTextBox &editor)
 {
-    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor)};
+    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor),
+            editor.Text()};
 }
 
-// A move both ways: Scintilla's command, and the editor's own.
+// A move both ways: Scintilla's command, and the editor's own (Ctrl+Z is Scintilla's
+// both ways: it shows that the own removals are undone in the same steps).
 struct Move
 {
     int command;
@@ -98,6 +124,17 @@ const QMap<QString, Move> &moves()
         {"End", {B::SCI_LINEENDDISPLAY, [](N &n) { n.displayLineEdge(1, false); }}},
         {"Shift+Home", {B::SCI_HOMEDISPLAYEXTEND, [](N &n) { n.displayLineEdge(-1, true); }}},
         {"Shift+End", {B::SCI_LINEENDDISPLAYEXTEND, [](N &n) { n.displayLineEdge(1, true); }}},
+        {"Ctrl+Left", {B::SCI_WORDLEFT, [](N &n) { n.word(-1, false); }}},
+        {"Ctrl+Right", {B::SCI_WORDRIGHT, [](N &n) { n.word(1, false); }}},
+        {"Shift+Ctrl+Left", {B::SCI_WORDLEFTEXTEND, [](N &n) { n.word(-1, true); }}},
+        {"Shift+Ctrl+Right", {B::SCI_WORDRIGHTEXTEND, [](N &n) { n.word(1, true); }}},
+        {"Ctrl+Up", {B::SCI_PARAUP, [](N &n) { n.paragraph(-1, false); }}},
+        {"Ctrl+Down", {B::SCI_PARADOWN, [](N &n) { n.paragraph(1, false); }}},
+        {"Shift+Ctrl+Up", {B::SCI_PARAUPEXTEND, [](N &n) { n.paragraph(-1, true); }}},
+        {"Shift+Ctrl+Down", {B::SCI_PARADOWNEXTEND, [](N &n) { n.paragraph(1, true); }}},
+        {"Ctrl+Backspace", {B::SCI_DELWORDLEFT, [](N &n) { n.deleteWord(-1, false); }}},
+        {"Ctrl+Delete", {B::SCI_DELWORDRIGHT, [](N &n) { n.deleteWord(1, false); }}},
+        {"Ctrl+Z", {B::SCI_UNDO, nullptr}},
     };
     return all;
 }
@@ -119,10 +156,11 @@ class WrapNavigationTest : public QObject
 private slots:
     void ownMovesMatchScintillas_data();
     void ownMovesMatchScintillas();
+    void paragraphMovesOverLoneLineBreaks();
     void keysAnswerWhileLinesWait_data();
     void keysAnswerWhileLinesWait();
     void textWithoutAKeyIsTypedWhileLinesWait();
-    void pageKeysWriteOnlyTheColoursShown();
+    void movesWriteOnlyTheColoursShown();
     void endStaysInViewWhileLinesWrap_data();
     void endStaysInViewWhileLinesWrap();
 };
@@ -161,6 +199,69 @@ void WrapNavigationTest::ownMovesMatchScintillas_data()
         << 40 << 0.3 << 0 << keys("End Home Down End End Up Home Shift+End Shift+Home");
     QTest::newRow("a plain Down from a selection moves from the caret")
         << 45 << 0.5 << 20 << keys("Down Up");
+    // Word and paragraph moves (lines 120 on hold punctuation, blanks, emoji; see
+    // wrappedText).
+    const auto repeated = [](const char *key, int n) {
+        return QStringList(n, QString::fromLatin1(key)).join(' ').toLatin1();
+    };
+    QTest::newRow("Ctrl+Right through punctuation and blanks, into the next lines")
+        << 120 << 0.0 << 0 << keys(repeated("Ctrl+Right", 40).constData());
+    QTest::newRow("Ctrl+Left back through them and the lines of blanks")
+        << 126 << 0.3 << 0 << keys(repeated("Ctrl+Left", 40).constData());
+    QTest::newRow("Ctrl+Right over letters beyond ASCII, emoji and Unicode blanks")
+        << 122 << 0.0 << 0 << keys(repeated("Ctrl+Right", 30).constData());
+    QTest::newRow("Ctrl+Left over emoji and a skin tone")
+        << 123 << 1.0 << 0 << keys(repeated("Ctrl+Left", 12).constData());
+    QTest::newRow("Ctrl+Right and Ctrl+Left through the long wrapped line")
+        << 129 << 0.5 << 0
+        << keys("Ctrl+Right Ctrl+Right Ctrl+Right Ctrl+Right Ctrl+Left Ctrl+Left Down Ctrl+Left");
+    QTest::newRow("Ctrl+Right to the end, Ctrl+Left to the start")
+        << 130 << 0.5 << 0
+        << keys("Ctrl+Right Ctrl+Right Ctrl+Right Ctrl+Right Ctrl+Right Ctrl+Home Ctrl+Left "
+                "Ctrl+Right");
+    QTest::newRow("Shift+Ctrl+Right and Shift+Ctrl+Left extend, a plain move collapses")
+        << 120 << 0.0 << 0
+        << keys("Shift+Ctrl+Right Shift+Ctrl+Right Shift+Ctrl+Right Shift+Ctrl+Left Ctrl+Right");
+    QTest::newRow("Shift+Ctrl+Left past the anchor, across a line break")
+        << 122 << 0.1 << 0
+        << keys("Shift+Ctrl+Right Shift+Ctrl+Left Shift+Ctrl+Left Shift+Ctrl+Left Shift+Up");
+    QTest::newRow("a plain Ctrl+Left from a selection moves from the caret")
+        << 125 << 0.5 << 7 << keys("Ctrl+Left Ctrl+Right");
+    QTest::newRow("Ctrl+Down and Ctrl+Up by paragraphs, blank lines of spaces among them")
+        << 100 << 0.4 << 0
+        << keys(repeated("Ctrl+Down", 8).append(" Ctrl+Up Ctrl+Up Ctrl+Up").constData());
+    QTest::newRow("Ctrl+Down to the end of the text, Ctrl+Up to the start")
+        << 125 << 0.5 << 0
+        << keys("Ctrl+Down Ctrl+Down Ctrl+Down Ctrl+Down Ctrl+Home Ctrl+Up Ctrl+Down");
+    QTest::newRow("Ctrl+Up and Ctrl+Down from lines of blanks, blank lines in a row")
+        << 128 << 0.0 << 0
+        << keys("Ctrl+Up Ctrl+Up Ctrl+Down Ctrl+Down Ctrl+Up Ctrl+Down Ctrl+Down");
+    QTest::newRow("Ctrl+Down from an empty line, Ctrl+Up from the first line")
+        << 124 << 0.0 << 0 << keys("Ctrl+Down Ctrl+Up Ctrl+Up Ctrl+Home Ctrl+Up Ctrl+Down");
+    QTest::newRow("Shift+Ctrl+Down and Shift+Ctrl+Up extend, a plain move collapses")
+        << 40 << 0.6 << 0
+        << keys("Shift+Ctrl+Down Shift+Ctrl+Down Shift+Ctrl+Up Shift+Ctrl+Up Shift+Ctrl+Up "
+                "Ctrl+Down");
+    QTest::newRow("Up and Down after a paragraph move keep the column of before")
+        << 20 << 0.8 << 0 << keys("Down Ctrl+Down Down Down Ctrl+Up Up Ctrl+Right Down");
+    QTest::newRow("Ctrl+Backspace through punctuation, blanks and a line break, then undone")
+        << 121 << 0.0 << 0
+        << keys(repeated("Ctrl+Backspace", 16).append(" Ctrl+Z Ctrl+Z Ctrl+Backspace").constData());
+    QTest::newRow("Ctrl+Backspace over emoji and letters beyond ASCII, then undone")
+        << 123 << 1.0 << 0
+        << keys(repeated("Ctrl+Backspace", 10).append(" Ctrl+Z Ctrl+Z Ctrl+Z").constData());
+    QTest::newRow("Ctrl+Delete through blanks, line breaks and emoji, then undone")
+        << 122 << 0.5 << 0
+        << keys(
+               repeated("Ctrl+Delete", 16).append(" Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Delete").constData());
+    QTest::newRow("Ctrl+Backspace and Ctrl+Delete with a selection")
+        << 125 << 0.6 << 9
+        << keys("Ctrl+Backspace Shift+Ctrl+Left Ctrl+Delete Shift+Ctrl+Right Shift+Ctrl+Right "
+                "Ctrl+Delete Ctrl+Z");
+    QTest::newRow("Ctrl+Backspace at the start, Ctrl+Delete at the end")
+        << 0 << 0.0 << 0 << keys("Ctrl+Backspace Ctrl+End Ctrl+Delete Ctrl+Backspace Ctrl+Z");
+    QTest::newRow("Ctrl+Delete in the long wrapped line, then Up and Down")
+        << 129 << 0.3 << 0 << keys("Ctrl+Delete Ctrl+Delete Down Ctrl+Backspace Up Ctrl+Z Down");
 }
 
 void WrapNavigationTest::ownMovesMatchScintillas()
@@ -179,29 +280,83 @@ void WrapNavigationTest::ownMovesMatchScintillas()
         sci::setFirstVisibleLine(
             editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
     };
+    // An edit changes the rows of its line: Scintilla's command wraps it again before it
+    // scrolls, the editor's own move once it is drawn (it keeps the caret in view over the
+    // paints that follow). Either way, what counts is where the view stands once drawn.
+    const auto drawnAfterEdit = [&](const QString &key) {
+        if (key.contains(QLatin1String("Backspace")) || key.contains(QLatin1String("Delete")) ||
+            key == QLatin1String("Ctrl+Z")) {
+            for (int i = 0; i < 3; ++i) {
+                editor.viewport()->update();
+                QCoreApplication::processEvents();
+            }
+        }
+    };
     start();
     std::vector<State> scintillas;
     for (const QString &key : keys) {
+        QVERIFY2(moves().contains(key), qPrintable(key));
         editor.SendScintilla(moves()[key].command);
+        drawnAfterEdit(key);
         scintillas.push_back(stateOf(editor));
     }
+    // The same text, history and layout again, should Scintilla's keys have changed it.
+    settleWrapped(editor, wrappedText());
     start();
     PendingWrapNavigation own(editor);
     for (size_t i = 0; i < size_t(keys.size()); ++i) {
-        moves()[keys[int(i)]].own(own);
+        const Move &move = moves()[keys[int(i)]];
+        if (move.own)
+            move.own(own);
+        else
+            editor.SendScintilla(move.command);
+        drawnAfterEdit(keys[int(i)]);
         const State s = stateOf(editor), expected = scintillas[i];
         QVERIFY2(
             s == expected,
-            qPrintable(
-                QStringLiteral("after %1 (key %2): anchor %3 caret %4 top %5, Scintilla's %6 %7 %8")
-                    .arg(keys.mid(0, int(i) + 1).join(' '))
-                    .arg(i + 1)
-                    .arg(s.anchor)
-                    .arg(s.caret)
-                    .arg(s.top)
-                    .arg(expected.anchor)
-                    .arg(expected.caret)
-                    .arg(expected.top)));
+            qPrintable(QStringLiteral(
+                           "after %1 (key %2): anchor %3 caret %4 top %5 length %6, Scintilla's "
+                           "%7 %8 %9 %10")
+                           .arg(keys.mid(0, int(i) + 1).join(' '))
+                           .arg(i + 1)
+                           .arg(s.anchor)
+                           .arg(s.caret)
+                           .arg(s.top)
+                           .arg(s.text.size())
+                           .arg(expected.anchor)
+                           .arg(expected.caret)
+                           .arg(expected.top)
+                           .arg(expected.text.size())));
+    }
+}
+
+// A lone CR or LF is a line break to Scintilla too (text that came in without being made
+// CR LF): paragraph moves over such lines land where Scintilla's do.
+void WrapNavigationTest::paragraphMovesOverLoneLineBreaks()
+{
+    RichTextBox editor;
+    showWrapped(editor, QString());
+    const QByteArray text = "first\rtext\r  \t\r\nsecond\nline\n \nthird\r\r\nfourth \r"
+                            "x\r\n\t\rfifth\n";
+    editor.SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
+    PendingWrapNavigation own(editor);
+    for (int start = 0; start <= text.size(); ++start) {
+        if (sci::positionAfter(editor, start - 1) != start && start > 0)
+            continue; // inside a CR LF
+        for (const auto &[command, direction] :
+             {std::pair{int(B::SCI_PARAUP), -1}, std::pair{int(B::SCI_PARADOWN), 1}}) {
+            sci::setSelectionAsIs(editor, start, start);
+            editor.SendScintilla(command);
+            const int scintillas = sci::currentPos(editor);
+            sci::setSelectionAsIs(editor, start, start);
+            own.paragraph(direction, false);
+            QVERIFY2(sci::currentPos(editor) == scintillas,
+                     qPrintable(QStringLiteral("from %1, direction %2: %3, Scintilla's %4")
+                                    .arg(start)
+                                    .arg(direction)
+                                    .arg(sci::currentPos(editor))
+                                    .arg(scintillas)));
+        }
     }
 }
 
@@ -227,6 +382,20 @@ void WrapNavigationTest::keysAnswerWhileLinesWait_data()
         << true
         << QList<QKeyCombination>{Qt::Key_Left, Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End} << -1
         << -1;
+    const auto ctrl = [](Qt::Key key) { return Qt::ControlModifier | key; };
+    const auto shiftCtrl = [](Qt::Key key) {
+        return Qt::ShiftModifier | Qt::ControlModifier | key;
+    };
+    QTest::newRow("Ctrl+Delete, Ctrl+Right, Shift+Ctrl+Right, Shift+Ctrl+Down after Open")
+        << false
+        << QList<QKeyCombination>{ctrl(Qt::Key_Delete), ctrl(Qt::Key_Right),
+                                  shiftCtrl(Qt::Key_Right), shiftCtrl(Qt::Key_Down)}
+        << 0 << -1; // no blank line: the paragraph ends with the text
+    QTest::newRow("Ctrl+End, Ctrl+Left, Shift+Ctrl+Left, Ctrl+Backspace, Ctrl+Up after Open")
+        << false
+        << QList<QKeyCombination>{ctrlEnd, ctrl(Qt::Key_Left), shiftCtrl(Qt::Key_Left),
+                                  ctrl(Qt::Key_Backspace), ctrl(Qt::Key_Up)}
+        << 0 << 0;
 }
 
 // A user's keys right after the first screen: the caret moves at once, and a line neither
@@ -302,8 +471,9 @@ void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
 }
 
 // Colours that wait after Open are written a slice at a time from the top; a Page key near
-// the end writes those of the lines it shows, not all the text before them.
-void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
+// the end writes those of the lines it shows, not all the text before them, and a
+// paragraph move to the end those of the screen it ends on.
+void WrapNavigationTest::movesWriteOnlyTheColoursShown()
 {
     const QString line = QStringLiteral("word; other(words) ").repeated(6);
     QString text;
@@ -327,6 +497,11 @@ void WrapNavigationTest::pageKeysWriteOnlyTheColoursShown()
     const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
     QVERIFY(!written());
 
+    // No blank line: Ctrl+Down goes from the top to the end of the text.
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(sci::currentPos(editor), sci::length(editor));
+    QVERIFY(!written());
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
     for (const QKeyCombination key :
          {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_PageUp),
           QKeyCombination(Qt::Key_PageUp)})

@@ -30,6 +30,12 @@ public:
     // Writes the recovery file of every modified document now, on this thread; false when
     // one could not be written. Hosts without recovery have nothing to write.
     virtual bool keepRecoveryNow() { return true; }
+    // The same for one document; false when its file could not be written.
+    virtual bool keepRecoveryNow(frmDocument &document)
+    {
+        (void)document;
+        return true;
+    }
     // A recovered document came back under this caption; a later new document must not
     // be numbered the same.
     virtual void captionTaken(const QString &caption) { (void)caption; }

@@ -138,9 +138,39 @@ void FindCommands::replaceAll()
     if (m_run || !document || afterOtherWork(&FindCommands::replaceAll))
         return;
     const FindRequest request = currentRequest();
-    if (!request.what.isEmpty())
-        startRun(request, std::make_unique<ReplaceAllStep>(*document->rtfText(), request),
-                 LongWork::Edits::Locked, tr("Replacing..."));
+    if (request.what.isEmpty())
+        return;
+    RichTextBox *editor = document->rtfText();
+    // Its undo and redo, once they have met its far end, take the rest back as long work.
+    connect(editor, &RichTextBox::editRunWaiting, this, &FindCommands::finishEditRun,
+            Qt::UniqueConnection);
+    startRun(request, std::make_unique<ReplaceAllStep>(*editor, request), LongWork::Edits::Locked,
+             tr("Replacing..."));
+}
+
+void FindCommands::finishEditRun()
+{
+    QPointer<RichTextBox> editor = qobject_cast<RichTextBox *>(sender());
+    if (!editor)
+        return;
+    LongWork::whenIdle(*editor, [this, editor] {
+        if (!editor)
+            return;
+        auto *work = new LongWork(*editor, tr("Undoing..."), LongWork::Edits::Locked, this);
+        connect(work, &LongWork::finished, this, [work, editor](LongWork::Ending ending) {
+            // Stopped half way (Esc, Cancel, the window closing): as before the key.
+            if (ending != LongWork::Ending::Done && editor)
+                editor->putBackEditRun();
+            work->deleteLater();
+        });
+        work->start([work, editor] {
+            if (!editor)
+                return false;
+            const bool more = editor->continueEditRun();
+            work->setProgress(editor->editRunSteps(), editor->editRunTotal());
+            return more;
+        });
+    });
 }
 
 void FindCommands::startRun(const FindRequest &request, std::unique_ptr<SearchStep> step,

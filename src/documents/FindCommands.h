@@ -58,6 +58,8 @@ private:
     void startRun(const FindRequest &request, std::unique_ptr<SearchStep> step,
                   LongWork::Edits edits, const QString &label);
     void onFinished(LongWork::Ending ending);
+    // Undo or redo of a Replace All met its far end: the rest of it as long work.
+    void finishEditRun();
 
     DocumentHost &m_host;
     QWidget *m_dialogParent;

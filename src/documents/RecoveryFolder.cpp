@@ -44,19 +44,6 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     return SafeWrite::replace(path, bytes, error, options) == SafeWrite::Result::Written;
 }
 
-// Removes a name in the folder: a link itself, never what it points to; never another
-// user's file.
-void removeOwn(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status
-    {
-    };
-    if (::lstat(name.constData(), &status) == 0 &&
-        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_uid == ::geteuid())))
-        ::unlink(name.constData());
-}
-
 // What a lock's text says: "pid\nprogram\nhost\n", as QLockFile writes it. True when it
 // names a running copy of this program of this user (or a frame on another machine, which
 // cannot be asked).
@@ -262,7 +249,7 @@ QList<RecoveryFolder::Orphan> RecoveryFolder::orphans(QStringList *damaged) cons
             continue;
         // A frame that ended: a file it was writing when it was stopped, and its lock, go.
         if (part || name.endsWith(kLockSuffix)) {
-            removeOwn(info.filePath());
+            TrustedFile::removeOwn(info.filePath());
             continue;
         }
         TrustedFile file;
@@ -290,11 +277,11 @@ void RecoveryFolder::removeOrphans(const QList<Orphan> &orphans) const
 {
     QSet<QString> frames;
     for (const Orphan &orphan : orphans) {
-        removeOwn(orphan.file);
+        TrustedFile::removeOwn(orphan.file);
         frames.insert(frameOf(QFileInfo(orphan.file).fileName()));
     }
     const QDir dir(m_path);
     for (const QString &frame : frames)
         if (dir.entryList({frame + QStringLiteral("-*") + kSuffix}, QDir::Files).isEmpty())
-            removeOwn(dir.filePath(frame + kLockSuffix));
+            TrustedFile::removeOwn(dir.filePath(frame + kLockSuffix));
 }

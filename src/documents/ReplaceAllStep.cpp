@@ -15,7 +15,8 @@ ReplaceAllStep::ReplaceAllStep(RichTextBox &editor, const FindRequest &request)
     , m_piece(2 * m_search.patternLength())
 {
     replaceAsTyped(m_search, request.replaceWith);
-    editor.beginUndoAction();
+    // Each piece is a step of its own, the whole a run that undo takes back whole.
+    editor.beginEditRun();
     m_undoOpen = true;
 }
 
@@ -27,7 +28,7 @@ ReplaceAllStep::~ReplaceAllStep()
 void ReplaceAllStep::closeUndoStep()
 {
     if (m_undoOpen && m_editor)
-        m_editor->endUndoAction();
+        m_editor->endEditRun();
     m_undoOpen = false;
 }
 

@@ -62,6 +62,7 @@ void EditorDocument::updateEventMask()
     sci::setModEventMask(
         m_editor,
         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+            QsciScintillaBase::SC_MOD_CONTAINER | // the markers of UndoRun
             (m_colours.inUse() || m_colourAfterInsert ? QsciScintillaBase::SC_MOD_INSERTTEXT : 0));
 }
 
@@ -231,6 +232,7 @@ bool EditorDocument::endReplace(bool ok)
         return false;
     }
     ++m_changes;
+    tell(Change::Whole, 0, length());
     m_loadedPlain = false;
     growPositionCache(length());
     m_gate.clear();
@@ -381,6 +383,7 @@ void EditorDocument::recolour(int start, int end, ColourValue colour)
     // Text typed over the selection takes the look of its first character.
     m_typed.set(m_gate.styleAt(start), start);
     setPendingColour(start, m_colours.colourAt(start));
+    tell(Change::Looks, start, end - start);
 }
 
 // After a plain load every byte has style 0 until something styles or edits the text:
@@ -397,6 +400,7 @@ void EditorDocument::recolourByByte(const std::array<ColourValue, 256> &colourOf
     const int n = length();
     if (n == 0)
         return;
+    tell(Change::Looks, 0, n);
     // recoloured[style][class]: the style with its colour replaced, made once each.
     std::array<int, 256> classOfByte{};
     std::vector<ColourValue> classes;
@@ -447,6 +451,8 @@ void EditorDocument::onModified(int position, int modificationType, const char *
 {
     // Whatever came before is in by now.
     m_accessible.flush();
+    if (modificationType & QsciScintillaBase::SC_MOD_CONTAINER)
+        return; // a marker in the history: no text changes
     if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) {
         // The text is in: it shows the colour it was to take.
         if (std::exchange(m_colourAfterInsert, false) && position == m_insertPos &&
@@ -463,6 +469,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     // Styles that undo or redo gave the text it brought back are written once it is in.
     m_gate.settleInserted();
     if (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        tell(Change::Remove, position, length);
         m_undoLooks.beforeChange(position, length, modificationType);
         m_accessible.beforeDelete(position, length);
         m_gate.deleted(position, length);
@@ -470,6 +477,7 @@ void EditorDocument::onModified(int position, int modificationType, const char *
     }
     if (!(modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT))
         return;
+    tell(Change::Insert, position, length);
     m_undoLooks.beforeChange(position, length, modificationType);
     m_accessible.beforeInsert(position, length);
     if (m_bulk) {

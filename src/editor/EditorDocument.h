@@ -62,6 +62,20 @@ public:
     // pieces sees whether they changed it.
     quint64 changes() const { return m_changes; }
 
+    // What changed, in bytes, for a copy of the text kept elsewhere (recovery): an insertion
+    // or removal told before it happens, looks changed without the text told after, and
+    // the whole content replaced.
+    struct Change
+    {
+        enum Kind { Insert, Remove, Looks, Whole } kind;
+        int position;
+        int length;
+    };
+    void setChangeObserver(std::function<void(const Change &)> observer)
+    {
+        m_observer = std::move(observer);
+    }
+
     // ---- the file's encoding ---------------------------------------------------------
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
@@ -222,4 +236,10 @@ private:
     int m_insertPos = 0, m_insertLength = 0;
     std::optional<ColourValue> m_insertColour;
     quint64 m_changes = 0;
+    std::function<void(const Change &)> m_observer;
+    void tell(Change::Kind kind, int position, int length)
+    {
+        if (m_observer)
+            m_observer(Change{kind, position, length});
+    }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PendingWrapNavigation.h"
 
+#include "editor/ParagraphEdge.h"
 #include "editor/ScintillaCalls.h"
 
 #include <Qsci/qscicommand.h>
@@ -8,6 +9,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -31,6 +33,8 @@ PendingWrapNavigation::PendingWrapNavigation(QsciScintilla &editor)
         keepFollowing();
     });
 }
+
+PendingWrapNavigation::~PendingWrapNavigation() = default;
 
 void PendingWrapNavigation::followCaret()
 {
@@ -123,6 +127,16 @@ bool PendingWrapNavigation::keyPress(const QKeyEvent &event)
         {C::HomeDisplayExtend, &N::displayLineEdge, -1, true},
         {C::LineEndDisplay, &N::displayLineEdge, 1, false},
         {C::LineEndDisplayExtend, &N::displayLineEdge, 1, true},
+        {C::WordLeft, &N::word, -1, false},
+        {C::WordLeftExtend, &N::word, -1, true},
+        {C::WordRight, &N::word, 1, false},
+        {C::WordRightExtend, &N::word, 1, true},
+        {C::ParaUp, &N::paragraph, -1, false},
+        {C::ParaUpExtend, &N::paragraph, -1, true},
+        {C::ParaDown, &N::paragraph, 1, false},
+        {C::ParaDownExtend, &N::paragraph, 1, true},
+        {C::DeleteWordLeft, &N::deleteWord, -1, false},
+        {C::DeleteWordRight, &N::deleteWord, 1, false},
     };
     const int command = commandFor(event);
     for (const Key &key : keys) {
@@ -231,5 +245,72 @@ void PendingWrapNavigation::displayLineEdge(int direction, bool extend)
         position = nextRow > caret && nextRow <= lineEnd ? nextRow - 1 : lineEnd;
     }
     moveCaret(position, position < caret ? -1 : 1, extend);
+    takeCaretColumn();
+}
+
+int PendingWrapNavigation::unwrappedMove(int command, int from)
+{
+    if (!m_unwrapped) {
+        // Never shown; it holds the document only for the length of one command.
+        m_unwrapped = std::make_unique<QsciScintillaBase>();
+        sci::setModEventMask(*m_unwrapped, 0);
+    }
+    const QsciScintillaBase &view = *m_unwrapped;
+    // The view scrolls to its caret and asks the document for the styles of the lines it
+    // then shows; the editor would take that for a request from its own view, far from its
+    // screen, and write every style waiting before them. The command changes no text.
+    const QSignalBlocker quiet(&m_editor);
+    sci::setDocPointer(view, sci::docPointer(m_editor));
+    sci::setSelectionAsIs(view, from, from);
+    sci::keyCommand(view, command);
+    const int to = sci::currentPos(view);
+    sci::setDocPointer(view, nullptr);
+    return to;
+}
+
+void PendingWrapNavigation::word(int direction, bool extend)
+{
+    // A plain word move starts from the caret, whatever is selected.
+    const int caret = sci::currentPos(m_editor);
+    const int to = unwrappedMove(
+        direction < 0 ? QsciScintillaBase::SCI_WORDLEFT : QsciScintillaBase::SCI_WORDRIGHT, caret);
+    moveCaret(to, to < caret ? -1 : 1, extend);
+    takeCaretColumn();
+}
+
+void PendingWrapNavigation::paragraph(int direction, bool extend)
+{
+    // Scintilla's paragraph move leaves the column Up and Down keep to as it was.
+    const int caret = sci::currentPos(m_editor);
+    const int x = column(caret);
+    // Scintilla's rule read from the bytes (its own command tests each line with a few
+    // calls); its command on the unwrapped view where the rule needs it.
+    const std::optional<int> edge =
+        direction < 0 ? ParagraphEdge::up(m_editor, caret) : ParagraphEdge::down(m_editor, caret);
+    const int to = edge ? *edge
+                        : unwrappedMove(direction < 0 ? QsciScintillaBase::SCI_PARAUP
+                                                      : QsciScintillaBase::SCI_PARADOWN,
+                                        caret);
+    moveCaret(to, to < caret ? -1 : 1, extend);
+    m_columnX = x;
+    m_columnAt = sci::currentPos(m_editor);
+}
+
+void PendingWrapNavigation::deleteWord(int direction, bool)
+{
+    const int caret = sci::currentPos(m_editor);
+    const int to = unwrappedMove(
+        direction < 0 ? QsciScintillaBase::SCI_WORDLEFT : QsciScintillaBase::SCI_WORDRIGHT, caret);
+    if (direction < 0) {
+        // The selection's ends move with the removal, as under Scintilla's command.
+        sci::deleteRange(m_editor, to, caret - to);
+    } else {
+        // Scintilla's Ctrl+Delete drops the selection first and is a step of its own.
+        sci::setSelectionAsIs(m_editor, caret, caret);
+        const sci::UndoStep step(m_editor);
+        sci::deleteRange(m_editor, caret, to - caret);
+    }
+    sci::scrollCaret(m_editor);
+    m_follow = 2;
     takeCaretColumn();
 }

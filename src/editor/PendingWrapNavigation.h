@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
 class QKeyEvent;
 class QsciScintilla;
+class QsciScintillaBase;
 
 // Caret moves while Scintilla still has lines waiting to be wrapped. Its own caret
 // commands wrap every waiting line first whenever the caret's line is among them, so the
@@ -19,6 +22,7 @@ class PendingWrapNavigation : public QObject
 {
 public:
     explicit PendingWrapNavigation(QsciScintilla &editor);
+    ~PendingWrapNavigation() override;
 
     // Lines were made to wait for wrapping: a load, a width or look change, a big insertion.
     void linesPending();
@@ -29,8 +33,8 @@ public:
     void followCaret();
 
     // Carries out the move of a key while lines wait; false when the key is Scintilla's.
-    // (Scintilla's clicks do not wrap: they stay its own. Word and paragraph moves,
-    // Ctrl+Page keys and Ctrl+Backspace/Delete are still Scintilla's, and still wrap.)
+    // (Scintilla's clicks do not wrap: they stay its own. Ctrl+Page keys are still
+    // Scintilla's, and still wrap.)
     bool keyPress(const QKeyEvent &event);
 
     // The moves, each as Scintilla's command of the same name makes it.
@@ -39,6 +43,10 @@ public:
     void documentEdge(int direction, bool extend);
     void charLeftRight(int direction, bool extend);
     void displayLineEdge(int direction, bool extend);
+    void word(int direction, bool extend);
+    void paragraph(int direction, bool extend);
+    // Ctrl+Backspace (direction < 0) and Ctrl+Delete.
+    void deleteWord(int direction, bool);
 
 private:
     // Scintilla's command bound to the key, or 0.
@@ -54,8 +62,12 @@ private:
     int outsideCharacter(int position, int direction) const;
     void probe();
     void keepFollowing();
+    // Where Scintilla's own command puts a caret that stood alone at from, by its own word
+    // and paragraph rules, made on a view of the same document that does not wrap.
+    int unwrappedMove(int command, int from);
 
     QsciScintilla &m_editor;
+    std::unique_ptr<QsciScintillaBase> m_unwrapped;
     bool m_pending = false;
     int m_columnX = 0;
     int m_columnAt = -1;

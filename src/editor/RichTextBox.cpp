@@ -47,6 +47,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     // lays out every inserted line at once: loading 1 MB took half a second.
     setAnnotationDisplay(AnnotationHidden);
 
+    m_undoRun.setOnWaiting([this] { emit editRunWaiting(); });
     KeyBindings::apply(*this);
     setBackColor(BackColor());
     // What makes many lines wait for Scintilla's wrap: a style's new definition, a large

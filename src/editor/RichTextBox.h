@@ -7,6 +7,7 @@
 #include "editor/PendingWrapNavigation.h"
 #include "editor/PieceWork.h"
 #include "editor/SelectionMarkup.h"
+#include "editor/UndoRun.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
 #include "text/FileRecord.h"
@@ -175,12 +176,28 @@ public:
     // Replaces the whole content with bytes in the looks that styles (style numbers into
     // formats, one per byte) name, as a load does: nothing to undo.
     void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
+    // Each change to the text or its looks, in bytes, as it comes (see EditorDocument).
+    void setChangeObserver(std::function<void(const EditorDocument::Change &)> observer)
+    {
+        m_document->setChangeObserver(std::move(observer));
+    }
     // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
     // meanwhile.
     bool wrapPending() const { return m_wrapNavigation.pending(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
+
+    // An edit made in many steps between these two (Replace All) is undone and redone
+    // whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is raised and the
+    // rest is taken back a step at a time with continueEditRun, or put back as it was
+    // with putBackEditRun.
+    void beginEditRun() { m_undoRun.open(); }
+    void endEditRun() { m_undoRun.close(); }
+    bool continueEditRun() { return m_undoRun.stepOn(); }
+    void putBackEditRun() { m_undoRun.putBack(); }
+    int editRunSteps() const { return m_undoRun.stepsDone(); }
+    int editRunTotal() const { return m_undoRun.stepsInAll(); }
 
 signals:
     // Raised before a typed character is inserted, with its character code.
@@ -191,6 +208,11 @@ signals:
     void pasteRequested();
     // The text is about to change (typing, undo, a drop, a paste), told before each change.
     void edited();
+    // SaveFile is about to write: what keeps the text elsewhere brings its copy up to date
+    // first, since a save written into the file itself may be cut off half way.
+    void aboutToSave();
+    // Undo or redo met the far end of an edit in steps; the rest waits (see beginEditRun).
+    void editRunWaiting();
     // Files dragged from a file manager were dropped on the text: they open as documents.
     // Sent once the drop has been answered.
     void filesDropped(const QStringList &paths);
@@ -238,4 +260,5 @@ private:
     PendingWrapNavigation m_wrapNavigation{*this};
     // Named for its document, to screen readers.
     AccessibleName m_accessibleName{*this};
+    UndoRun m_undoRun{*this};
 };

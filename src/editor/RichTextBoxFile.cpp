@@ -31,6 +31,7 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
             *error = QStringLiteral("Only plain text can be saved.");
         return false;
     }
+    emit aboutToSave();
     QByteArray bytes;
     if (!m_document->fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)

@@ -148,6 +148,17 @@ inline void chooseCaretX(const QsciScintillaBase &e)
 {
     e.SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
 }
+// Runs one of Scintilla's key commands (SCI_WORDLEFT, SCI_PARADOWN, ...) as its key would.
+inline void keyCommand(const QsciScintillaBase &e, int command)
+{
+    e.SendScintilla(static_cast<unsigned int>(command));
+}
+// Removes [pos, pos + n) as a user's edit (undone with the edits around it as Scintilla
+// joins them), leaving the selection where the removal puts it.
+inline void deleteRange(const QsciScintillaBase &e, int pos, int n)
+{
+    e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, pos, long(n));
+}
 
 inline int styleAt(const QsciScintillaBase &e, int pos)
 {
@@ -321,6 +332,20 @@ inline bool canUndo(const Base &e)
 inline bool canRedo(const Base &e)
 {
     return e.SendScintilla(Base::SCI_CANREDO) != 0;
+}
+inline void undo(const Base &e)
+{
+    e.SendScintilla(Base::SCI_UNDO);
+}
+inline void redo(const Base &e)
+{
+    e.SendScintilla(Base::SCI_REDO);
+}
+// A step of its own in the history that changes nothing: undo and redo tell of it
+// (SC_MOD_CONTAINER, with token) as they pass it.
+inline void addUndoMarker(const Base &e, int token)
+{
+    e.SendScintilla(Base::SCI_ADDUNDOACTION, token, 0L);
 }
 inline void setSavePoint(const Base &e)
 {

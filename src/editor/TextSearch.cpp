@@ -111,6 +111,7 @@ TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
         return done;
     }
     const int lastFrom = ranges.back().first, lastTo = ranges.back().second;
+    m_editor.m_undoRun.beforeChange();
     const int moved = m_editor.m_document->replaceRanges(ranges, m_with, m_colourOfByte);
     done.count = int(ranges.size());
     // Positions before the last match's start moved by all but its own change.

@@ -12,17 +12,19 @@ namespace {
 using Base = QsciScintillaBase;
 
 // Room made ahead for small removals (Backspace), so a stack is not copied for each; a
-// large removal onto an empty stack takes exactly its room. Large removals one after the
-// other (undo of a paste made in pieces) grow a stack to twice its size at most, so it is
-// not copied whole for each: a stack never holds more spare than this or its own size.
+// large removal onto an empty stack takes exactly its room. Removals one after the other
+// (undo of a paste made in pieces, Replace All and its undo, a removal per piece) grow a
+// stack to twice its size at most, so it is not copied whole for each: growing by a fixed
+// slack instead copied it once per 64 KB (Replace All of a million matches in 100 MB took
+// 77 s, its undo 54 s). A stack never holds more spare than this or its own size.
 constexpr std::size_t kSlack = 64 * 1024;
 
 void makeRoom(std::vector<char> &stack, std::size_t extra)
 {
     const std::size_t needed = stack.size() + extra;
     if (stack.capacity() < needed)
-        stack.reserve(extra < kSlack ? needed + std::min(needed, kSlack)
-                                     : std::max(needed, 2 * stack.capacity()));
+        stack.reserve(std::max(extra < kSlack ? needed + std::min(needed, kSlack) : needed,
+                               2 * stack.capacity()));
 }
 
 void trim(std::vector<char> &stack)

@@ -24,6 +24,7 @@ MainStatusBar::MainStatusBar(QWidget *parent, Clock clock)
     : QStatusBar(parent)
     , m_clock(std::move(clock))
     , m_status(makePanel(this, QStringLiteral("sbPanelStatus")))
+    , m_recovery(makePanel(this, QStringLiteral("sbPanelRecovery")))
     , m_date(makePanel(this, QStringLiteral("sbPanelDate")))
     , m_time(makePanel(this, QStringLiteral("sbPanelTime")))
     , m_timer(new QTimer(this))
@@ -32,6 +33,8 @@ MainStatusBar::MainStatusBar(QWidget *parent, Clock clock)
     setSizeGripEnabled(true);
     m_status->setText(tr("Status"));
     addWidget(m_status, 1);
+    addPermanentWidget(m_recovery);
+    m_recovery->hide();
     addPermanentWidget(m_date);
     addPermanentWidget(m_time);
     setMinimumHeight(std::max(kBarHeightTwips / twipsPerPixel(logicalDpiY()),
@@ -47,6 +50,14 @@ MainStatusBar::MainStatusBar(QWidget *parent, Clock clock)
 void MainStatusBar::setNote(const QString &note)
 {
     m_status->setText(note.isEmpty() ? tr("Status") : note);
+}
+
+void MainStatusBar::setUnprotected(const QString &reason)
+{
+    m_recovery->setText(reason.isEmpty() ? QString()
+                                         : tr("Unsaved work is not protected: %1").arg(reason));
+    m_recovery->setToolTip(m_recovery->text());
+    m_recovery->setVisible(!reason.isEmpty());
 }
 
 void MainStatusBar::refresh()

@@ -24,6 +24,10 @@ public:
     QLabel *statusPanel() const { return m_status; }
     // Shows note in the status panel; an empty note brings back "Status".
     void setNote(const QString &note);
+    // A panel that stays while unsaved work is not kept for recovery, saying why; an empty
+    // reason hides it.
+    void setUnprotected(const QString &reason);
+    QLabel *recoveryPanel() const { return m_recovery; }
     QLabel *datePanel() const { return m_date; }
     QLabel *timePanel() const { return m_time; }
 
@@ -32,6 +36,7 @@ private:
 
     Clock m_clock;
     QLabel *m_status;
+    QLabel *m_recovery;
     QLabel *m_date;
     QLabel *m_time;
     QTimer *m_timer;

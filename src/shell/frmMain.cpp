@@ -45,10 +45,12 @@
 #include <QSessionManager>
 #include <QStyle>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 constexpr int kSmallestFirstWidth = 240; // pixels
 constexpr int kSmallestFirstHeight = 160;
+constexpr int kRecoveryRetryMs = 10000; // an unusable recovery folder is tried again
 } // namespace
 
 frmMain::frmMain(const ShellServicesFactory &makeServices, QWidget *parent)
@@ -95,6 +97,10 @@ frmMain::~frmMain()
 {
     // The area still activates windows while the frame's widgets are torn down.
     disconnect(m_mdiArea, nullptr, m_sbStatusBar, nullptr);
+    // Documents go after the frame's members: they must not tell it of their recovery.
+    for (frmDocument *document : documents())
+        for (auto *keeper : document->findChildren<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
+            disconnect(keeper, nullptr, this, nullptr);
 }
 
 void frmMain::connectMenus()
@@ -211,7 +217,7 @@ frmDocument *frmMain::CreateDocumentWindow()
             });
 
     if (m_recovery)
-        new DocumentRecovery(*document, *m_recovery, m_documentCount);
+        keepRecoveryOf(*document);
     m_outside->track(*document);
 
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
@@ -390,15 +396,49 @@ void frmMain::setUpRecovery()
         return;
     auto *folder = new RecoveryFolder(RecoveryFolder::defaultPath(), this);
     if (!folder->isUsable()) {
-        reportRecoveryFailure(folder->problem());
+        const QString reason = folder->problem();
+        reportRecoveryFailure(reason);
+        m_unprotected.insert(this, reason);
+        showProtection();
         delete folder;
+        // Tried again now and then: a full disk freed, a folder made writable.
+        QTimer::singleShot(kRecoveryRetryMs, this, &frmMain::setUpRecovery);
         return;
     }
     m_recovery = folder;
+    m_unprotected.remove(this);
+    showProtection();
     connect(folder, &RecoveryFolder::written, this, [this](int, bool ok, const QString &error) {
         if (!ok)
             reportRecoveryFailure(error);
     });
+    // Documents opened while the folder could not be used.
+    for (frmDocument *document : documents())
+        keepRecoveryOf(*document);
+}
+
+void frmMain::keepRecoveryOf(frmDocument &document)
+{
+    auto *keeper = new DocumentRecovery(document, *m_recovery, ++m_recoveryCount);
+    connect(keeper, &DocumentRecovery::failed, this, [this, keeper](const QString &reason) {
+        m_unprotected.insert(keeper, reason);
+        showProtection();
+    });
+    const auto protectedAgain = [this, keeper] {
+        if (m_unprotected.remove(keeper))
+            showProtection();
+    };
+    connect(keeper, &DocumentRecovery::kept, this, protectedAgain);
+    // Not destroyed(): documents may outlive the frame's members while it is taken apart.
+    connect(&document, &frmDocument::closed, this, protectedAgain);
+    if (document.isModified())
+        keeper->copySoon();
+}
+
+void frmMain::showProtection()
+{
+    m_sbStatusBar->setUnprotected(m_unprotected.isEmpty() ? QString()
+                                                          : m_unprotected.cbegin().value());
 }
 
 void frmMain::reportRecoveryFailure(const QString &reason)
@@ -422,6 +462,12 @@ bool frmMain::keepRecoveryNow()
                 document->findChild<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
             ok = keeper->writeNow() && ok;
     return ok;
+}
+
+bool frmMain::keepRecoveryNow(frmDocument &document)
+{
+    auto *keeper = document.findChild<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly);
+    return !keeper || keeper->writeNow();
 }
 
 void frmMain::captionTaken(const QString &caption)

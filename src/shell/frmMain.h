@@ -4,6 +4,7 @@
 #include "documents/DocumentHost.h"
 #include "services/ShellServices.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 class FileDrop;
@@ -74,6 +75,7 @@ public:
     // ("Recovery" = "0" in the settings) or its folder cannot be used.
     RecoveryFolder *recovery() const { return m_recovery; }
     bool keepRecoveryNow() override;
+    bool keepRecoveryNow(frmDocument &document) override;
     void captionTaken(const QString &caption) override;
     // Offers back what a frame that ended without saving left in the recovery folder, and
     // the old versions of files whose save into the file itself a crash cut off.
@@ -135,6 +137,9 @@ private:
     void onCommitDataRequest(QSessionManager &manager);
     void setUpRecovery();
     void reportRecoveryFailure(const QString &reason);
+    // Gives a document its recovery file, and hears whether that can be written.
+    void keepRecoveryOf(frmDocument &document);
+    void showProtection();
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -154,4 +159,7 @@ private:
     RecoveryFolder *m_recovery = nullptr;
     OutsideChanges *m_outside = nullptr;
     bool m_recoveryFailureShown = false;
+    int m_recoveryCount = 0;
+    // Documents whose recovery file cannot be written just now, and why.
+    QHash<QObject *, QString> m_unprotected;
 };

@@ -97,25 +97,13 @@ bool writeJournal(const QString &path, const Journal &j, QString *error)
            SafeWrite::Result::Written;
 }
 
-// Removes a file of this program's own: never through a link, never another user's.
-void removeOwn(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status
-    {
-    };
-    if (::lstat(name.constData(), &status) == 0 &&
-        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_uid == ::geteuid())))
-        ::unlink(name.constData());
-}
-
 // A backup and the part of one, when the journal names one of this program's own.
 void removeBackup(const QString &target, const QString &backup)
 {
     if (backup.isEmpty() || !InPlaceSave::isOwnBackup(target, backup))
         return;
-    removeOwn(backup);
-    removeOwn(InPlaceSave::partOf(backup));
+    TrustedFile::removeOwn(backup);
+    TrustedFile::removeOwn(InPlaceSave::partOf(backup));
 }
 
 // A journal of a save another copy of the program is making right now.
@@ -259,17 +247,17 @@ void finish(const QString &journal, const QString &backup)
     }
     step("done");
     if (!backup.isEmpty())
-        removeOwn(backup);
+        TrustedFile::removeOwn(backup);
     if (!journal.isEmpty())
-        removeOwn(journal);
+        TrustedFile::removeOwn(journal);
 }
 
 void abandon(const QString &journal, const QString &backup)
 {
     if (!backup.isEmpty())
-        removeOwn(backup);
+        TrustedFile::removeOwn(backup);
     if (!journal.isEmpty())
-        removeOwn(journal);
+        TrustedFile::removeOwn(journal);
 }
 
 QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
@@ -302,7 +290,7 @@ QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
          dir.entryInfoList({QStringLiteral("*.journal.new")},
                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!underWay(info.filePath()))
-            removeOwn(info.filePath());
+            TrustedFile::removeOwn(info.filePath());
     for (const QFileInfo &info :
          dir.entryInfoList({QStringLiteral("*.journal")},
                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -329,8 +317,8 @@ QList<Unfinished> unfinished(const QString &target, QStringList *ignored)
             // Finished, or the file not yet touched (the backup in part), or nothing left
             // to put back: the file holds the only version there is.
             removeBackup(j->target, j->backup);
-            removeOwn(info.filePath());
-            removeOwn(info.filePath() + QStringLiteral(".new"));
+            TrustedFile::removeOwn(info.filePath());
+            TrustedFile::removeOwn(info.filePath() + QStringLiteral(".new"));
             continue;
         }
         TrustedFile check;
@@ -401,7 +389,7 @@ bool restore(const Unfinished &save, QString *error)
 void keepNew(const Unfinished &save)
 {
     removeBackup(save.target, save.backup);
-    removeOwn(save.journal);
+    TrustedFile::removeOwn(save.journal);
 }
 
 void setStepHookForTesting(StepHook hook)

@@ -36,25 +36,43 @@ bool undefinedIn1252(unsigned char byte)
 
 } // namespace
 
+namespace {
+constexpr const char *nameOf(int kind)
+{
+    switch (kind) {
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::Utf8WithBom:
+        return "UTF-8 with a byte order mark";
+    case TextEncoding::Windows1252:
+        return "Windows-1252";
+    case TextEncoding::Utf16LE:
+        return "UTF-16 LE";
+    case TextEncoding::Utf16BE:
+        return "UTF-16 BE";
+    case TextEncoding::Utf16LENoBom:
+        return "UTF-16 LE without a byte order mark";
+    case TextEncoding::Utf16BENoBom:
+        return "UTF-16 BE without a byte order mark";
+    }
+    return nullptr;
+}
+
+// Files that keep a kind as a number (recovery records) trust kLastKind: a kind named here
+// but past it, or one before it without a name, stops the build.
+constexpr bool lastKindIsLast()
+{
+    for (int kind = 0; kind <= TextEncoding::kLastKind; ++kind)
+        if (!nameOf(kind))
+            return false;
+    return !nameOf(TextEncoding::kLastKind + 1);
+}
+static_assert(lastKindIsLast(), "TextEncoding::kLastKind must be the last Kind");
+} // namespace
+
 QString TextEncoding::name() const
 {
-    switch (m_kind) {
-    case Utf8:
-        return QStringLiteral("UTF-8");
-    case Utf8WithBom:
-        return QStringLiteral("UTF-8 with a byte order mark");
-    case Windows1252:
-        return QStringLiteral("Windows-1252");
-    case Utf16LE:
-        return QStringLiteral("UTF-16 LE");
-    case Utf16BE:
-        return QStringLiteral("UTF-16 BE");
-    case Utf16LENoBom:
-        return QStringLiteral("UTF-16 LE without a byte order mark");
-    case Utf16BENoBom:
-        return QStringLiteral("UTF-16 BE without a byte order mark");
-    }
-    return QString();
+    return QString::fromLatin1(nameOf(m_kind));
 }
 
 QByteArray TextEncoding::byteOrderMark() const

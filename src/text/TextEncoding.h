@@ -15,6 +15,10 @@ class TextEncoding
 {
 public:
     enum Kind { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE, Utf16LENoBom, Utf16BENoBom };
+    // The last of Kind (a check in TextEncoding.cpp keeps it so): a stored number is a
+    // kind when it is 0 to this.
+    static constexpr Kind kLastKind = Utf16BENoBom;
+    static constexpr bool isKind(qint64 number) { return number >= 0 && number <= kLastKind; }
 
     constexpr TextEncoding(Kind kind = Utf8)
         : m_kind(kind)

@@ -122,3 +122,14 @@ std::optional<QByteArray> TrustedFile::read(const QString &path, qint64 limit, Q
         return std::nullopt;
     return file.readAll(limit, error);
 }
+
+void TrustedFile::removeOwn(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) == 0 &&
+        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_uid == ::geteuid())))
+        ::unlink(name.constData());
+}

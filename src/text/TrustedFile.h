@@ -31,6 +31,10 @@ public:
     // Opens path and reads it whole, at most limit bytes.
     static std::optional<QByteArray> read(const QString &path, qint64 limit, QString *error);
 
+    // Removes a name of the program's own state: a link itself, never what it points to;
+    // a regular file only when it is this user's.
+    static void removeOwn(const QString &path);
+
 private:
     int m_fd = -1;
     qint64 m_size = 0;

@@ -6,6 +6,7 @@ exit leaves no recovery files; SIGTERM keeps them."""
 import glob
 import os
 import signal
+import time
 import unittest
 
 import frame
@@ -72,6 +73,9 @@ class RecoveryTest(unittest.TestCase):
             frame.menu(session, "f", "n")
             session.type("new(1);")
             wait_recovery(session, 2)
+            # The files are there from the first key; the last keys reach their journals
+            # within the two seconds the program promises.
+            time.sleep(2.5)
             coloured = session.screenshot(wid)
             session.app.send_signal(signal.SIGKILL)
             session.wait_exit()
