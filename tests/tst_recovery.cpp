@@ -36,6 +36,16 @@ using testfiles::writeFile;
 
 namespace {
 
+// Recover opens a few documents a turn, on the first one's editor: lets the event loop run
+// until every one is in.
+bool allRecovered(frmMain &frame)
+{
+    for (frmDocument *document : frame.documents())
+        if (!waitForLongWork(document->rtfText()))
+            return false;
+    return true;
+}
+
 RecoveryRecord sampleRecord()
 {
     RecoveryRecord record;
@@ -253,6 +263,7 @@ private slots:
         QVERIFY(frame.recovery());
         fakes.messageBox->picks = picks;
         frame.offerRecovery();
+        QVERIFY(allRecovered(frame));
         QCOMPARE(fakes.messages.choices.size(), 1);
         QVERIFY2(fakes.messages.choices.first().startsWith(
                      "Tintpad ended without saving 2 documents. Recover them?"),
@@ -325,6 +336,7 @@ private slots:
         QVERIFY(frame.recovery());
         fakes.messageBox->picks = {B::Recover};
         frame.offerRecovery();
+        QVERIFY(allRecovered(frame));
         QCOMPARE(int(frame.documents().size()), int(recovered.size()));
         QCOMPARE(frame.CreateDocumentWindow()->caption(), next);
     }
