@@ -6,25 +6,10 @@
 
 const QString &ColourOf(quint16 code)
 {
-    using namespace GetColors;
-    switch (code) {
-    case '/': return SlashColor;
-    case ';': return SemicolonColor;
-    case '(': return OpenParenColor;
-    case ')': return CloseParenColor;
-    case ':': return ColonColor;
-    case '{': return OpenBraceColor;
-    case '}': return CloseBraceColor;
-    case '[': return OpenBracketColor;
-    case ']': return CloseBracketColor;
-    case '=': return EqualsColor;
-    case '+': return PlusColor;
-    case '-': return MinusColor;
-    case '%': return PercentColor;
-    case '$': return DollarColor;
-    case '!': return BangColor;
-    default: return OtherColor;
-    }
+    for (const GetColors::ClassSlot &entry : GetColors::kClassSlots)
+        if (code == quint16(uchar(entry.character)))
+            return *entry.slot;
+    return GetColors::OtherColor;
 }
 
 std::array<ColourValue, 256> colourOfEveryByte()
@@ -32,7 +17,7 @@ std::array<ColourValue, 256> colourOfEveryByte()
     const ColourValue other = colourFromNumber(ParseColourNumber(GetColors::OtherColor));
     std::array<ColourValue, 256> table;
     table.fill(other);
-    for (char c : QByteArrayView("/;():{}[]=+-%$!"))
-        table[uchar(c)] = colourFromNumber(ParseColourNumber(ColourOf(uchar(c))));
+    for (const GetColors::ClassSlot &entry : GetColors::kClassSlots)
+        table[uchar(entry.character)] = colourFromNumber(ParseColourNumber(*entry.slot));
     return table;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The seventeen colour slots: the text of one line of colors.stg each, as read. Filled once
 // at start-up and constant for the rest of the run.
 namespace GetColors {
@@ -24,6 +26,21 @@ inline QString DollarColor;
 inline QString BangColor;
 inline QString OtherColor;
 inline QString BackgroundColor;
+
+// The fifteen punctuation characters with their slots, in the order of the lines that
+// colour them (2 to 16); every other character takes OtherColor (line 17).
+struct ClassSlot
+{
+    char character;
+    QString *slot;
+};
+inline const std::array<ClassSlot, 15> kClassSlots{{
+    {'/', &SlashColor},       {';', &SemicolonColor},   {'(', &OpenParenColor},
+    {')', &CloseParenColor},  {':', &ColonColor},       {'{', &OpenBraceColor},
+    {'}', &CloseBraceColor},  {'[', &OpenBracketColor}, {']', &CloseBracketColor},
+    {'=', &EqualsColor},      {'+', &PlusColor},        {'-', &MinusColor},
+    {'%', &PercentColor},     {'$', &DollarColor},      {'!', &BangColor},
+}};
 
 // Copies staged lines into the slots: items 1 to 16 into SlashColor ... OtherColor, item 18
 // into BackgroundColor. A missing item gives the empty text.
