@@ -2,6 +2,7 @@
 // Whole-text colouring after a load, and the colour of each typed character.
 #include "ClassColours.h"
 #include "EditorTestFiles.h"
+#include "KeyInput.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
@@ -18,6 +19,7 @@ namespace {
 using classcolours::classColour;
 using classcolours::colourKeysAsTyped;
 using classcolours::kOther;
+using keyinput::typeText;
 
 // A distinct colour per class, written the ways colors.stg allows.
 const QStringList kTable = {"free text", "&H000001&",         "&H000002&", "&H000003&", "&H000004&",
@@ -32,17 +34,6 @@ QString colourDump(const RichTextBox &editor)
     for (int i = 0; i < text.size(); ++i)
         parts << QString::number(editor.colourAt(i), 16);
     return parts.join(' ');
-}
-
-// Types text as key presses carrying the characters, as a keyboard layout delivers them.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 QString expectedDump(const QString &text)

@@ -12,6 +12,7 @@
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
 #include "Fakes.h"
+#include "FrameFixture.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -27,6 +28,8 @@
 
 #include <climits>
 #include <memory>
+
+using frametest::captions;
 
 class ShellTest : public QObject
 {
@@ -44,14 +47,6 @@ private:
             if (action->menu() && action->menu()->objectName() == name)
                 return action->menu();
         return nullptr;
-    }
-
-    static QStringList captions(QMdiArea *area)
-    {
-        QStringList list;
-        for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-            list << qobject_cast<frmDocument *>(window->widget())->shownCaption();
-        return list;
     }
 
 private slots:
