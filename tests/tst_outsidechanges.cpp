@@ -69,6 +69,16 @@ QByteArray changeFile(const QString &path, int change)
     return contentOf(path);
 }
 
+// Opens file through File > Open into host and has changes watch it.
+frmDocument *openTracked(FakeDocumentHost &host, OutsideChanges &changes, const QString &file)
+{
+    host.dialog.answers << file;
+    FileCommands::Open(host);
+    frmDocument *document = host.ActiveForm();
+    changes.track(*document);
+    return document;
+}
+
 } // namespace
 
 class TestOutsideChanges : public QObject
@@ -437,10 +447,7 @@ void TestOutsideChanges::toldOncePerChange()
     frame.resize(300, 200);
     FakeDocumentHost host;
     OutsideChanges changes(host, frame);
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
-    changes.track(*document);
+    frmDocument *document = openTracked(host, changes, file);
     QVERIFY(changes.watch().isWatched(file));
     frame.show();
     frame.activateWindow();
@@ -492,10 +499,7 @@ void TestOutsideChanges::goneFileGetsANote()
     QWidget frame;
     FakeDocumentHost host;
     OutsideChanges changes(host, frame);
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
-    changes.track(*document);
+    frmDocument *document = openTracked(host, changes, file);
     QVERIFY(!document->isModified());
     QSignalSpy notes(document, &frmDocument::statusNoteChanged);
 
