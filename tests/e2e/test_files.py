@@ -9,24 +9,19 @@ import palette
 import xsession
 
 BINARY = xsession.binary_under_test()
-SCRIPT = (glyphs.EVERY_CLASS + "\r\n").encode()
 
 
 class FileCommandsTest(unittest.TestCase):
     def test_open_colours_the_script_and_saves_go_to_its_path(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "sample.cs")
-            with open(script, "wb") as f:
-                f.write(SCRIPT)
-            wid = frame.start(session)
-            glyphs.open_coloured(session, wid, script)
+            wid, script = glyphs.start_on_every_class(session)
 
             # The caption is the path: Save writes there without asking for a name.
             session.key("ctrl+End")
             session.type("Z")
             session.key("Return")
             session.type("W")
-            edited = SCRIPT + b"Z\r\nW"
+            edited = glyphs.EVERY_CLASS_SCRIPT + b"Z\r\nW"
             frame.menu(session, "f", "s")
             frame.wait_file(script, edited)
             self.assertEqual(session.find_windows("^Save$", session.app.pid), [])

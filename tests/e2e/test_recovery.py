@@ -14,7 +14,6 @@ import palette
 import xsession
 
 BINARY = xsession.binary_under_test()
-SCRIPT = (glyphs.EVERY_CLASS + "\r\n").encode()
 
 
 def recovery_files(session):
@@ -49,11 +48,7 @@ def start_to_offer(session):
 class RecoveryTest(unittest.TestCase):
     def test_kill_then_recover(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "sample.cs")
-            with open(script, "wb") as f:
-                f.write(SCRIPT)
-            wid = frame.start(session)
-            glyphs.open_coloured(session, wid, script)
+            wid, script = glyphs.start_on_every_class(session)
             session.key("ctrl+End")
             session.type("Z;")
             frame.menu(session, "f", "n")
@@ -87,7 +82,7 @@ class RecoveryTest(unittest.TestCase):
             session.activate(wid)
             session.key("ctrl+F6")
             frame.menu(session, "f", "s")
-            frame.wait_file(script, SCRIPT + b"Z;")
+            frame.wait_file(script, glyphs.EVERY_CLASS_SCRIPT + b"Z;")
             self.assertEqual(frame.exit_program(session), 0)
             self.assertEqual(recovery_files(session), [])
 
