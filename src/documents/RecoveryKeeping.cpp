@@ -104,6 +104,14 @@ bool RecoveryKeeping::keepNow(frmDocument &document)
     return !keeper || keeper->writeNow();
 }
 
+void RecoveryKeeping::stopHearing()
+{
+    for (frmDocument *document : m_host.documents())
+        for (auto *keeper :
+             document->findChildren<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
+            disconnect(keeper, nullptr, this, nullptr);
+}
+
 void RecoveryKeeping::offer()
 {
     QStringList ignored;

@@ -30,6 +30,9 @@ public:
     // could not be written.
     bool keepNow();
     bool keepNow(frmDocument &document);
+    // The frame is being taken apart: its documents' keepers, which outlive its members,
+    // are no longer heard.
+    void stopHearing();
     // Offers back what a frame that ended without saving left in the folder, and the old
     // versions of files whose save into the file itself a crash cut off.
     void offer();

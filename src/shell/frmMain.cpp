@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/frmMain.h"
 
-#include "documents/DocumentRecovery.h"
 #include "documents/EditCommands.h"
 #include "documents/FileCommands.h"
 #include "documents/FindCommands.h"
@@ -81,9 +80,7 @@ frmMain::~frmMain()
     // The area still activates windows while the frame's widgets are torn down.
     disconnect(m_mdiArea, nullptr, m_sbStatusBar, nullptr);
     // Documents go after the frame's members: they must not tell it of their recovery.
-    for (frmDocument *document : documents())
-        for (auto *keeper : document->findChildren<DocumentRecovery *>(QString(), Qt::FindDirectChildrenOnly))
-            disconnect(keeper, nullptr, m_recovery, nullptr);
+    m_recovery->stopHearing();
 }
 
 void frmMain::connectMenus()
