@@ -72,9 +72,7 @@ QByteArray changeFile(const QString &path, int change)
 // Opens file through File > Open into host and has changes watch it.
 frmDocument *openTracked(FakeDocumentHost &host, OutsideChanges &changes, const QString &file)
 {
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
+    frmDocument *document = host.open(file);
     changes.track(*document);
     return document;
 }
@@ -94,9 +92,7 @@ private:
     // An opened document with a line typed at its end.
     frmDocument *openAndType(FakeDocumentHost &host, const QString &file)
     {
-        host.dialog.answers << file;
-        FileCommands::Open(host);
-        frmDocument *document = host.ActiveForm();
+        frmDocument *document = host.open(file);
         document->rtfText()->moveToEnd();
         document->rtfText()->setSelText(QStringLiteral("mine;"));
         return document;
@@ -375,9 +371,7 @@ void TestOutsideChanges::reloadKeepsThePlace()
         text += "line " + QByteArray::number(i) + ";\r\n";
     QVERIFY(writeFile(file, text));
     FakeDocumentHost host;
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
+    frmDocument *document = host.open(file);
     document->resize(400, 300);
     RichTextBox &editor = *document->rtfText();
     editor.restoreView({120, 110});
