@@ -32,9 +32,9 @@
 #include <sys/stat.h>
 
 using B = MessageBox::Button;
-using testfiles::contentOf;
 using recoveryfiles::modeOf;
 using recoveryfiles::writeOrphan;
+using testfiles::contentOf;
 using testfiles::writeFile;
 
 namespace {

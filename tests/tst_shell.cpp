@@ -2,6 +2,8 @@
 // The main frame: its menu tree, toolbar and status bar, numbered documents, the toolbar's
 // routing by key, the View toggles, placeholders, the window list, keyboard shortcuts
 // while an editor has the focus, and Exit.
+#include "Fakes.h"
+#include "FrameFixture.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/DocumentNumbering.h"
@@ -11,8 +13,6 @@
 #include "shell/ToolbarIcons.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
-#include "FrameFixture.h"
 
 #include <QAccessible>
 #include <QFile>

@@ -54,7 +54,8 @@ private slots:
         QVERIFY(open(count));
         if (maximizeFirst)
             windows().first()->showMaximized();
-        QAction *entry = code == 1 ? frame->menus().mnuWindowTileHorizontal : frame->menus().mnuWindowTileVertical;
+        QAction *entry = code == 1 ? frame->menus().mnuWindowTileHorizontal
+                                   : frame->menus().mnuWindowTileVertical;
         entry->trigger();
 
         const bool stacked = code == WindowArranger::TileHorizontal;

@@ -130,10 +130,22 @@ bool frmMain::loadOptions(const QString &colourTablePath)
 
 QListWidget *frmMain::ColorList() const { return m_tbToolBar->ColorList(); }
 
-frmDocument *frmMain::ActiveForm() { return m_windows->active(); }
-QList<frmDocument *> frmMain::documents() const { return m_windows->documents(); }
-int frmMain::DocumentCount() const { return m_windows->count(); }
-void frmMain::captionTaken(const QString &caption) { m_windows->captionTaken(caption); }
+frmDocument *frmMain::ActiveForm()
+{
+    return m_windows->active();
+}
+QList<frmDocument *> frmMain::documents() const
+{
+    return m_windows->documents();
+}
+int frmMain::DocumentCount() const
+{
+    return m_windows->count();
+}
+void frmMain::captionTaken(const QString &caption)
+{
+    m_windows->captionTaken(caption);
+}
 
 frmDocument *frmMain::CreateDocumentWindow()
 {
@@ -242,7 +254,10 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_openQueue->clear(); // nothing opens into a closed frame
 }
 
-bool frmMain::commitData(bool allowsInteraction) { return m_session->commitData(allowsInteraction); }
+bool frmMain::commitData(bool allowsInteraction)
+{
+    return m_session->commitData(allowsInteraction);
+}
 
 void frmMain::setUpFindCommands()
 {
@@ -277,12 +292,25 @@ void frmMain::bringToFront()
 void frmMain::setUpRecovery()
 {
     m_recovery = new RecoveryKeeping(*this, this);
-    connect(m_recovery, &RecoveryKeeping::unprotectedChanged, m_sbStatusBar, &MainStatusBar::setUnprotected);
+    connect(m_recovery, &RecoveryKeeping::unprotectedChanged, m_sbStatusBar,
+            &MainStatusBar::setUnprotected);
     connect(m_recovery, &RecoveryKeeping::note, m_statusNote, &StatusNote::show);
     m_recovery->start();
 }
 
-RecoveryFolder *frmMain::recovery() const { return m_recovery->folder(); }
-bool frmMain::keepRecoveryNow() { return m_recovery->keepNow(); }
-bool frmMain::keepRecoveryNow(frmDocument &document) { return m_recovery->keepNow(document); }
-void frmMain::offerRecovery() { m_recovery->offer(); }
+RecoveryFolder *frmMain::recovery() const
+{
+    return m_recovery->folder();
+}
+bool frmMain::keepRecoveryNow()
+{
+    return m_recovery->keepNow();
+}
+bool frmMain::keepRecoveryNow(frmDocument &document)
+{
+    return m_recovery->keepNow(document);
+}
+void frmMain::offerRecovery()
+{
+    m_recovery->offer();
+}

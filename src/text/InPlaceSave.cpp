@@ -360,11 +360,12 @@ bool restore(const Unfinished &save, QString *error)
     }
     struct stat status;
     RegularHandle::Failure failure;
-    const int fd = RegularHandle::open(QFile::encodeName(save.target), O_WRONLY | O_CREAT | O_NOFOLLOW, &status,
-                                       &failure, 0600);
+    const int fd = RegularHandle::open(QFile::encodeName(save.target),
+                                       O_WRONLY | O_CREAT | O_NOFOLLOW, &status, &failure, 0600);
     if (fd < 0) {
-        *error = failure == RegularHandle::Failure::Open ? SafeWrite::systemError()
-                                                         : QStringLiteral("It is not a regular file.");
+        *error = failure == RegularHandle::Failure::Open
+                     ? SafeWrite::systemError()
+                     : QStringLiteral("It is not a regular file.");
         return false;
     }
     // Into the file itself, keeping its links, owner and ACL.

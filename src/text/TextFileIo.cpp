@@ -76,11 +76,12 @@ bool openRegularFile(QFile &file, QString *error)
     // and check the handle itself.
     struct stat status;
     RegularHandle::Failure failure;
-    const int fd = RegularHandle::open(QFile::encodeName(file.fileName()), O_RDONLY, &status, &failure);
+    const int fd =
+        RegularHandle::open(QFile::encodeName(file.fileName()), O_RDONLY, &status, &failure);
     if (fd < 0) {
         *error = failure == RegularHandle::Failure::Open ? systemError(errno)
-                 : S_ISDIR(status.st_mode)               ? QStringLiteral("It is a folder, not a file.")
-                                                         : notRegular();
+                 : S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
+                                           : notRegular();
         return false;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -180,7 +181,8 @@ bool writeInPlace(const QString &target, const struct stat &old, const QByteArra
 {
     struct stat now;
     RegularHandle::Failure failure;
-    const int fd = RegularHandle::open(QFile::encodeName(target), O_RDWR | O_NOFOLLOW, &now, &failure);
+    const int fd =
+        RegularHandle::open(QFile::encodeName(target), O_RDWR | O_NOFOLLOW, &now, &failure);
     if (fd < 0 && failure == RegularHandle::Failure::Open) {
         *error = systemError(errno);
         return false;

@@ -52,7 +52,8 @@ bool TrustedFile::open(const QString &path, QString *error)
     RegularHandle::Failure failure;
     const int fd = RegularHandle::open(name, O_RDONLY | O_NOFOLLOW, &status, &failure);
     if (fd < 0) {
-        *error = failure == RegularHandle::Failure::NotRegular ? distrust(status) : SafeWrite::systemError();
+        *error = failure == RegularHandle::Failure::NotRegular ? distrust(status)
+                                                               : SafeWrite::systemError();
         return false;
     }
     *error = distrust(status);
