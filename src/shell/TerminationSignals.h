@@ -20,9 +20,9 @@ class TerminationSignals : public QObject
     Q_OBJECT
 
 public:
-    // Long enough for the loop to come through its usual longest holds (a huge cut, a
-    // paste's end) and write everything itself; short for one who waits for the end.
-    static constexpr int kAnswerMs = 1000;
+    // Long enough for the loop to come through most of its holds and write everything
+    // itself; short for one who waits for the end.
+    static constexpr int kAnswerMs = 500;
 
     explicit TerminationSignals(std::function<bool()> lastResort = {}, QObject *parent = nullptr);
     ~TerminationSignals() override;
