@@ -11,7 +11,8 @@
 //   tintpad_bench_clipboard                 10 and 100 MB (a child for Copy, Cut and Paste, one
 //                                           for a Cut with nothing copied before it)
 //   tintpad_bench_clipboard --sizes 1,10
-//   tintpad_bench_clipboard --one-line MB   one line of MB vs short lines: open, a key at the end
+//   tintpad_bench_clipboard --one-line MB   one line of MB (and the same without long runs of one
+//                                           colour) vs short lines: open, a key at the end
 #include "BenchCases.h"
 #include "PeakMemory.h"
 #include "ScriptGenerator.h"
@@ -287,8 +288,13 @@ int runOneLine(int mb)
     QByteArray lines = generateScript(mb * kMegabyte);
     QByteArray oneLine = lines;
     oneLine.replace("\r\n", "  ");
+    // The same line with no run of one colour as long as 30 bytes (blanks and tabs made
+    // ';'): Scintilla's position cache keeps the widths of shorter runs only.
+    QByteArray shortRuns = oneLine;
+    shortRuns.replace(' ', ';').replace('\t', ';');
     for (const auto &[name, bytes] :
-         {std::pair{"short lines", lines}, std::pair{"one line", oneLine}}) {
+         {std::pair{"short lines", lines}, std::pair{"one line", oneLine},
+          std::pair{"short runs", shortRuns}}) {
         const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".cs"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

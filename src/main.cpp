@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/DocumentRecovery.h"
 #include "services/AppInfo.h"
 #include "services/MessageBox.h"
 #include "shell/CommandLine.h"
@@ -12,6 +13,11 @@
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+// A signal while the window is held waits at most this long for recovery writes under way.
+constexpr int kLastWritesMs = 5000;
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,8 +56,10 @@ int main(int argc, char *argv[])
         frame->openFiles(line.files);
     // Work a frame that ended without saving it left behind, once this one is up.
     QTimer::singleShot(0, frame, &frmMain::offerRecovery);
-    // A shutdown or a closed terminal: modified documents are kept for the next start.
-    TerminationSignals signals_;
+    // A shutdown or a closed terminal: modified documents are kept for the next start. While
+    // the window is held, what was handed to the recovery writers is waited for instead.
+    TerminationSignals signals_(
+        [] { return DocumentRecovery::waitForWorkers(QDeadlineTimer(kLastWritesMs)); });
     QObject::connect(&signals_, &TerminationSignals::received, [](int number) {
         if (Module1::MainWindow)
             Module1::MainWindow->keepRecoveryNow();

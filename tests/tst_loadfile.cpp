@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading keeps a file's bytes: whatever the encoding, NULs included, a loaded file saves
-// back byte for byte with only its line breaks made CR LF. A file that is not UTF-8 reads
-// as Windows-1252. What is not a regular file is
-// refused at once and leaves the editor as it was.
+// Loading keeps a file's bytes: whatever the encoding, NULs included, a line of megabytes
+// too, a loaded file saves back byte for byte with only its line breaks made CR LF. A file
+// that is not UTF-8 reads as Windows-1252. What is not a regular file is refused at once
+// and leaves the editor as it was.
 #include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
@@ -57,6 +57,8 @@ void TestLoadFile::roundTrip_data()
     QTest::newRow("UTF-8 shown as its characters")
         << "utf8" << QStringLiteral("Gr\u00fc\u00dfe \u20ac;").toUtf8() << QStringLiteral("Gr\u00fc\u00dfe \u20ac;");
     QTest::newRow("empty file") << "empty" << QByteArray() << QString();
+    const QByteArray longLine = QByteArray("alpha = b\xc3\xa9ta(1);\t").repeated(60000);
+    QTest::newRow("one line of 1.2 MB") << "long-line" << longLine << QString::fromUtf8(longLine);
 }
 
 void TestLoadFile::roundTrip()

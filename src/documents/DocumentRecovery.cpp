@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -64,6 +65,16 @@ RecoveryRecord DocumentRecovery::recordOf(const frmDocument &document)
     record.styles.reserve(editor.byteLength());
     editor.copyStyledBytes(0, editor.byteLength(), record.bytes, record.styles);
     return record;
+}
+
+bool DocumentRecovery::waitForWorkers(QDeadlineTimer deadline)
+{
+    const auto left = [&] {
+        return deadline.isForever() ? -1 : int(std::max<qint64>(deadline.remainingTime(), 0));
+    };
+    // Bases first: an append goes only into the file of the base it follows.
+    const bool bases = QThreadPool::globalInstance()->waitForDone(left());
+    return RecoveryJournal::waitForAll(left()) && bases;
 }
 
 DocumentRecovery::Meta DocumentRecovery::metaNow() const

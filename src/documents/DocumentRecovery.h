@@ -6,6 +6,7 @@
 #include "editor/EditorDocument.h"
 #include "richtext/RecoveryRecord.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -41,6 +42,10 @@ public:
 
     // The document as a recovery file keeps it.
     static RecoveryRecord recordOf(const frmDocument &document);
+    // From any thread, the event loop's too while it is held (the program ends without it):
+    // blocks until the bases and journal entries handed to the workers so far are on disk,
+    // or the deadline has passed (false then). It reads no document.
+    static bool waitForWorkers(QDeadlineTimer deadline);
     // Writes the whole file at once on this thread, when modified (the program is about to
     // end). False on failure.
     bool writeNow();

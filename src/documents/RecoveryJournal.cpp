@@ -151,3 +151,8 @@ bool RecoveryJournal::waitForDone()
     m_pool.waitForDone();
     return !m_file->failed.exchange(false);
 }
+
+bool RecoveryJournal::waitForAll(int msecs)
+{
+    return appendThread().waitForDone(msecs);
+}

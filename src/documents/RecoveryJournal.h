@@ -24,6 +24,9 @@ public:
     // Blocks until every append handed over has ended (those of other documents too); false
     // when one of this journal's since the last wait failed to write.
     bool waitForDone();
+    // From any thread, the event loop's too while it is held: blocks until every append
+    // handed over so far has ended, or msecs have passed (false then; -1: no limit).
+    static bool waitForAll(int msecs);
 
 signals:
     // An append ended: written and synced, or not with the reason. One that found its file

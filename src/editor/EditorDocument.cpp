@@ -238,7 +238,7 @@ bool EditorDocument::endReplace(bool ok)
     m_gate.clear();
     sci::emptyUndoBuffer(m_editor);
     sci::setUndoCollection(m_editor, true);
-    sci::goToPos(m_editor, 0);
+    sci::showStart(m_editor);
     sci::setSavePoint(m_editor);
     m_typed.clear();
     m_undoLooks.clear();

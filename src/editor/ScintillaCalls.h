@@ -636,5 +636,13 @@ inline void replaceRange(const Base &e, int from, int to, const char *bytes, int
     e.SendScintilla(Base::SCI_SETTARGETRANGE, from, long(to));
     e.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(n), bytes);
 }
+// The caret at the start, nothing selected, the view at the top left, without laying out
+// any line: SCI_GOTOPOS lays out the line it shows the caret on, all of a huge first line.
+inline void showStart(const Base &e)
+{
+    e.SendScintilla(Base::SCI_SETEMPTYSELECTION, 0);
+    e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, 0);
+    e.SendScintilla(Base::SCI_SETXOFFSET, 0);
+}
 
 } // namespace sci
