@@ -12,6 +12,7 @@
 //                                           for a Cut with nothing copied before it)
 //   tintpad_bench_clipboard --sizes 1,10
 //   tintpad_bench_clipboard --one-line MB   one line of MB vs short lines: open, a key at the end
+#include "EditorProbe.h"
 #include "BenchCases.h"
 #include "PeakMemory.h"
 #include "ScriptGenerator.h"
@@ -124,9 +125,9 @@ void report(const char *what, int mb, const KeyCost &c)
 
 QByteArray documentHash(RichTextBox &editor)
 {
-    const auto length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto length = EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const char *bytes = reinterpret_cast<const char *>(
-        editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QCryptographicHash::hash(QByteArrayView(bytes, qsizetype(length)),
                                     QCryptographicHash::Sha1);
 }

@@ -2,6 +2,7 @@
 // After a plain load the colouring is applied as the text is shown, read or edited. Whatever
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
+#include "EditorProbe.h"
 #include "ClassColours.h"
 #include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
@@ -132,13 +133,13 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     editor.grab();           // draws it
     // What was drawn carries its colours in Scintilla itself, before anything reads them.
     const long shownLine =
-        editor.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                             editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                             EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     const long shownStart =
-        editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
     const int shownSemicolon = int(editor.Text().toUtf8().indexOf(';', shownStart));
     QVERIFY(shownSemicolon >= 0);
-    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
+    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
     QCOMPARE(dump(editor), classDump(editor.Text()));
 }
@@ -155,11 +156,11 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     editor.moveToEnd();
     editor.grab();
     const int length = int(editor.Text().toUtf8().size());
-    QTRY_COMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
+    QTRY_COMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
     // Scintilla's own style bytes, read before anything pulls colours in through the editor.
     QList<long> written;
     for (int pos = 0; pos < length; ++pos)
-        written << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        written << EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     const QString text = editor.Text();
     QStringList expected;
     for (int i = 0; i < text.size(); ++i)
@@ -167,7 +168,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     QCOMPARE(dump(editor), expected.join(' '));
     QList<long> read;
     for (int pos = 0; pos < length; ++pos)
-        read << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        read << EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     QCOMPARE(written, read);
 }
 
@@ -179,9 +180,9 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     QVERIFY(openShown(editor));
     editor.grab();
     const long length = long(editor.Text().toUtf8().size());
-    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
-    editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
-    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
+    EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    QCOMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
     QCOMPARE(dump(editor), classDump(editor.Text()));
 }
 

@@ -2,6 +2,7 @@
 // The editor's keys are a rich-text box's: the keys it binds, what a key with Ctrl, Alt or
 // Meta may do to the text, Tab over a selection, Insert for overtype, and characters
 // beyond 16 bits typed from the keyboard.
+#include "EditorProbe.h"
 #include "ClassColours.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
@@ -101,7 +102,7 @@ private slots:
     {
         RichTextBox editor;
         editor.show();
-        const std::vector<KeyBindings::Binding> bound = KeyBindings::current(editor);
+        const std::vector<KeyBindings::Binding> bound = KeyBindings::current(EditorProbe::view(editor));
         QVERIFY(!bound.empty());
         QStringList strangers;
         for (const KeyBindings::Binding &binding : bound) {

@@ -2,6 +2,7 @@
 // Caret keys while Scintilla still wraps lines in idle time: they answer without laying
 // out the waiting lines, and each move the editor makes itself lands where Scintilla's own
 // command puts the caret on a wrapped document.
+#include "EditorProbe.h"
 #include "TestFiles.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/RichTextBox.h"
@@ -59,10 +60,10 @@ void settleWrapped(RichTextBox &editor, const QString &text)
     // layout no longer changes, so both ways of moving start from the same one.
     int rows = -1;
     for (int pass = 0; pass < 20; ++pass) {
-        editor.SendScintilla(B::SCI_DOCUMENTEND);
-        editor.SendScintilla(B::SCI_DOCUMENTSTART);
+        EditorProbe::view(editor).SendScintilla(B::SCI_DOCUMENTEND);
+        EditorProbe::view(editor).SendScintilla(B::SCI_DOCUMENTSTART);
         QTest::qWait(20);
-        const int now = int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(editor)));
+        const int now = int(EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(EditorProbe::view(editor))));
         if (now == rows)
             break;
         rows = now;
@@ -88,7 +89,7 @@ struct State
 
 State stateOf(const RichTextBox &editor)
 {
-    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor),
+    return {sci::anchor(EditorProbe::view(editor)), sci::currentPos(EditorProbe::view(editor)), sci::firstVisibleLine(EditorProbe::view(editor)),
             editor.Text()};
 }
 
@@ -142,9 +143,9 @@ const QMap<QString, Move> &moves()
 // The byte at fraction of line's text, moved out of a character it would split.
 int placeIn(const RichTextBox &editor, int line, double fraction)
 {
-    const int start = sci::lineStart(editor, line), end = sci::lineEnd(editor, line);
+    const int start = sci::lineStart(EditorProbe::view(editor), line), end = sci::lineEnd(EditorProbe::view(editor), line);
     const int at = start + int((end - start) * fraction);
-    return int(editor.SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
+    return int(EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
 }
 
 } // namespace
@@ -273,12 +274,12 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     RichTextBox editor;
     showWrapped(editor, wrappedText());
     const int caret = placeIn(editor, line, fraction);
-    const int anchor = int(editor.SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
+    const int anchor = int(EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
     const auto start = [&] {
-        editor.SendScintilla(B::SCI_SETSEL, anchor, long(caret));
-        editor.SendScintilla(B::SCI_CHOOSECARETX);
+        EditorProbe::view(editor).SendScintilla(B::SCI_SETSEL, anchor, long(caret));
+        EditorProbe::view(editor).SendScintilla(B::SCI_CHOOSECARETX);
         sci::setFirstVisibleLine(
-            editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
+            EditorProbe::view(editor), std::max(0, int(EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
     };
     // An edit changes the rows of its line: Scintilla's command wraps it again before it
     // scrolls, the editor's own move once it is drawn (it keeps the caret in view over the
@@ -287,7 +288,7 @@ void WrapNavigationTest::ownMovesMatchScintillas()
         if (key.contains(QLatin1String("Backspace")) || key.contains(QLatin1String("Delete")) ||
             key == QLatin1String("Ctrl+Z")) {
             for (int i = 0; i < 3; ++i) {
-                editor.viewport()->update();
+                EditorProbe::view(editor).viewport()->update();
                 QCoreApplication::processEvents();
             }
         }
@@ -296,20 +297,20 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     std::vector<State> scintillas;
     for (const QString &key : keys) {
         QVERIFY2(moves().contains(key), qPrintable(key));
-        editor.SendScintilla(moves()[key].command);
+        EditorProbe::view(editor).SendScintilla(moves()[key].command);
         drawnAfterEdit(key);
         scintillas.push_back(stateOf(editor));
     }
     // The same text, history and layout again, should Scintilla's keys have changed it.
     settleWrapped(editor, wrappedText());
     start();
-    PendingWrapNavigation own(editor);
+    PendingWrapNavigation own(EditorProbe::view(editor));
     for (size_t i = 0; i < size_t(keys.size()); ++i) {
         const Move &move = moves()[keys[int(i)]];
         if (move.own)
             move.own(own);
         else
-            editor.SendScintilla(move.command);
+            EditorProbe::view(editor).SendScintilla(move.command);
         drawnAfterEdit(keys[int(i)]);
         const State s = stateOf(editor), expected = scintillas[i];
         QVERIFY2(
@@ -338,23 +339,23 @@ void WrapNavigationTest::paragraphMovesOverLoneLineBreaks()
     showWrapped(editor, QString());
     const QByteArray text = "first\rtext\r  \t\r\nsecond\nline\n \nthird\r\r\nfourth \r"
                             "x\r\n\t\rfifth\n";
-    editor.SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
-    PendingWrapNavigation own(editor);
+    EditorProbe::view(editor).SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
+    PendingWrapNavigation own(EditorProbe::view(editor));
     for (int start = 0; start <= text.size(); ++start) {
-        if (sci::positionAfter(editor, start - 1) != start && start > 0)
+        if (sci::positionAfter(EditorProbe::view(editor), start - 1) != start && start > 0)
             continue; // inside a CR LF
         for (const auto &[command, direction] :
              {std::pair{int(B::SCI_PARAUP), -1}, std::pair{int(B::SCI_PARADOWN), 1}}) {
-            sci::setSelectionAsIs(editor, start, start);
-            editor.SendScintilla(command);
-            const int scintillas = sci::currentPos(editor);
-            sci::setSelectionAsIs(editor, start, start);
+            sci::setSelectionAsIs(EditorProbe::view(editor), start, start);
+            EditorProbe::view(editor).SendScintilla(command);
+            const int scintillas = sci::currentPos(EditorProbe::view(editor));
+            sci::setSelectionAsIs(EditorProbe::view(editor), start, start);
             own.paragraph(direction, false);
-            QVERIFY2(sci::currentPos(editor) == scintillas,
+            QVERIFY2(sci::currentPos(EditorProbe::view(editor)) == scintillas,
                      qPrintable(QStringLiteral("from %1, direction %2: %3, Scintilla's %4")
                                     .arg(start)
                                     .arg(direction)
-                                    .arg(sci::currentPos(editor))
+                                    .arg(sci::currentPos(EditorProbe::view(editor)))
                                     .arg(scintillas)));
         }
     }
@@ -424,10 +425,10 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     const QString path = dir.filePath(QStringLiteral("script.cs"));
     QVERIFY(testfiles::writeFile(path, text.toUtf8()));
     QVERIFY(editor.LoadFile(path));
-    const int last = sci::lineCount(editor) - 1;
+    const int last = sci::lineCount(EditorProbe::view(editor)) - 1;
     if (resized) {
         // Laid out to the end and shown there, then narrower: every line waits again.
-        editor.SendScintilla(B::SCI_DOCUMENTEND);
+        EditorProbe::view(editor).SendScintilla(B::SCI_DOCUMENTEND);
         QCoreApplication::processEvents();
         editor.resize(450, 600);
     }
@@ -435,8 +436,8 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     const int middle = last / 2;
     // The rows Scintilla counts for a line now (SCI_WRAPCOUNT would lay it out).
     const auto rowsOf = [&](int line) {
-        return int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
-                   editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
+        return int(EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
+                   EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
     };
     const int rowsBefore = rowsOf(middle);
     QVERIFY(editor.wrapPending());
@@ -445,11 +446,11 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
         QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
 
     const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
-    QCOMPARE(sci::lineFromByte(editor, sci::anchor(editor)), lineOf(anchorLine));
-    QCOMPARE(sci::lineFromByte(editor, sci::currentPos(editor)), lineOf(caretLine));
+    QCOMPARE(sci::lineFromByte(EditorProbe::view(editor), sci::anchor(EditorProbe::view(editor))), lineOf(anchorLine));
+    QCOMPARE(sci::lineFromByte(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor))), lineOf(caretLine));
     QCOMPARE(rowsOf(middle), rowsBefore);
     // The line did wait: once wrapped it has another number of rows.
-    editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
+    EditorProbe::view(editor).SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
     QVERIFY(rowsOf(middle) != rowsBefore);
 }
 
@@ -492,14 +493,14 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     colours[';'] = 0x0000ff;
     editor.recolourByByte(colours);
     QCoreApplication::processEvents(); // the first screen
-    const int semicolon = sci::lineStart(editor, sci::lineCount(editor) / 2) + 4;
-    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
-    const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
+    const int semicolon = sci::lineStart(EditorProbe::view(editor), sci::lineCount(EditorProbe::view(editor)) / 2) + 4;
+    QCOMPARE(char(EditorProbe::view(editor).SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
+    const auto written = [&] { return sci::styleAt(EditorProbe::view(editor), semicolon) != 0; };
     QVERIFY(!written());
 
     // No blank line: Ctrl+Down goes from the top to the end of the text.
     QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(sci::currentPos(editor), sci::length(editor));
+    QCOMPARE(sci::currentPos(EditorProbe::view(editor)), sci::length(EditorProbe::view(editor)));
     QVERIFY(!written());
     QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
     for (const QKeyCombination key :
@@ -513,9 +514,9 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     QVERIFY(!written());
     QTest::keyClick(&editor, Qt::Key_PageUp);
     // The lines now shown have their colours.
-    const int shown = sci::lineStart(editor, sci::firstShownLine(editor) + 1) + 4;
-    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
-    QVERIFY(sci::styleAt(editor, shown) != 0);
+    const int shown = sci::lineStart(EditorProbe::view(editor), sci::firstShownLine(EditorProbe::view(editor)) + 1) + 4;
+    QCOMPARE(char(EditorProbe::view(editor).SendScintilla(B::SCI_GETCHARAT, shown)), ';');
+    QVERIFY(sci::styleAt(EditorProbe::view(editor), shown) != 0);
     // The middle still gets its colour when it is read.
     QCOMPARE(editor.colourAt(semicolon), ColourValue(0x0000ff)); // ASCII: bytes are characters
 }
@@ -551,20 +552,20 @@ void WrapNavigationTest::endStaysInViewWhileLinesWrap()
     QVERIFY(editor.wrapPending());
     editor.moveToEnd();
     if (userScrolls)
-        sci::setFirstVisibleLine(editor, 0);
+        sci::setFirstVisibleLine(EditorProbe::view(editor), 0);
     const auto caretShown = [&] {
-        const int y = sci::pointY(editor, sci::currentPos(editor));
-        return y >= 0 && y + sci::textHeight(editor, 0) <= editor.viewport()->height();
+        const int y = sci::pointY(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor)));
+        return y >= 0 && y + sci::textHeight(EditorProbe::view(editor), 0) <= EditorProbe::view(editor).viewport()->height();
     };
     QTRY_VERIFY_WITH_TIMEOUT(!editor.wrapPending(), 20000);
     QTest::qWait(50);
     if (userScrolls) {
-        QCOMPARE(sci::firstVisibleLine(editor), 0);
+        QCOMPARE(sci::firstVisibleLine(EditorProbe::view(editor)), 0);
         QVERIFY(!caretShown());
     } else {
         QVERIFY2(caretShown(), qPrintable(QStringLiteral("caret at y %1, view %2 high")
-                                              .arg(sci::pointY(editor, sci::currentPos(editor)))
-                                              .arg(editor.viewport()->height())));
+                                              .arg(sci::pointY(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor))))
+                                              .arg(EditorProbe::view(editor).viewport()->height())));
     }
 }
 
