@@ -8,6 +8,7 @@
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -17,6 +18,11 @@ class EditorProbe
 {
 public:
     static EditorView &view(const RichTextBox &editor) { return editor.editorView(); }
+    // What screen readers see of the editor: the view's accessible object, which has the focus.
+    static QAccessibleInterface *accessible(const RichTextBox &editor)
+    {
+        return QAccessible::queryAccessibleInterface(&view(editor));
+    }
 
     // The drag data the editor makes of its selection.
     static std::unique_ptr<QMimeData> dragData(const RichTextBox &editor)

@@ -73,7 +73,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
     }
     const QByteArray bytes = text.toUtf8();
     QCOMPARE(editor.textLength(), int(text.size()));
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
+    QAccessibleInterface *accessible = EditorProbe::accessible(editor);
     QVERIFY(accessible && accessible->textInterface());
     const PositionMap positions(EditorProbe::view(editor));
     for (int b = 0; b <= bytes.size(); ++b) {

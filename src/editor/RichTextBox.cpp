@@ -97,9 +97,8 @@ bool RichTextBox::event(QEvent *event)
         m_cameBack = false;
         QCoreApplication::sendEvent(m_view, event);
         m_forwarding = false;
-        const bool answered = event->isAccepted() && !m_cameBack;
-        event->setAccepted(answered);
-        return answered;
+        event->setAccepted(event->isAccepted() && !m_cameBack);
+        return true;
     }
     default:
         return QWidget::event(event);
@@ -344,6 +343,9 @@ bool RichTextBox::Move(int left, int top, int width, int height)
     };
     const int x = pixels(left, tx), y = pixels(top, ty);
     setGeometry(x, y, pixels(qint64(left) + width, tx) - x, pixels(qint64(top) + height, ty) - y);
+    // A hidden box hears of its size only when shown; the view takes it now, as a view
+    // restored meanwhile is laid out in it.
+    m_view->setGeometry(rect());
     return true;
 }
 
