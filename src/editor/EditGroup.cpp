@@ -5,9 +5,15 @@
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
-EditGroup::EditGroup(RichTextBox &editor)
-    : EditGroup(editor.editorView())
+EditGroup::EditGroup(RichTextBox &editor, Kind kind)
 {
+    if (kind == Run) {
+        m_run = &editor;
+        editor.m_undoRun.open();
+    } else {
+        m_view = &editor.editorView();
+        sci::beginUndoAction(*m_view);
+    }
 }
 
 EditGroup::EditGroup(QsciScintillaBase &view)
@@ -20,4 +26,6 @@ EditGroup::~EditGroup()
 {
     if (m_view)
         sci::endUndoAction(*m_view);
+    if (m_run)
+        m_run->m_undoRun.close();
 }

@@ -192,12 +192,10 @@ public:
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const;
 
-    // An edit made in many steps between these two (Replace All) is undone and redone
-    // whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is raised and the
-    // rest is taken back a step at a time with continueEditRun, or put back as it was
-    // with putBackEditRun.
-    void beginEditRun() { m_undoRun.open(); }
-    void endEditRun() { m_undoRun.close(); }
+    // An edit made in many steps as one run (an EditGroup of kind Run: Replace All) is
+    // undone and redone whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is
+    // raised and the rest is taken back a step at a time with continueEditRun, or put back
+    // as it was with putBackEditRun.
     bool continueEditRun() { return m_undoRun.stepOn(); }
     void putBackEditRun() { m_undoRun.putBack(); }
     int editRunSteps() const { return m_undoRun.stepsDone(); }
