@@ -12,8 +12,8 @@
 //                                           for a Cut with nothing copied before it)
 //   tintpad_bench_clipboard --sizes 1,10
 //   tintpad_bench_clipboard --one-line MB   one line of MB vs short lines: open, a key at the end
-#include "EditorProbe.h"
 #include "BenchCases.h"
+#include "EditorProbe.h"
 #include "PeakMemory.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"

@@ -129,8 +129,8 @@ public:
         // Qt makes the accessible object when the window is shown; QScintilla's counts the
         // characters up to the caret on every screen update. Dropped here to measure that.
         if (withoutAccessible)
-            QAccessible::deleteAccessibleInterface(
-                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&EditorProbe::view(*editor))));
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(
+                QAccessible::queryAccessibleInterface(&EditorProbe::view(*editor))));
         watch = std::make_unique<PaintWatch>(EditorProbe::view(*editor));
     }
     // Opens path, coloured or not; returns the time until the first screen is drawn.

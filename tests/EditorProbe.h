@@ -27,8 +27,7 @@ public:
     // The drag data the editor makes of its selection.
     static std::unique_ptr<QMimeData> dragData(const RichTextBox &editor)
     {
-        return std::unique_ptr<QMimeData>(
-            editor.viewToMimeData(editor.SelText().toUtf8(), false));
+        return std::unique_ptr<QMimeData>(editor.viewToMimeData(editor.SelText().toUtf8(), false));
     }
     // Where a drop lands at the byte position (in ASCII texts, the character position).
     static QPointF pointOf(const RichTextBox &editor, int position)

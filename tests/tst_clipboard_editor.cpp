@@ -2,8 +2,8 @@
 // The editor's own ways of moving text: its key bindings and context menu leave the
 // clipboard to the frame's commands, and drag and drop keeps the colours. The clipboard
 // here is the offscreen platform's own.
-#include "EditorProbe.h"
 #include "ColouredText.h"
+#include "EditorProbe.h"
 #include "editor/RichTextBox.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // After a plain load the colouring is applied as the text is shown, read or edited. Whatever
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
-#include "EditorProbe.h"
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
@@ -132,14 +132,15 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     colourWholeText(editor); // leaves the last character selected: the view is at the end
     editor.grab();           // draws it
     // What was drawn carries its colours in Scintilla itself, before anything reads them.
-    const long shownLine =
-        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                             EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const long shownLine = EditorProbe::view(editor).SendScintilla(
+        QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     const long shownStart =
         EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
     const int shownSemicolon = int(editor.Text().toUtf8().indexOf(';', shownStart));
     QVERIFY(shownSemicolon >= 0);
-    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
+    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                                    shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
     QCOMPARE(dump(editor), classDump(editor.Text()));
 }
@@ -156,7 +157,8 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     editor.moveToEnd();
     editor.grab();
     const int length = int(editor.Text().toUtf8().size());
-    QTRY_COMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
+    QTRY_COMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+                 long(length));
     // Scintilla's own style bytes, read before anything pulls colours in through the editor.
     QList<long> written;
     for (int pos = 0; pos < length; ++pos)
@@ -181,7 +183,8 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     editor.grab();
     const long length = long(editor.Text().toUtf8().size());
     QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
-    EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    EditorProbe::view(editor).SendScintilla(
+        QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
     QCOMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
     QCOMPARE(dump(editor), classDump(editor.Text()));
 }

@@ -2,8 +2,8 @@
 // The editor's keys are a rich-text box's: the keys it binds, what a key with Ctrl, Alt or
 // Meta may do to the text, Tab over a selection, Insert for overtype, and characters
 // beyond 16 bits typed from the keyboard.
-#include "EditorProbe.h"
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/KeyBindings.h"
@@ -102,7 +102,8 @@ private slots:
     {
         RichTextBox editor;
         editor.show();
-        const std::vector<KeyBindings::Binding> bound = KeyBindings::current(EditorProbe::view(editor));
+        const std::vector<KeyBindings::Binding> bound =
+            KeyBindings::current(EditorProbe::view(editor));
         QVERIFY(!bound.empty());
         QStringList strangers;
         for (const KeyBindings::Binding &binding : bound) {

@@ -178,7 +178,8 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file)});
         data.setText(QUrl::fromLocalFile(file).toString());
-        QWidget *target = where == "editor" ? EditorProbe::view(*editor).viewport() : static_cast<QWidget *>(&frame);
+        QWidget *target = where == "editor" ? EditorProbe::view(*editor).viewport()
+                                            : static_cast<QWidget *>(&frame);
         const QPoint at = target->rect().center();
         const auto actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);

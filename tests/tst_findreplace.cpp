@@ -4,6 +4,7 @@
 // into, the colours of replaced text, one undo step for Replace All, stopping with Esc,
 // and the notes in the status bar.
 #include "EditorProbe.h"
+#include "Fakes.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
@@ -15,7 +16,6 @@
 #include "editor/RichTextBox.h"
 #include "shell/MainStatusBar.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

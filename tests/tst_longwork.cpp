@@ -199,7 +199,8 @@ private slots:
         int steps = 0;
         work.start([&] {
             if (++steps == 1)
-                EditorProbe::view(*editor).SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "!");
+                EditorProbe::view(*editor).SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL,
+                                                         "!");
             QTest::qSleep(1);
             return steps < 30;
         });

@@ -174,9 +174,11 @@ private slots:
         } else if (how == QLatin1String("grow")) {
             editor.setPlainContent(QString::fromLatin1(text.left(text.size() / 2)));
             EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2, text.constData());
+            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2,
+                                                    text.constData());
         }
-        const long entries = EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+        const long entries =
+            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
         QVERIFY2(large ? entries >= 65536 : entries <= 1024, qPrintable(QString::number(entries)));
     }
 

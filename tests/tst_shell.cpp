@@ -3,6 +3,7 @@
 // routing by key, the View toggles, placeholders, the window list, keyboard shortcuts
 // while an editor has the focus, and Exit.
 #include "EditorProbe.h"
+#include "Fakes.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/DocumentNumbering.h"
@@ -12,7 +13,6 @@
 #include "shell/ToolbarIcons.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QAccessible>
 #include <QFile>

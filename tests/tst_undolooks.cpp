@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo bring text back as it looked: colour, font, size, bold, italic and
 // underline of every character, through real key presses on a shown editor.
-#include "EditorProbe.h"
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "TestFiles.h"
 #include "colouring/CharacterColouring.h"

@@ -63,7 +63,8 @@ void settleWrapped(RichTextBox &editor, const QString &text)
         EditorProbe::view(editor).SendScintilla(B::SCI_DOCUMENTEND);
         EditorProbe::view(editor).SendScintilla(B::SCI_DOCUMENTSTART);
         QTest::qWait(20);
-        const int now = int(EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(EditorProbe::view(editor))));
+        const int now = int(EditorProbe::view(editor).SendScintilla(
+            B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(EditorProbe::view(editor))));
         if (now == rows)
             break;
         rows = now;
@@ -89,8 +90,8 @@ struct State
 
 State stateOf(const RichTextBox &editor)
 {
-    return {sci::anchor(EditorProbe::view(editor)), sci::currentPos(EditorProbe::view(editor)), sci::firstVisibleLine(EditorProbe::view(editor)),
-            editor.Text()};
+    return {sci::anchor(EditorProbe::view(editor)), sci::currentPos(EditorProbe::view(editor)),
+            sci::firstVisibleLine(EditorProbe::view(editor)), editor.Text()};
 }
 
 // A move both ways: Scintilla's command, and the editor's own (Ctrl+Z is Scintilla's
@@ -143,9 +144,11 @@ const QMap<QString, Move> &moves()
 // The byte at fraction of line's text, moved out of a character it would split.
 int placeIn(const RichTextBox &editor, int line, double fraction)
 {
-    const int start = sci::lineStart(EditorProbe::view(editor), line), end = sci::lineEnd(EditorProbe::view(editor), line);
+    const int start = sci::lineStart(EditorProbe::view(editor), line),
+              end = sci::lineEnd(EditorProbe::view(editor), line);
     const int at = start + int((end - start) * fraction);
-    return int(EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
+    return int(EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONAFTER,
+                                                       at - 1 < start ? start - 1 : at - 1));
 }
 
 } // namespace
@@ -274,12 +277,15 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     RichTextBox editor;
     showWrapped(editor, wrappedText());
     const int caret = placeIn(editor, line, fraction);
-    const int anchor = int(EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
+    const int anchor = int(
+        EditorProbe::view(editor).SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
     const auto start = [&] {
         EditorProbe::view(editor).SendScintilla(B::SCI_SETSEL, anchor, long(caret));
         EditorProbe::view(editor).SendScintilla(B::SCI_CHOOSECARETX);
-        sci::setFirstVisibleLine(
-            EditorProbe::view(editor), std::max(0, int(EditorProbe::view(editor).SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
+        sci::setFirstVisibleLine(EditorProbe::view(editor),
+                                 std::max(0, int(EditorProbe::view(editor).SendScintilla(
+                                                 B::SCI_VISIBLEFROMDOCLINE, line)) -
+                                                 3));
     };
     // An edit changes the rows of its line: Scintilla's command wraps it again before it
     // scrolls, the editor's own move once it is drawn (it keeps the caret in view over the
@@ -446,8 +452,11 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
         QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
 
     const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
-    QCOMPARE(sci::lineFromByte(EditorProbe::view(editor), sci::anchor(EditorProbe::view(editor))), lineOf(anchorLine));
-    QCOMPARE(sci::lineFromByte(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor))), lineOf(caretLine));
+    QCOMPARE(sci::lineFromByte(EditorProbe::view(editor), sci::anchor(EditorProbe::view(editor))),
+             lineOf(anchorLine));
+    QCOMPARE(
+        sci::lineFromByte(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor))),
+        lineOf(caretLine));
     QCOMPARE(rowsOf(middle), rowsBefore);
     // The line did wait: once wrapped it has another number of rows.
     EditorProbe::view(editor).SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
@@ -493,7 +502,9 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     colours[';'] = 0x0000ff;
     editor.recolourByByte(colours);
     QCoreApplication::processEvents(); // the first screen
-    const int semicolon = sci::lineStart(EditorProbe::view(editor), sci::lineCount(EditorProbe::view(editor)) / 2) + 4;
+    const int semicolon =
+        sci::lineStart(EditorProbe::view(editor), sci::lineCount(EditorProbe::view(editor)) / 2) +
+        4;
     QCOMPARE(char(EditorProbe::view(editor).SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
     const auto written = [&] { return sci::styleAt(EditorProbe::view(editor), semicolon) != 0; };
     QVERIFY(!written());
@@ -514,7 +525,9 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     QVERIFY(!written());
     QTest::keyClick(&editor, Qt::Key_PageUp);
     // The lines now shown have their colours.
-    const int shown = sci::lineStart(EditorProbe::view(editor), sci::firstShownLine(EditorProbe::view(editor)) + 1) + 4;
+    const int shown = sci::lineStart(EditorProbe::view(editor),
+                                     sci::firstShownLine(EditorProbe::view(editor)) + 1) +
+                      4;
     QCOMPARE(char(EditorProbe::view(editor).SendScintilla(B::SCI_GETCHARAT, shown)), ';');
     QVERIFY(sci::styleAt(EditorProbe::view(editor), shown) != 0);
     // The middle still gets its colour when it is read.
@@ -554,8 +567,10 @@ void WrapNavigationTest::endStaysInViewWhileLinesWrap()
     if (userScrolls)
         sci::setFirstVisibleLine(EditorProbe::view(editor), 0);
     const auto caretShown = [&] {
-        const int y = sci::pointY(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor)));
-        return y >= 0 && y + sci::textHeight(EditorProbe::view(editor), 0) <= EditorProbe::view(editor).viewport()->height();
+        const int y =
+            sci::pointY(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor)));
+        return y >= 0 && y + sci::textHeight(EditorProbe::view(editor), 0) <=
+                             EditorProbe::view(editor).viewport()->height();
     };
     QTRY_VERIFY_WITH_TIMEOUT(!editor.wrapPending(), 20000);
     QTest::qWait(50);
@@ -563,9 +578,11 @@ void WrapNavigationTest::endStaysInViewWhileLinesWrap()
         QCOMPARE(sci::firstVisibleLine(EditorProbe::view(editor)), 0);
         QVERIFY(!caretShown());
     } else {
-        QVERIFY2(caretShown(), qPrintable(QStringLiteral("caret at y %1, view %2 high")
-                                              .arg(sci::pointY(EditorProbe::view(editor), sci::currentPos(EditorProbe::view(editor))))
-                                              .arg(EditorProbe::view(editor).viewport()->height())));
+        QVERIFY2(caretShown(),
+                 qPrintable(QStringLiteral("caret at y %1, view %2 high")
+                                .arg(sci::pointY(EditorProbe::view(editor),
+                                                 sci::currentPos(EditorProbe::view(editor))))
+                                .arg(EditorProbe::view(editor).viewport()->height())));
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "editor/AccessibleName.h"
 #include "editor/EditorDocument.h"
-#include "editor/LineJump.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/LineJump.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/PieceWork.h"
 #include "editor/SelectionMarkup.h"

@@ -37,7 +37,8 @@ QByteArray SelectionMimeData::bytes() const
     // Text changed since it was offered: what was selected is no longer there to read.
     if (m_editor->changeCount() != m_changes || m_to > sci::length(m_editor->editorView()))
         return {};
-    return QByteArray(sci::rangePointer(m_editor->editorView(), m_from, m_to - m_from), m_to - m_from);
+    return QByteArray(sci::rangePointer(m_editor->editorView(), m_from, m_to - m_from),
+                      m_to - m_from);
 }
 
 QVariant SelectionMimeData::retrieveData(const QString &mimeType, QMetaType type) const
