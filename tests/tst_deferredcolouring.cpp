@@ -150,6 +150,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     // Scintilla lays out the whole text in idle time after a load; a line it reaches while
     // its colours still wait is measured as one long run, many times slower.
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     QVERIFY(openShown(editor));
     // Edited before the first screen: the waiting colours must stay on their characters.
     editor.setSelStart(10);
@@ -157,12 +158,11 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     editor.moveToEnd();
     editor.grab();
     const int length = int(editor.Text().toUtf8().size());
-    QTRY_COMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
-                 long(length));
+    QTRY_COMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
     // Scintilla's own style bytes, read before anything pulls colours in through the editor.
     QList<long> written;
     for (int pos = 0; pos < length; ++pos)
-        written << EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        written << view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     const QString text = editor.Text();
     QStringList expected;
     for (int i = 0; i < text.size(); ++i)
@@ -170,7 +170,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     QCOMPARE(dump(editor), expected.join(' '));
     QList<long> read;
     for (int pos = 0; pos < length; ++pos)
-        read << EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        read << view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     QCOMPARE(written, read);
 }
 
@@ -179,13 +179,13 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     // A caret moved into text not yet wrapped makes Scintilla lay out the rest at once;
     // the colours must be in before that, or every line is measured as one long run.
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     QVERIFY(openShown(editor));
     editor.grab();
     const long length = long(editor.Text().toUtf8().size());
-    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
-    EditorProbe::view(editor).SendScintilla(
-        QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
-    QCOMPARE(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    QVERIFY(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
+    view.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
     QCOMPARE(dump(editor), classDump(editor.Text()));
 }
 

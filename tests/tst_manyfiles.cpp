@@ -164,6 +164,7 @@ private slots:
         QFETCH(bool, large);
         QVERIFY(m_dir.isValid());
         RichTextBox editor;
+        EditorView &view = EditorProbe::view(editor);
         const QByteArray text = QByteArray("ab;\r\n").repeated(bytes / 5);
         if (how == QLatin1String("load")) {
             QString error;
@@ -173,12 +174,10 @@ private slots:
             editor.setPlainContent(QString::fromLatin1(text));
         } else if (how == QLatin1String("grow")) {
             editor.setPlainContent(QString::fromLatin1(text.left(text.size() / 2)));
-            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2,
-                                                    text.constData());
+            view.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            view.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2, text.constData());
         }
-        const long entries =
-            EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+        const long entries = view.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
         QVERIFY2(large ? entries >= 65536 : entries <= 1024, qPrintable(QString::number(entries)));
     }
 

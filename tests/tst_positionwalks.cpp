@@ -59,6 +59,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
     QFETCH(QString, text);
     QFETCH(bool, edited);
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     editor.resize(400, 300);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -75,10 +76,10 @@ void TestPositionWalks::positionsAgreeWithTheText()
     QCOMPARE(editor.textLength(), int(text.size()));
     QAccessibleInterface *accessible = EditorProbe::accessible(editor);
     QVERIFY(accessible && accessible->textInterface());
-    const PositionMap positions(EditorProbe::view(editor));
+    const PositionMap positions(view);
     for (int b = 0; b <= bytes.size(); ++b) {
         const QByteArray before = bytes.left(characterStart(bytes, b));
-        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_SETSEL, b, long(b));
+        view.SendScintilla(QsciScintillaBase::SCI_SETSEL, b, long(b));
         QCOMPARE(editor.SelStart(), int(QString::fromUtf8(before).size()));
         // The offsets the accessibility events carry mean what they mean to the accessible
         // interface a screen reader asks.
@@ -87,7 +88,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
         // A screen reader cannot put the caret between a CR and its LF either.
         const bool insideBreak = before.endsWith('\r') && bytes.mid(before.size(), 1) == "\n";
         accessible->textInterface()->setCursorPosition(offset);
-        QCOMPARE(int(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+        QCOMPARE(int(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
                  int(before.size()) + insideBreak);
         QCOMPARE(accessible->textInterface()->cursorPosition(), offset + insideBreak);
     }
@@ -100,7 +101,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
         const bool insideBreak =
             p > 0 && p < text.size() && text.at(p - 1) == u'\r' && text.at(p) == u'\n';
         editor.setSelStart(p);
-        QCOMPARE(int(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+        QCOMPARE(int(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
                  int(text.left(insideBreak ? p + 1 : p).toUtf8().size()));
     }
 }
