@@ -144,56 +144,6 @@ void RichTextBox::setPlainContent(const QString &text)
     m_wrapNavigation.linesPending();
 }
 
-TextEncoding RichTextBox::fileEncoding() const
-{
-    return m_document->encoding();
-}
-
-void RichTextBox::setFileEncoding(TextEncoding encoding)
-{
-    m_document->setEncoding(encoding);
-}
-
-std::optional<char32_t> RichTextBox::unstorableCharacter() const
-{
-    return m_document->unstorableCharacter();
-}
-
-QString RichTextBox::unstorableMessage(TextEncoding encoding, char32_t character)
-{
-    return EditorDocument::unstorableMessage(encoding, character);
-}
-
-bool RichTextBox::isNotText() const
-{
-    return m_document->isNotText();
-}
-
-bool RichTextBox::saveChangesNotText() const
-{
-    return m_document->saveChangesNotText();
-}
-
-quint64 RichTextBox::changeCount() const
-{
-    return m_document->changes();
-}
-
-int RichTextBox::byteLength() const
-{
-    return m_document->length();
-}
-
-void RichTextBox::setChangeObserver(std::function<void(const EditorDocument::Change &)> observer)
-{
-    m_document->setChangeObserver(std::move(observer));
-}
-
-std::size_t RichTextBox::undoLooksBytes() const
-{
-    return m_document->undoLooksBytes();
-}
-
 // ---- selection ----------------------------------------------------------------------------
 
 void RichTextBox::moveToEnd()
@@ -291,11 +241,6 @@ void RichTextBox::setSelColor(double number)
 void RichTextBox::recolourByByte(const std::array<ColourValue, 256> &colourOfByte)
 {
     m_document->recolourByByte(colourOfByte);
-}
-
-ColourValue RichTextBox::BackColor() const
-{
-    return m_document->styles().background();
 }
 
 void RichTextBox::setBackColor(ColourValue colour)

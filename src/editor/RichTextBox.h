@@ -58,19 +58,25 @@ public:
     // Replaces the whole content with plain text in the default format.
     void setPlainContent(const QString &text);
     int textLength() const;
-    bool isEmpty() const { return byteLength() == 0; }
+    bool isEmpty() const { return m_document->length() == 0; }
 
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const;
-    void setFileEncoding(TextEncoding encoding);
+    TextEncoding fileEncoding() const { return m_document->encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document->setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
-    std::optional<char32_t> unstorableCharacter() const;
-    static QString unstorableMessage(TextEncoding encoding, char32_t character);
+    std::optional<char32_t> unstorableCharacter() const
+    {
+        return m_document->unstorableCharacter();
+    }
+    static QString unstorableMessage(TextEncoding encoding, char32_t character)
+    {
+        return EditorDocument::unstorableMessage(encoding, character);
+    }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const;
+    bool isNotText() const { return m_document->isNotText(); }
     // It is not text, and a plain Save would write some of its line breaks differently.
-    bool saveChangesNotText() const;
+    bool saveChangesNotText() const { return m_document->saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection
@@ -105,7 +111,7 @@ public:
     std::unique_ptr<SelectionMarkup> copyInPieces();
     std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
-    ColourValue BackColor() const;
+    ColourValue BackColor() const { return m_document->styles().background(); }
     void setBackColor(ColourValue colour);
 
     // Wrap width. A negative width fails and changes nothing.
@@ -174,8 +180,8 @@ public:
     // whether something else changed the text meanwhile.
     // The document as bytes with their styles, for a copy kept outside it (recovery): taken
     // a slice at a time, the change count telling whether the text moved in between.
-    quint64 changeCount() const;
-    int byteLength() const;
+    quint64 changeCount() const { return m_document->changes(); }
+    int byteLength() const { return m_document->length(); }
     // Appends the UTF-8 bytes of [from, from + n) and the style of each to bytes and styles.
     void copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const;
     // The look of each style number.
@@ -184,13 +190,16 @@ public:
     // formats, one per byte) name, as a load does: nothing to undo.
     void setStyledBytes(const QByteArray &bytes, const QByteArray &styles, const QList<CharFormat> &formats);
     // Each change to the text or its looks, in bytes, as it comes (see EditorDocument).
-    void setChangeObserver(std::function<void(const EditorDocument::Change &)> observer);
+    void setChangeObserver(std::function<void(const EditorDocument::Change &)> observer)
+    {
+        m_document->setChangeObserver(std::move(observer));
+    }
     // Whether lines may still wait for Scintilla's wrap; the caret keys are the editor's own
     // meanwhile.
     bool wrapPending() const { return m_wrapNavigation.pending(); }
 
     // Bytes held for the looks of text that undo or redo may bring back.
-    std::size_t undoLooksBytes() const;
+    std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
 
     // An edit made in many steps as one run (an EditGroup of kind Run: Replace All) is
     // undone and redone whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is
