@@ -3,6 +3,7 @@
 // drops are left to whoever takes them, and a drop on an editor stays with the editor.
 #include "EditorProbe.h"
 #include "Fakes.h"
+#include "FrameFixture.h"
 #include "TestFiles.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
@@ -22,6 +23,9 @@
 #include <memory>
 
 namespace {
+
+using frametest::captions;
+
 const QStringList kTable{QStringLiteral("x"), QStringLiteral("255"), QStringLiteral("65280")};
 
 // Drags data over target and drops it there; whether the drop was taken.
@@ -37,13 +41,6 @@ bool dropOn(QWidget *target, QMimeData *data)
     return drop.isAccepted();
 }
 
-QStringList captions(QMdiArea *area)
-{
-    QStringList list;
-    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-        list << qobject_cast<frmDocument *>(window->widget())->caption();
-    return list;
-}
 } // namespace
 
 class TestFileDrop : public QObject

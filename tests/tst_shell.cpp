@@ -4,6 +4,7 @@
 // while an editor has the focus, and Exit.
 #include "EditorProbe.h"
 #include "Fakes.h"
+#include "FrameFixture.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/DocumentNumbering.h"
@@ -29,6 +30,8 @@
 #include <climits>
 #include <memory>
 
+using frametest::captions;
+
 class ShellTest : public QObject
 {
     Q_OBJECT
@@ -45,14 +48,6 @@ private:
             if (action->menu() && action->menu()->objectName() == name)
                 return action->menu();
         return nullptr;
-    }
-
-    static QStringList captions(QMdiArea *area)
-    {
-        QStringList list;
-        for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-            list << qobject_cast<frmDocument *>(window->widget())->shownCaption();
-        return list;
     }
 
 private slots:
