@@ -2,6 +2,7 @@
 // The box around the editor's view: input given to the box is the view's, once; focus and
 // the save point are the view's; edit groups make one step to undo, nested or not.
 #include "EditorProbe.h"
+#include "KeyInput.h"
 #include "editor/EditGroup.h"
 #include "editor/RichTextBox.h"
 
@@ -121,7 +122,7 @@ private slots:
         RichTextBox box;
         box.setPlainContent(QStringLiteral("start"));
         box.moveToEnd();
-        QTest::keyClicks(&box, " x");
+        typeText(&box, QStringLiteral(" x"));
         {
             const EditGroup outer(box);
             box.setSelText(QStringLiteral(" one"));
