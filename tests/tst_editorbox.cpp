@@ -122,7 +122,7 @@ private slots:
         RichTextBox box;
         box.setPlainContent(QStringLiteral("start"));
         box.moveToEnd();
-        typeText(&box, QStringLiteral(" x"));
+        keyinput::typeText(&box, QStringLiteral(" x"));
         {
             const EditGroup outer(box);
             box.setSelText(QStringLiteral(" one"));
