@@ -116,7 +116,8 @@ RtfTimes timeRtf(const QString &path, int runs)
         qFatal("cannot load %s", qPrintable(path));
     QString markup;
     for (int i = 0; i < runs; ++i) {
-        source->selectAll();
+        source->setSelStart(0);
+        source->setSelLength(source->textLength());
         const double start = now();
         markup = source->SelRTF();
         result.read.push_back(now() - start);

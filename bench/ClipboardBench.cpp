@@ -14,6 +14,7 @@
 //   tintpad_bench_clipboard --one-line MB   one line of MB (and the same without long runs of one
 //                                           colour) vs short lines: open, a key at the end
 #include "BenchCases.h"
+#include "EditorProbe.h"
 #include "PeakMemory.h"
 #include "ScriptGenerator.h"
 #include "Stats.h"
@@ -125,9 +126,9 @@ void report(const char *what, int mb, const KeyCost &c)
 
 QByteArray documentHash(RichTextBox &editor)
 {
-    const auto length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto length = EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const char *bytes = reinterpret_cast<const char *>(
-        editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QCryptographicHash::hash(QByteArrayView(bytes, qsizetype(length)),
                                     QCryptographicHash::Sha1);
 }

@@ -185,7 +185,8 @@ int main(int argc, char **argv)
         editor.setPlainContent(
             QString::fromUtf8(generateScript(qsizetype(mb) * 1000 * 1000 * 10 / 27)));
         editor.recolourByByte(colourOfEveryByte());
-        editor.selectAll();
+        editor.setSelStart(0);
+        editor.setSelLength(editor.textLength());
         path = dir.filePath(QStringLiteral("huge.rtf"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(editor.SelRTFBytes()) < 0)

@@ -2,6 +2,7 @@
 #include "ShownOpen.h"
 #include "BenchCases.h"
 
+#include "EditorProbe.h"
 #include "Stats.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
@@ -127,9 +128,9 @@ public:
         // Qt makes the accessible object when the window is shown; QScintilla's counts the
         // characters up to the caret on every screen update. Dropped here to measure that.
         if (withoutAccessible)
-            QAccessible::deleteAccessibleInterface(
-                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(editor)));
-        watch = std::make_unique<PaintWatch>(*editor);
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(
+                QAccessible::queryAccessibleInterface(&EditorProbe::view(*editor))));
+        watch = std::make_unique<PaintWatch>(EditorProbe::view(*editor));
     }
     // Opens path, coloured or not; returns the time until the first screen is drawn.
     double open(const QString &path, bool colour)
@@ -254,7 +255,7 @@ std::vector<std::pair<QString, double>> timeMoves(ShownDocument &shown)
                        timeMove(key(Qt::Key_Home, Qt::ControlModifier)));
     times.emplace_back(QStringLiteral("Ctrl+End"), timeMove(key(Qt::Key_End, Qt::ControlModifier)));
     times.emplace_back(QStringLiteral("click"), timeMove([&shown] {
-                           QWidget *view = shown.editor->viewport();
+                           QWidget *view = EditorProbe::view(*shown.editor).viewport();
                            const QPointF at(view->width() / 3, view->height() / 2);
                            QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
                                              Qt::LeftButton, Qt::NoModifier);

@@ -4,6 +4,7 @@
 // (The insert, remove and caret events carry offsets from the same line index; offscreen
 // there is no accessibility bridge to deliver them: e2e/test_accessibility.py hears them
 // through a real client.)
+#include "EditorProbe.h"
 #include "editor/AccessibleRichTextBox.h"
 #include "editor/RichTextBox.h"
 
@@ -34,7 +35,7 @@ private slots:
         m_editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
         m_editor->setPlainContent(kText);
-        m_text = QAccessible::queryAccessibleInterface(m_editor.get())->textInterface();
+        m_text = EditorProbe::accessible(*m_editor)->textInterface();
     }
 
     void cleanup() { m_editor.reset(); }
@@ -43,7 +44,7 @@ private slots:
     // on every repaint and caret move; the editor's is the one Qt hands out.
     void theEditorsOwnInterface()
     {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_editor.get());
+        QAccessibleInterface *accessible = EditorProbe::accessible(*m_editor);
         QVERIFY(dynamic_cast<AccessibleRichTextBox *>(accessible));
         QVERIFY(accessible->textInterface());
         QVERIFY(accessible->editableTextInterface());
@@ -142,7 +143,7 @@ private slots:
         QWidget window;
         window.setWindowTitle(QStringLiteral("Document 1[*]"));
         auto *editor = new RichTextBox(&window);
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        QAccessibleInterface *accessible = EditorProbe::accessible(*editor);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Document 1"));
         window.setWindowTitle(title);
         QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -154,7 +155,7 @@ private slots:
     void editingThroughTheInterface()
     {
         QAccessibleEditableTextInterface *edit =
-            QAccessible::queryAccessibleInterface(m_editor.get())->editableTextInterface();
+            EditorProbe::accessible(*m_editor)->editableTextInterface();
         const int word = characters(kText, int(kText.indexOf(u"word")));
         edit->replaceText(word, word + 4, QStringLiteral("text"));
         edit->insertText(0, QString::fromUtf8("\u00e9"));

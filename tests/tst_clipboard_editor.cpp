@@ -3,6 +3,7 @@
 // clipboard to the frame's commands, and drag and drop keeps the colours. The clipboard
 // here is the offscreen platform's own.
 #include "ColouredText.h"
+#include "EditorProbe.h"
 #include "editor/RichTextBox.h"
 
 #include <QAction>
@@ -21,29 +22,21 @@ using colouredtext::kBlue;
 using colouredtext::kGreen;
 using colouredtext::kRed;
 
-// Opens up what Qt calls on a drag and a drop.
+// Drags and drops as Qt does.
 class Box : public RichTextBox
 {
 public:
-    using RichTextBox::dropEvent;
-    using RichTextBox::toMimeData;
-
     // The drag data Scintilla makes from the selection.
-    std::unique_ptr<QMimeData> dragData() const { return std::unique_ptr<QMimeData>(toMimeData(SelText().toUtf8(), false)); }
+    std::unique_ptr<QMimeData> dragData() const { return EditorProbe::dragData(*this); }
 
     // Where a drop lands at position (the texts here are ASCII: characters are bytes).
-    QPointF pointOf(int position) const
-    {
-        const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, long(position));
-        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, long(position));
-        return QPointF(x + 1, y + SendScintilla(SCI_TEXTHEIGHT, 0UL) / 2);
-    }
+    QPointF pointOf(int position) const { return EditorProbe::pointOf(*this, position); }
 
     bool drop(const QMimeData &data, int position, Qt::DropAction action)
     {
         QDropEvent event(pointOf(position), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         event.setDropAction(action);
-        dropEvent(&event);
+        EditorProbe::drop(*this, &event);
         return event.isAccepted();
     }
 };
@@ -156,7 +149,7 @@ void TestClipboardEditor::contextMenuAsksTheFrame()
     QSignalSpy paste(&box, &RichTextBox::pasteRequested);
 
     // The menu a right click shows.
-    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(EditorProbe::view(box).createStandardContextMenu());
     QAction *action = nullptr;
     for (QAction *candidate : menu->actions())
         if (candidate->text() == entry)

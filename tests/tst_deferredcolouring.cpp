@@ -3,6 +3,7 @@
 // the order, every character must end in the colour of its class, and edits made before
 // the colours were applied must not shift them onto the wrong characters.
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
@@ -114,14 +115,15 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     colourWholeText(editor); // leaves the last character selected: the view is at the end
     editor.grab();           // draws it
     // What was drawn carries its colours in Scintilla itself, before anything reads them.
-    const long shownLine =
-        editor.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                             editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const long shownLine = EditorProbe::view(editor).SendScintilla(
+        QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     const long shownStart =
-        editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, shownLine);
     const int shownSemicolon = int(editor.Text().toUtf8().indexOf(';', shownStart));
     QVERIFY(shownSemicolon >= 0);
-    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
+    QVERIFY(EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                                    shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
     QCOMPARE(colourDump(editor), classDump(editor.Text()));
 }
@@ -131,6 +133,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     // Scintilla lays out the whole text in idle time after a load; a line it reaches while
     // its colours still wait is measured as one long run, many times slower.
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     QVERIFY(openShown(editor));
     // Edited before the first screen: the waiting colours must stay on their characters.
     editor.setSelStart(10);
@@ -138,11 +141,11 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     editor.moveToEnd();
     editor.grab();
     const int length = int(editor.Text().toUtf8().size());
-    QTRY_COMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
+    QTRY_COMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(length));
     // Scintilla's own style bytes, read before anything pulls colours in through the editor.
     QList<long> written;
     for (int pos = 0; pos < length; ++pos)
-        written << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        written << view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     const QString text = editor.Text();
     QStringList expected;
     for (int i = 0; i < text.size(); ++i)
@@ -150,7 +153,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     QCOMPARE(colourDump(editor), expected.join(' '));
     QList<long> read;
     for (int pos = 0; pos < length; ++pos)
-        read << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        read << view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     QCOMPARE(written, read);
 }
 
@@ -159,12 +162,13 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     // A caret moved into text not yet wrapped makes Scintilla lay out the rest at once;
     // the colours must be in before that, or every line is measured as one long run.
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     QVERIFY(openShown(editor));
     editor.grab();
     const long length = long(editor.Text().toUtf8().size());
-    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
-    editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
-    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    QVERIFY(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
+    view.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
+    QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
     QCOMPARE(colourDump(editor), classDump(editor.Text()));
 }
 

@@ -3,9 +3,8 @@
 // undo, the caret at the start and the document at its save point; a fill that gives up
 // half way leaves the old text, its history and its changes exactly as they were. Either
 // way the editor goes on hearing of edits.
+#include "EditorProbe.h"
 #include "editor/EditorDocument.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 // Meta may do to the text, Tab over a selection, Insert for overtype, and characters
 // beyond 16 bits typed from the keyboard.
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/KeyBindings.h"
@@ -101,7 +102,8 @@ private slots:
     {
         RichTextBox editor;
         editor.show();
-        const std::vector<KeyBindings::Binding> bound = KeyBindings::current(editor);
+        const std::vector<KeyBindings::Binding> bound =
+            KeyBindings::current(EditorProbe::view(editor));
         QVERIFY(!bound.empty());
         QStringList strangers;
         for (const KeyBindings::Binding &binding : bound) {

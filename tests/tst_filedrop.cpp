@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the frame from a file manager open as File > Open opens them; other
 // drops are left to whoever takes them, and a drop on an editor stays with the editor.
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "FrameFixture.h"
 #include "TestFiles.h"
@@ -174,7 +175,8 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file)});
         data.setText(QUrl::fromLocalFile(file).toString());
-        QWidget *target = where == "editor" ? editor->viewport() : static_cast<QWidget *>(&frame);
+        QWidget *target = where == "editor" ? EditorProbe::view(*editor).viewport()
+                                            : static_cast<QWidget *>(&frame);
         const QPoint at = target->rect().center();
         const auto actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
@@ -201,7 +203,7 @@ private slots:
         RichTextBox *editor = frame.CreateDocumentWindow()->rtfText();
         QMimeData data;
         data.setText(QStringLiteral("dropped"));
-        QVERIFY(dropOn(editor->viewport(), &data));
+        QVERIFY(dropOn(EditorProbe::view(*editor).viewport(), &data));
         QCOMPARE(editor->Text(), QStringLiteral("dropped"));
         QTest::qWait(20);
         QCOMPARE(frame.DocumentCount(), 1);

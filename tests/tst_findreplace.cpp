@@ -3,6 +3,8 @@
 // direction, wrap around, whole word and case, matches across the pieces a search is cut
 // into, the colours of replaced text, one undo step for Replace All, stopping with Esc,
 // and the notes in the status bar.
+#include "EditorProbe.h"
+#include "Fakes.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
@@ -14,7 +16,6 @@
 #include "editor/RichTextBox.h"
 #include "shell/MainStatusBar.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -198,7 +199,7 @@ private slots:
             QCOMPARE(editor->SelLength(), selLength);
         }
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
     }
 
     // A search looks at one piece of the text at a time: a match on any piece's edge is
@@ -290,7 +291,7 @@ private slots:
         QCOMPARE(editor->Text(), result);
         QCOMPARE(statusText(), note);
         checkClassColours(*editor);
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
 
         // Whatever was replaced comes back with one undo (all of Replace All's steps, the
         // rest of them as long work once it has met their end).
@@ -298,7 +299,7 @@ private slots:
             editor->undo();
             QTRY_COMPARE(editor->Text(), text);
             QTRY_VERIFY(!LongWork::runningOn(editor));
-            QVERIFY(!editor->isReadOnly());
+            QVERIFY(!editor->editsLocked());
         }
     }
 
@@ -394,7 +395,7 @@ private slots:
         const quint64 edits = editor->changeCount() - changes;
         QVERIFY2(edits <= 2 * quint64(text.size() / 4096 + 1) && edits < quint64(matches),
                  qPrintable(QString::number(edits)));
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
         QVERIFY(!QGuiApplication::overrideCursor());
         // The last new text is selected.
         QCOMPARE(editor->SelText(), with.isEmpty() ? QString() : with);
@@ -417,7 +418,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(editor->Text(), text);
         QTRY_VERIFY(!LongWork::runningOn(editor));
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
         const FormatRuns after = editor->runs(0, int(text.size()));
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < after.size(); ++i)
@@ -435,7 +436,7 @@ private slots:
         QVERIFY(undoing);
         undoing->cancel();
         QCOMPARE(editor->Text(), replaced);
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(editor->Text(), text);
         QTRY_VERIFY(!LongWork::runningOn(editor));
@@ -508,7 +509,7 @@ private slots:
         QVERIFY(spy.first().first().value<SearchOutcome>().cancelled);
         QVERIFY(dialog->isVisible()); // the Esc went to the search, not to the dialog
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
         QCOMPARE(statusText(), all ? QStringLiteral("Stopped after replacing 0 occurrences.")
                                    : QStringLiteral("Search stopped."));
         QVERIFY(!dialog->cmdStop()->isEnabled());

@@ -4,6 +4,7 @@
 // end; a command stopped half way leaves the clipboard and the text as they were; the
 // pointer is busy during each command and itself again after it, whatever the clipboard
 // held; and the desktop clipboard holds a huge text once.
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "documents/EditCommands.h"
 #include "editor/RichTextBox.h"
@@ -182,11 +183,11 @@ void TestHugeClipboard::pasteInPiecesIsOneStepToUndo()
     const QString text = source.Text();
     QCOMPARE(target.textLength(), int(13 + text.size()));
 
-    target.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EditorProbe::view(target).SendScintilla(QsciScintillaBase::SCI_UNDO);
     QCOMPARE(target.Text(), QStringLiteral("before SELECTED after"));
     QCOMPARE(target.colourAt(7), ColourValue(0x00ff00));
     QCOMPARE(target.colourAt(14), ColourValue(0x00ff00));
-    target.SendScintilla(QsciScintillaBase::SCI_REDO);
+    EditorProbe::view(target).SendScintilla(QsciScintillaBase::SCI_REDO);
     QCOMPARE(target.Text(), QStringLiteral("before ") + text + QStringLiteral(" after"));
     checkColours(target, 7, text);
 }
@@ -243,7 +244,7 @@ void TestHugeClipboard::stoppedCommandsLeaveEverythingAsItWas()
         QCOMPARE(host.fakeClipboard.GetText(), QStringLiteral("held before"));
     if (alive) {
         QCOMPARE(editor->Text(), text);
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
     }
 }
 
@@ -276,7 +277,7 @@ void TestHugeClipboard::plainTextInPieces()
     // All of it in the colour at the insertion point, the pieces after the first as well.
     for (const int at : {1, int(expected.size()) / 2, (4 << 20) + 10, int(expected.size())})
         QCOMPARE(target.colourAt(at), ColourValue(0x00ff00));
-    target.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EditorProbe::view(target).SendScintilla(QsciScintillaBase::SCI_UNDO);
     QCOMPARE(target.Text(), QStringLiteral("ab"));
 }
 

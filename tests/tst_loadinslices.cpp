@@ -4,6 +4,7 @@
 // the progress window's Cancel, closing the window or the frame end the load and leave no
 // window behind. Underneath, the file is read on a worker thread into a document that no
 // view shows until it is all in; stopping the load stops the worker.
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "Fakes.h"
 
@@ -281,7 +282,7 @@ void TestLoadInSlices::loadedDocumentWorks()
     QVERIFY(testfiles::savedBytes(editor) == file + "q;");
     QVERIFY(editor.isModified());
     // Undo goes back to the file's text and no further.
-    while (editor.isUndoAvailable())
+    while (EditorProbe::view(editor).isUndoAvailable())
         editor.undo();
     QVERIFY(testfiles::savedBytes(editor) == file);
 

@@ -2,6 +2,7 @@
 // Loading streams the file in pieces of 1 MiB: what crosses a piece boundary (a line
 // break, a character, the first byte that is not UTF-8) must come back as if read whole,
 // and a load that fails keeps the old content.
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 
@@ -64,7 +65,7 @@ void TestLoadStreaming::acrossPieces()
     QString error;
     QVERIFY2(testfiles::loadBytes(editor, file, &error), qPrintable(error));
     QCOMPARE(testfiles::isWindows1252(editor), eightBit);
-    QCOMPARE(editor.lines(), lines);
+    QCOMPARE(EditorProbe::view(editor).lines(), lines);
     QVERIFY(testfiles::savedBytes(editor) == expected);
     // Saved again, the bytes are those loaded.
     const QString saved = m_dir.filePath(QStringLiteral("saved.cs"));

@@ -5,6 +5,7 @@
 // itself again and the document as editable as before; meanwhile the window answers, the
 // pointer is busy, and locked work keeps the user's keys out of the text, two of them on
 // one document included.
+#include "EditorProbe.h"
 #include "documents/LongWork.h"
 #include "editor/RichTextBox.h"
 
@@ -77,7 +78,7 @@ private slots:
         Window window;
         QVERIFY(QTest::qWaitForWindowExposed(window.frame.get()));
         RichTextBox *editor = window.editor;
-        editor->setReadOnly(readOnlyBefore);
+        EditorProbe::view(*editor).setReadOnly(readOnlyBefore);
         LongWork work(*editor, QStringLiteral("Working..."),
                       locked ? LongWork::Edits::Locked : LongWork::Edits::Allowed);
         QSignalSpy ended(&work, &LongWork::finished);
@@ -105,7 +106,7 @@ private slots:
             if (work.isRunning()) {
                 const QCursor *cursor = QGuiApplication::overrideCursor();
                 sawBusy = sawBusy && cursor && cursor->shape() == Qt::BusyCursor;
-                sawLock = sawLock && editor->isReadOnly() == (locked || readOnlyBefore);
+                sawLock = sawLock && editor->editsLocked() == (locked || readOnlyBefore);
             }
         });
         ticker.start(0);
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(sawBusy);
         QVERIFY(sawLock);
         if (window.frame)
-            QCOMPARE(editor->isReadOnly(), readOnlyBefore);
+            QCOMPARE(editor->editsLocked(), readOnlyBefore);
         QVERIFY(!work.progressWindow());
         QTRY_VERIFY(!shown);
         QTest::qWait(20);
@@ -171,18 +172,18 @@ private slots:
         QFETCH(bool, readOnlyBefore);
         Window window;
         RichTextBox *editor = window.editor;
-        editor->setReadOnly(readOnlyBefore);
+        EditorProbe::view(*editor).setReadOnly(readOnlyBefore);
         LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
         LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
         first.start([] { return true; });
         second.start([] { return true; });
         QTest::qWait(30);
-        QVERIFY(editor->isReadOnly());
+        QVERIFY(editor->editsLocked());
         (firstEndsFirst ? first : second).cancel();
         QTest::qWait(30);
-        QVERIFY(editor->isReadOnly());
+        QVERIFY(editor->editsLocked());
         (firstEndsFirst ? second : first).cancel();
-        QCOMPARE(editor->isReadOnly(), readOnlyBefore);
+        QCOMPARE(editor->editsLocked(), readOnlyBefore);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -198,7 +199,8 @@ private slots:
         int steps = 0;
         work.start([&] {
             if (++steps == 1)
-                editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "!");
+                EditorProbe::view(*editor).SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL,
+                                                         "!");
             QTest::qSleep(1);
             return steps < 30;
         });
@@ -207,7 +209,7 @@ private slots:
         QVERIFY(ended.wait(10000));
         QCOMPARE(int(ended.first().first().value<LongWork::Ending>()), int(LongWork::Ending::Done));
         QCOMPARE(editor->Text(), QStringLiteral("some text!"));
-        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->editsLocked());
     }
 };
 

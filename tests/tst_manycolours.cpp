@@ -2,6 +2,7 @@
 // Text of more colours than Scintilla has styles: pasted rich text keeps every colour,
 // however many there are, Copy writes back the colours the characters show, and text
 // typed among them takes the colour it should.
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
@@ -148,7 +149,7 @@ private slots:
         editor.setSelStart(at);
         editor.setSelLength(1);
         editor.setSelText(QString());
-        editor.SendScintilla(QsciScintillaBase::SCI_UNDO);
+        EditorProbe::view(editor).SendScintilla(QsciScintillaBase::SCI_UNDO);
         QCOMPARE(editor.Text().size(), qsizetype(600));
         const ColourValue back = editor.colourAt(at);
         QVERIFY(back != colourOf(at - 1) && back != colourOf(at + 1));

@@ -2,6 +2,7 @@
 // Many files at once, from a command line, a later start or a drop: they open one a turn
 // of the event loop under a busy pointer, and what failed is told in one message that
 // lists it, with no window left for it.
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "Fakes.h"
 #include "FrameFixture.h"
@@ -153,6 +154,7 @@ private slots:
         QFETCH(bool, large);
         QVERIFY(m_dir.isValid());
         RichTextBox editor;
+        EditorView &view = EditorProbe::view(editor);
         const QByteArray text = QByteArray("ab;\r\n").repeated(bytes / 5);
         if (how == QLatin1String("load")) {
             QString error;
@@ -162,10 +164,10 @@ private slots:
             editor.setPlainContent(QString::fromLatin1(text));
         } else if (how == QLatin1String("grow")) {
             editor.setPlainContent(QString::fromLatin1(text.left(text.size() / 2)));
-            editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-            editor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2, text.constData());
+            view.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            view.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size() / 2, text.constData());
         }
-        const long entries = editor.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+        const long entries = view.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
         QVERIFY2(large ? entries >= 65536 : entries <= 1024, qPrintable(QString::number(entries)));
     }
 

@@ -2,6 +2,7 @@
 // Positions come from Scintilla's line index: they agree with the text, the offsets given
 // to accessibility agree with Qt's accessible text interface, and nothing done at the end
 // of a large document reads more than the line it is on.
+#include "EditorProbe.h"
 #include "editor/PositionMap.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
@@ -58,6 +59,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
     QFETCH(QString, text);
     QFETCH(bool, edited);
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     editor.resize(400, 300);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -72,12 +74,12 @@ void TestPositionWalks::positionsAgreeWithTheText()
     }
     const QByteArray bytes = text.toUtf8();
     QCOMPARE(editor.textLength(), int(text.size()));
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
+    QAccessibleInterface *accessible = EditorProbe::accessible(editor);
     QVERIFY(accessible && accessible->textInterface());
-    const PositionMap positions(editor);
+    const PositionMap positions(view);
     for (int b = 0; b <= bytes.size(); ++b) {
         const QByteArray before = bytes.left(characterStart(bytes, b));
-        editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, b, long(b));
+        view.SendScintilla(QsciScintillaBase::SCI_SETSEL, b, long(b));
         QCOMPARE(editor.SelStart(), int(QString::fromUtf8(before).size()));
         // The offsets the accessibility events carry mean what they mean to the accessible
         // interface a screen reader asks.
@@ -86,7 +88,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
         // A screen reader cannot put the caret between a CR and its LF either.
         const bool insideBreak = before.endsWith('\r') && bytes.mid(before.size(), 1) == "\n";
         accessible->textInterface()->setCursorPosition(offset);
-        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+        QCOMPARE(int(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
                  int(before.size()) + insideBreak);
         QCOMPARE(accessible->textInterface()->cursorPosition(), offset + insideBreak);
     }
@@ -99,7 +101,7 @@ void TestPositionWalks::positionsAgreeWithTheText()
         const bool insideBreak =
             p > 0 && p < text.size() && text.at(p - 1) == u'\r' && text.at(p) == u'\n';
         editor.setSelStart(p);
-        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+        QCOMPARE(int(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
                  int(text.left(insideBreak ? p + 1 : p).toUtf8().size()));
     }
 }

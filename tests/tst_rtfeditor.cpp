@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's rich text: SelRTF out of one editor and into another keeps every character
 // and its look; markup and plain text are told apart; LoadFile reads RTF files.
+#include "EditorProbe.h"
 #include "EditorTestFiles.h"
 #include "editor/RichTextBox.h"
 #include "richtext/RtfReader.h"
@@ -224,7 +225,7 @@ void TestRtfEditor::loadFile()
     QCOMPARE(testfiles::isWindows1252(box), eightBit);
     QCOMPARE(box.colourAt(position), ColourValue(colour));
     QCOMPARE(box.SelStart(), 0);
-    QVERIFY(!box.isUndoAvailable());
+    QVERIFY(!EditorProbe::view(box).isUndoAvailable());
 }
 
 

@@ -2,6 +2,7 @@
 // The main frame: its menu tree, toolbar and status bar, numbered documents, the toolbar's
 // routing by key, the View toggles, placeholders, the window list, keyboard shortcuts
 // while an editor has the focus, and Exit.
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "FrameFixture.h"
 #include "documents/frmDocument.h"
@@ -502,12 +503,12 @@ private slots:
         editor->setPlainContent(QStringLiteral("abc"));
         editor->setSelStart(0);
         editor->setSelLength(3);
-        editor->copy(); // what its context menu calls
+        EditorProbe::view(*editor).copy(); // what its context menu calls
         QCOMPARE(m_fakes.clipboard->writes, 1);
-        editor->cut();
+        EditorProbe::view(*editor).cut();
         QCOMPARE(m_fakes.clipboard->writes, 2);
         QCOMPARE(editor->Text(), QString());
-        editor->paste();
+        EditorProbe::view(*editor).paste();
         QCOMPARE(editor->Text(), QStringLiteral("abc"));
     }
 

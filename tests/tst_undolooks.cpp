@@ -2,6 +2,7 @@
 // Undo and redo bring text back as it looked: colour, font, size, bold, italic and
 // underline of every character, through real key presses on a shown editor.
 #include "ClassColours.h"
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "KeyInput.h"
 #include "TestFiles.h"
@@ -93,28 +94,19 @@ void pressTimes(QWidget *widget, int count, const QString &chord)
         pressKey(widget, chord);
 }
 
-// Opens up what Qt calls on a drop.
+// Drags and drops as Qt does.
 class Box : public RichTextBox
 {
 public:
-    using RichTextBox::dropEvent;
-    using RichTextBox::toMimeData;
-
-    std::unique_ptr<QMimeData> dragData() const
-    {
-        return std::unique_ptr<QMimeData>(toMimeData(SelText().toUtf8(), false));
-    }
+    std::unique_ptr<QMimeData> dragData() const { return EditorProbe::dragData(*this); }
 
     // Drops at position (ASCII texts: characters are bytes).
     bool drop(const QMimeData &data, int position, Qt::DropAction action)
     {
-        const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, long(position));
-        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, long(position));
-        const QPointF point(x + 1, y + SendScintilla(SCI_TEXTHEIGHT, 0UL) / 2);
-        QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                         Qt::NoModifier);
+        QDropEvent event(EditorProbe::pointOf(*this, position), Qt::CopyAction | Qt::MoveAction,
+                         &data, Qt::LeftButton, Qt::NoModifier);
         event.setDropAction(action);
-        dropEvent(&event);
+        EditorProbe::drop(*this, &event);
         return event.isAccepted();
     }
 };
@@ -388,7 +380,7 @@ void TestUndoLooks::contextMenu()
     const QStringList after = looksOf(*m_editor);
 
     auto choose = [this](Qt::Key mnemonic) {
-        QWidget *viewport = m_editor->viewport();
+        QWidget *viewport = EditorProbe::view(*m_editor).viewport();
         const QPoint at = viewport->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &event);

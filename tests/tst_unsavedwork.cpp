@@ -2,6 +2,7 @@
 // Typed work is never thrown away without a question: the modified state and its mark in
 // the caption, the question before a modified document closes, the one question before the
 // frame closes, and the question before plain text is written over an RTF file.
+#include "EditorProbe.h"
 #include "Fakes.h"
 #include "TestFiles.h"
 
@@ -39,7 +40,7 @@ private:
         } else if (what == "undo") {
             editor.undo();
         } else if (what == "redo") {
-            editor.redo();
+            EditorProbe::view(editor).redo();
         } else if (what == "save") {
             host.dialog.answers << m_dir.filePath("saved.cs");
             QVERIFY(FileCommands::SaveDocument(host, document));

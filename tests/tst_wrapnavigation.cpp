@@ -2,6 +2,7 @@
 // Caret keys while Scintilla still wraps lines in idle time: they answer without laying
 // out the waiting lines, and each move the editor makes itself lands where Scintilla's own
 // command puts the caret on a wrapped document.
+#include "EditorProbe.h"
 #include "TestFiles.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/RichTextBox.h"
@@ -53,16 +54,17 @@ QString wrappedText()
 // The text laid out to the end.
 void settleWrapped(RichTextBox &editor, const QString &text)
 {
+    EditorView &view = EditorProbe::view(editor);
     editor.setPlainContent(text);
     // Scintilla's own caret command wraps every waiting line first. Its first pass may show
     // or hide a scroll bar, which changes the width and so the wrap: go round until the
     // layout no longer changes, so both ways of moving start from the same one.
     int rows = -1;
     for (int pass = 0; pass < 20; ++pass) {
-        editor.SendScintilla(B::SCI_DOCUMENTEND);
-        editor.SendScintilla(B::SCI_DOCUMENTSTART);
+        view.SendScintilla(B::SCI_DOCUMENTEND);
+        view.SendScintilla(B::SCI_DOCUMENTSTART);
         QTest::qWait(20);
-        const int now = int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(editor)));
+        const int now = int(view.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, sci::lineCount(view)));
         if (now == rows)
             break;
         rows = now;
@@ -88,8 +90,8 @@ struct State
 
 State stateOf(const RichTextBox &editor)
 {
-    return {sci::anchor(editor), sci::currentPos(editor), sci::firstVisibleLine(editor),
-            editor.Text()};
+    EditorView &view = EditorProbe::view(editor);
+    return {sci::anchor(view), sci::currentPos(view), sci::firstVisibleLine(view), editor.Text()};
 }
 
 // A move both ways: Scintilla's command, and the editor's own (Ctrl+Z is Scintilla's
@@ -142,9 +144,10 @@ const QMap<QString, Move> &moves()
 // The byte at fraction of line's text, moved out of a character it would split.
 int placeIn(const RichTextBox &editor, int line, double fraction)
 {
-    const int start = sci::lineStart(editor, line), end = sci::lineEnd(editor, line);
+    EditorView &view = EditorProbe::view(editor);
+    const int start = sci::lineStart(view, line), end = sci::lineEnd(view, line);
     const int at = start + int((end - start) * fraction);
-    return int(editor.SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
+    return int(view.SendScintilla(B::SCI_POSITIONAFTER, at - 1 < start ? start - 1 : at - 1));
 }
 
 } // namespace
@@ -271,14 +274,15 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     QFETCH(int, selectBack);
     QFETCH(QStringList, keys);
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     showWrapped(editor, wrappedText());
     const int caret = placeIn(editor, line, fraction);
-    const int anchor = int(editor.SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
+    const int anchor = int(view.SendScintilla(B::SCI_POSITIONRELATIVE, caret, long(-selectBack)));
     const auto start = [&] {
-        editor.SendScintilla(B::SCI_SETSEL, anchor, long(caret));
-        editor.SendScintilla(B::SCI_CHOOSECARETX);
+        view.SendScintilla(B::SCI_SETSEL, anchor, long(caret));
+        view.SendScintilla(B::SCI_CHOOSECARETX);
         sci::setFirstVisibleLine(
-            editor, std::max(0, int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
+            view, std::max(0, int(view.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line)) - 3));
     };
     // An edit changes the rows of its line: Scintilla's command wraps it again before it
     // scrolls, the editor's own move once it is drawn (it keeps the caret in view over the
@@ -287,7 +291,7 @@ void WrapNavigationTest::ownMovesMatchScintillas()
         if (key.contains(QLatin1String("Backspace")) || key.contains(QLatin1String("Delete")) ||
             key == QLatin1String("Ctrl+Z")) {
             for (int i = 0; i < 3; ++i) {
-                editor.viewport()->update();
+                view.viewport()->update();
                 QCoreApplication::processEvents();
             }
         }
@@ -296,20 +300,20 @@ void WrapNavigationTest::ownMovesMatchScintillas()
     std::vector<State> scintillas;
     for (const QString &key : keys) {
         QVERIFY2(moves().contains(key), qPrintable(key));
-        editor.SendScintilla(moves()[key].command);
+        view.SendScintilla(moves()[key].command);
         drawnAfterEdit(key);
         scintillas.push_back(stateOf(editor));
     }
     // The same text, history and layout again, should Scintilla's keys have changed it.
     settleWrapped(editor, wrappedText());
     start();
-    PendingWrapNavigation own(editor);
+    PendingWrapNavigation own(view);
     for (size_t i = 0; i < size_t(keys.size()); ++i) {
         const Move &move = moves()[keys[int(i)]];
         if (move.own)
             move.own(own);
         else
-            editor.SendScintilla(move.command);
+            view.SendScintilla(move.command);
         drawnAfterEdit(keys[int(i)]);
         const State s = stateOf(editor), expected = scintillas[i];
         QVERIFY2(
@@ -335,26 +339,27 @@ void WrapNavigationTest::ownMovesMatchScintillas()
 void WrapNavigationTest::paragraphMovesOverLoneLineBreaks()
 {
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     showWrapped(editor, QString());
     const QByteArray text = "first\rtext\r  \t\r\nsecond\nline\n \nthird\r\r\nfourth \r"
                             "x\r\n\t\rfifth\n";
-    editor.SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
-    PendingWrapNavigation own(editor);
+    view.SendScintilla(B::SCI_SETTEXT, 0UL, text.constData());
+    PendingWrapNavigation own(view);
     for (int start = 0; start <= text.size(); ++start) {
-        if (sci::positionAfter(editor, start - 1) != start && start > 0)
+        if (sci::positionAfter(view, start - 1) != start && start > 0)
             continue; // inside a CR LF
         for (const auto &[command, direction] :
              {std::pair{int(B::SCI_PARAUP), -1}, std::pair{int(B::SCI_PARADOWN), 1}}) {
-            sci::setSelectionAsIs(editor, start, start);
-            editor.SendScintilla(command);
-            const int scintillas = sci::currentPos(editor);
-            sci::setSelectionAsIs(editor, start, start);
+            sci::setSelectionAsIs(view, start, start);
+            view.SendScintilla(command);
+            const int scintillas = sci::currentPos(view);
+            sci::setSelectionAsIs(view, start, start);
             own.paragraph(direction, false);
-            QVERIFY2(sci::currentPos(editor) == scintillas,
+            QVERIFY2(sci::currentPos(view) == scintillas,
                      qPrintable(QStringLiteral("from %1, direction %2: %3, Scintilla's %4")
                                     .arg(start)
                                     .arg(direction)
-                                    .arg(sci::currentPos(editor))
+                                    .arg(sci::currentPos(view))
                                     .arg(scintillas)));
         }
     }
@@ -416,6 +421,7 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
         text += longLine + QString::number(i) + QStringLiteral("\r\n");
     text += longLine;
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     editor.resize(1000, 600);
     editor.setRightMargin(editor.widthTwips());
     editor.show();
@@ -424,10 +430,10 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     const QString path = dir.filePath(QStringLiteral("script.cs"));
     QVERIFY(testfiles::writeFile(path, text.toUtf8()));
     QVERIFY(editor.LoadFile(path));
-    const int last = sci::lineCount(editor) - 1;
+    const int last = sci::lineCount(view) - 1;
     if (resized) {
         // Laid out to the end and shown there, then narrower: every line waits again.
-        editor.SendScintilla(B::SCI_DOCUMENTEND);
+        view.SendScintilla(B::SCI_DOCUMENTEND);
         QCoreApplication::processEvents();
         editor.resize(450, 600);
     }
@@ -435,8 +441,8 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
     const int middle = last / 2;
     // The rows Scintilla counts for a line now (SCI_WRAPCOUNT would lay it out).
     const auto rowsOf = [&](int line) {
-        return int(editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
-                   editor.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
+        return int(view.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line + 1) -
+                   view.SendScintilla(B::SCI_VISIBLEFROMDOCLINE, line));
     };
     const int rowsBefore = rowsOf(middle);
     QVERIFY(editor.wrapPending());
@@ -445,11 +451,11 @@ void WrapNavigationTest::keysAnswerWhileLinesWait()
         QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
 
     const auto lineOf = [&](int expected) { return expected < 0 ? last + 1 + expected : expected; };
-    QCOMPARE(sci::lineFromByte(editor, sci::anchor(editor)), lineOf(anchorLine));
-    QCOMPARE(sci::lineFromByte(editor, sci::currentPos(editor)), lineOf(caretLine));
+    QCOMPARE(sci::lineFromByte(view, sci::anchor(view)), lineOf(anchorLine));
+    QCOMPARE(sci::lineFromByte(view, sci::currentPos(view)), lineOf(caretLine));
     QCOMPARE(rowsOf(middle), rowsBefore);
     // The line did wait: once wrapped it has another number of rows.
-    editor.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
+    view.SendScintilla(B::SCI_ENSUREVISIBLE, long(middle));
     QVERIFY(rowsOf(middle) != rowsBefore);
 }
 
@@ -483,6 +489,7 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     const QString path = dir.filePath(QStringLiteral("script.cs"));
     QVERIFY(testfiles::writeFile(path, text.toUtf8()));
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     editor.resize(800, 600);
     editor.setRightMargin(editor.widthTwips());
     editor.show();
@@ -492,14 +499,14 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     colours[';'] = 0x0000ff;
     editor.recolourByByte(colours);
     QCoreApplication::processEvents(); // the first screen
-    const int semicolon = sci::lineStart(editor, sci::lineCount(editor) / 2) + 4;
-    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
-    const auto written = [&] { return sci::styleAt(editor, semicolon) != 0; };
+    const int semicolon = sci::lineStart(view, sci::lineCount(view) / 2) + 4;
+    QCOMPARE(char(view.SendScintilla(B::SCI_GETCHARAT, semicolon)), ';');
+    const auto written = [&] { return sci::styleAt(view, semicolon) != 0; };
     QVERIFY(!written());
 
     // No blank line: Ctrl+Down goes from the top to the end of the text.
     QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(sci::currentPos(editor), sci::length(editor));
+    QCOMPARE(sci::currentPos(view), sci::length(view));
     QVERIFY(!written());
     QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
     for (const QKeyCombination key :
@@ -513,9 +520,9 @@ void WrapNavigationTest::movesWriteOnlyTheColoursShown()
     QVERIFY(!written());
     QTest::keyClick(&editor, Qt::Key_PageUp);
     // The lines now shown have their colours.
-    const int shown = sci::lineStart(editor, sci::firstShownLine(editor) + 1) + 4;
-    QCOMPARE(char(editor.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
-    QVERIFY(sci::styleAt(editor, shown) != 0);
+    const int shown = sci::lineStart(view, sci::firstShownLine(view) + 1) + 4;
+    QCOMPARE(char(view.SendScintilla(B::SCI_GETCHARAT, shown)), ';');
+    QVERIFY(sci::styleAt(view, shown) != 0);
     // The middle still gets its colour when it is read.
     QCOMPARE(editor.colourAt(semicolon), ColourValue(0x0000ff)); // ASCII: bytes are characters
 }
@@ -543,6 +550,7 @@ void WrapNavigationTest::endStaysInViewWhileLinesWrap()
     const QString path = dir.filePath(QStringLiteral("script.cs"));
     QVERIFY(testfiles::writeFile(path, text.toUtf8()));
     RichTextBox editor;
+    EditorView &view = EditorProbe::view(editor);
     editor.resize(420, 300);
     editor.setRightMargin(editor.widthTwips());
     editor.show();
@@ -551,20 +559,20 @@ void WrapNavigationTest::endStaysInViewWhileLinesWrap()
     QVERIFY(editor.wrapPending());
     editor.moveToEnd();
     if (userScrolls)
-        sci::setFirstVisibleLine(editor, 0);
+        sci::setFirstVisibleLine(view, 0);
     const auto caretShown = [&] {
-        const int y = sci::pointY(editor, sci::currentPos(editor));
-        return y >= 0 && y + sci::textHeight(editor, 0) <= editor.viewport()->height();
+        const int y = sci::pointY(view, sci::currentPos(view));
+        return y >= 0 && y + sci::textHeight(view, 0) <= view.viewport()->height();
     };
     QTRY_VERIFY_WITH_TIMEOUT(!editor.wrapPending(), 20000);
     QTest::qWait(50);
     if (userScrolls) {
-        QCOMPARE(sci::firstVisibleLine(editor), 0);
+        QCOMPARE(sci::firstVisibleLine(view), 0);
         QVERIFY(!caretShown());
     } else {
         QVERIFY2(caretShown(), qPrintable(QStringLiteral("caret at y %1, view %2 high")
-                                              .arg(sci::pointY(editor, sci::currentPos(editor)))
-                                              .arg(editor.viewport()->height())));
+                                              .arg(sci::pointY(view, sci::currentPos(view)))
+                                              .arg(view.viewport()->height())));
     }
 }
 

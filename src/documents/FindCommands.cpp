@@ -7,6 +7,7 @@
 #include "documents/ReplaceAllStep.h"
 #include "documents/frmDocument.h"
 #include "documents/frmFind.h"
+#include "editor/EditGroup.h"
 #include "editor/LineJump.h"
 #include "editor/RichTextBox.h"
 #include "editor/TextSearch.h"
@@ -122,9 +123,10 @@ void FindCommands::replaceOne()
     const int from = editor.SelStart(), to = from + editor.SelLength();
     if (search.matchesAt(from, to)) {
         replaceAsTyped(search, request.replaceWith);
-        editor.beginUndoAction();
-        const int end = search.replace(from, to);
-        editor.endUndoAction();
+        const int end = [&] {
+            const EditGroup group(editor);
+            return search.replace(from, to);
+        }();
         // Go on from the far side of the new text, so it is not found again.
         const int next = request.down ? end : from;
         search.select(next, next);

@@ -100,7 +100,7 @@ void LongWork::start(Step step, First first)
     m_changesSeen = m_editor->changeCount();
     if (m_edits == Edits::Locked) {
         const LongWork *other = lockedBesides(this);
-        m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->isReadOnly();
+        m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->editsLocked();
         m_editor->setEditsLocked(true);
     }
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);

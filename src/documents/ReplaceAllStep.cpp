@@ -16,21 +16,10 @@ ReplaceAllStep::ReplaceAllStep(RichTextBox &editor, const FindRequest &request)
 {
     replaceAsTyped(m_search, request.replaceWith);
     // Each piece is a step of its own, the whole a run that undo takes back whole.
-    editor.beginEditRun();
-    m_undoOpen = true;
+    m_run.emplace(editor, EditGroup::Run);
 }
 
-ReplaceAllStep::~ReplaceAllStep()
-{
-    closeUndoStep();
-}
-
-void ReplaceAllStep::closeUndoStep()
-{
-    if (m_undoOpen && m_editor)
-        m_editor->endEditRun();
-    m_undoOpen = false;
-}
+ReplaceAllStep::~ReplaceAllStep() = default;
 
 bool ReplaceAllStep::step()
 {
@@ -51,7 +40,7 @@ bool ReplaceAllStep::step()
 
 SearchOutcome ReplaceAllStep::finish(bool stopped)
 {
-    closeUndoStep();
+    m_run.reset();
     m_outcome.cancelled = stopped;
     if (m_editor && m_last.found())
         m_search.select(m_last.from, m_last.to);

@@ -3,9 +3,12 @@
 
 #include "documents/PieceSize.h"
 #include "documents/SearchStep.h"
+#include "editor/EditGroup.h"
 #include "editor/TextSearch.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class RichTextBox;
 
@@ -24,14 +27,12 @@ public:
     QString note(const SearchOutcome &outcome) const override;
 
 private:
-    void closeUndoStep();
-
     QPointer<RichTextBox> m_editor;
     TextSearch m_search;
     FindRequest m_request;
     SearchOutcome m_outcome;
     TextSearch::Match m_last; // the last new text
-    bool m_undoOpen = false;
+    std::optional<EditGroup> m_run; // open until finish
     int m_pos = 0;
     PieceSize m_piece;
 };

@@ -27,7 +27,7 @@ frmDocument::frmDocument(QWidget *parent)
     setPalette(strip);
     connect(m_rtfText, &RichTextBox::KeyPress, this, &frmDocument::rtfText_KeyPress);
     // Scintilla's save point: left by an edit, reached again by undo or redo.
-    connect(m_rtfText, &RichTextBox::modificationChanged, this, &frmDocument::updateModified);
+    connect(m_rtfText, &RichTextBox::modifiedChanged, this, &frmDocument::updateModified);
     Form_Load();
 }
 
@@ -71,7 +71,7 @@ bool frmDocument::isModified() const
 void frmDocument::markSaved()
 {
     m_unsaved = false;
-    m_rtfText->setModified(false);
+    m_rtfText->setSaved();
     updateModified();
 }
 

@@ -29,8 +29,9 @@ QString withoutModifiedMark(const QString &title)
 
 } // namespace
 
-AccessibleName::AccessibleName(QWidget &editor)
+AccessibleName::AccessibleName(QWidget &editor, QObject &named)
     : m_editor(editor)
+    , m_named(named)
 {
     m_editor.installEventFilter(this);
     watchParent();
@@ -62,7 +63,7 @@ bool AccessibleName::eventFilter(QObject *watched, QEvent *event)
         watchParent();
     else if (watched == m_watched && event->type() == QEvent::WindowTitleChange &&
              QAccessible::isActive()) {
-        QAccessibleEvent named(&m_editor, QAccessible::NameChanged);
+        QAccessibleEvent named(&m_named, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
     }
     return false;

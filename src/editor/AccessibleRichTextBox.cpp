@@ -2,6 +2,7 @@
 #include "editor/AccessibleRichTextBox.h"
 
 #include "editor/AccessibleName.h"
+#include "editor/EditorView.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("RichTextBox"))
-        if (auto *editor = qobject_cast<RichTextBox *>(object))
-            return new AccessibleRichTextBox(editor);
+    if (className == QLatin1String("EditorView"))
+        if (auto *view = qobject_cast<EditorView *>(object))
+            return new AccessibleRichTextBox(view);
     return nullptr;
 }
 
@@ -48,9 +49,9 @@ QString rgb(ColourValue colour)
 
 } // namespace
 
-AccessibleRichTextBox::AccessibleRichTextBox(RichTextBox *editor)
-    : QAccessibleWidget(editor, QAccessible::EditableText)
-    , m_positions(*editor)
+AccessibleRichTextBox::AccessibleRichTextBox(EditorView *view)
+    : QAccessibleWidget(view, QAccessible::EditableText)
+    , m_positions(*view)
 {
 }
 
@@ -63,9 +64,14 @@ void AccessibleRichTextBox::install()
     Q_UNUSED(installed);
 }
 
+EditorView &AccessibleRichTextBox::view() const
+{
+    return *static_cast<EditorView *>(widget());
+}
+
 RichTextBox *AccessibleRichTextBox::editor() const
 {
-    return static_cast<RichTextBox *>(widget());
+    return &view().box();
 }
 
 int AccessibleRichTextBox::byteOf(int offset) const
@@ -87,7 +93,7 @@ QAccessible::State AccessibleRichTextBox::state() const
     QAccessible::State state = QAccessibleWidget::state();
     state.selectableText = true;
     state.multiLine = true;
-    if (editor()->isReadOnly())
+    if (editor()->editsLocked())
         state.readOnly = true;
     else
         state.editable = true;
@@ -96,8 +102,11 @@ QAccessible::State AccessibleRichTextBox::state() const
 
 QString AccessibleRichTextBox::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name && editor()->accessibleName().isEmpty())
-        return AccessibleName::of(*editor());
+    // The box carries the name given to the editor; the view only draws.
+    if (t == QAccessible::Name) {
+        const QString given = editor()->accessibleName();
+        return given.isEmpty() ? AccessibleName::of(*editor()) : given;
+    }
     return QAccessibleWidget::text(t);
 }
 
@@ -108,13 +117,13 @@ void AccessibleRichTextBox::selection(int selectionIndex, int *startOffset, int 
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || selectionCount() == 0)
         return;
-    *startOffset = m_positions.characterOffset(sci::selectionStart(*editor()));
-    *endOffset = m_positions.characterOffset(sci::selectionEnd(*editor()));
+    *startOffset = m_positions.characterOffset(sci::selectionStart(view()));
+    *endOffset = m_positions.characterOffset(sci::selectionEnd(view()));
 }
 
 int AccessibleRichTextBox::selectionCount() const
 {
-    return sci::selectionStart(*editor()) != sci::selectionEnd(*editor()) ? 1 : 0;
+    return sci::selectionStart(view()) != sci::selectionEnd(view()) ? 1 : 0;
 }
 
 void AccessibleRichTextBox::addSelection(int startOffset, int endOffset)
@@ -125,8 +134,8 @@ void AccessibleRichTextBox::addSelection(int startOffset, int endOffset)
 void AccessibleRichTextBox::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0) {
-        const int caret = sci::currentPos(*editor());
-        sci::setSelection(*editor(), caret, caret);
+        const int caret = sci::currentPos(view());
+        sci::setSelection(view(), caret, caret);
     }
 }
 
@@ -138,26 +147,26 @@ void AccessibleRichTextBox::setSelection(int selectionIndex, int startOffset, in
 
 void AccessibleRichTextBox::selectOffsets(int startOffset, int endOffset)
 {
-    sci::setSelection(*editor(), byteOf(startOffset), byteOf(endOffset));
+    sci::setSelection(view(), byteOf(startOffset), byteOf(endOffset));
 }
 
 int AccessibleRichTextBox::cursorPosition() const
 {
-    return m_positions.characterOffset(sci::currentPos(*editor()));
+    return m_positions.characterOffset(sci::currentPos(view()));
 }
 
 void AccessibleRichTextBox::setCursorPosition(int position)
 {
     const int byte = byteOf(position);
-    sci::setSelection(*editor(), byte, byte);
-    sci::scrollCaret(*editor());
+    sci::setSelection(view(), byte, byte);
+    sci::scrollCaret(view());
 }
 
 // ---- text -----------------------------------------------------------------------------------
 
 int AccessibleRichTextBox::characterCount() const
 {
-    return m_positions.characterOffset(sci::length(*editor()));
+    return m_positions.characterOffset(sci::length(view()));
 }
 
 QString AccessibleRichTextBox::bytesText(int from, int to) const
@@ -166,7 +175,7 @@ QString AccessibleRichTextBox::bytesText(int from, int to) const
         return QString();
     // A U+FEFF inside the text is a character of it, not a byte order mark to drop.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(sci::rangePointer(*editor(), from, to - from), to - from));
+    return decoder.decode(QByteArrayView(sci::rangePointer(view(), from, to - from), to - from));
 }
 
 QString AccessibleRichTextBox::text(int startOffset, int endOffset) const
@@ -195,7 +204,7 @@ bool AccessibleRichTextBox::pieceAt(int offset, QAccessible::TextBoundaryType bo
         return true;
     }
     // A line of the editor ends in its line break; it is a paragraph too.
-    const RichTextBox &e = *editor();
+    const EditorView &e = view();
     const int line = sci::lineFromByte(e, byteOf(offset));
     const int lineFrom = sci::lineStart(e, line);
     const int lineTo = line + 1 < sci::lineCount(e) ? sci::lineStart(e, line + 1) : sci::length(e);
@@ -270,7 +279,7 @@ QString AccessibleRichTextBox::textAfterOffset(int offset,
 
 QRect AccessibleRichTextBox::characterRect(int offset) const
 {
-    const RichTextBox &e = *editor();
+    const EditorView &e = view();
     const int byte = byteOf(offset);
     const int x = sci::pointX(e, byte);
     const int y = sci::pointY(e, byte);
@@ -284,7 +293,7 @@ QRect AccessibleRichTextBox::characterRect(int offset) const
 
 int AccessibleRichTextBox::offsetAtPoint(const QPoint &point) const
 {
-    const RichTextBox &e = *editor();
+    const EditorView &e = view();
     const QPoint p = e.viewport()->mapFromGlobal(point);
     const int byte = sci::positionFromPointClose(e, p.x(), p.y());
     return byte < 0 ? -1 : m_positions.characterOffset(int(byte));
@@ -292,7 +301,7 @@ int AccessibleRichTextBox::offsetAtPoint(const QPoint &point) const
 
 void AccessibleRichTextBox::scrollToSubstring(int startIndex, int endIndex)
 {
-    sci::scrollRange(*editor(), byteOf(endIndex), byteOf(startIndex));
+    sci::scrollRange(view(), byteOf(endIndex), byteOf(startIndex));
 }
 
 QString AccessibleRichTextBox::attributes(int offset, int *startOffset, int *endOffset) const

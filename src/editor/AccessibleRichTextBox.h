@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 
+class EditorView;
 class RichTextBox;
 
 // What screen readers see of the editor: its text, caret, selection and looks, with
@@ -20,7 +21,7 @@ class AccessibleRichTextBox : public QAccessibleWidget,
                               public QAccessibleEditableTextInterface
 {
 public:
-    explicit AccessibleRichTextBox(RichTextBox *editor);
+    explicit AccessibleRichTextBox(EditorView *view);
 
     // Makes Qt use this class for every editor (once per process).
     static void install();
@@ -58,6 +59,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
+    EditorView &view() const;
     RichTextBox *editor() const;
     int byteOf(int offset) const;
     // The text of the bytes [from, to).

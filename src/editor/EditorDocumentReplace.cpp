@@ -4,6 +4,7 @@
 // text it covers, not an edit with its own colouring per match.
 #include "editor/EditorDocument.h"
 
+#include "editor/ScintillaCalls.h"
 #include "text/Utf8.h"
 
 #include <Qsci/qsciscintilla.h>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/MarkupPaste.h"
 
+#include "editor/EditGroup.h"
 #include "editor/EditorDocument.h"
 #include "editor/ScintillaCalls.h"
 #include "richtext/RtfReader.h"
@@ -70,8 +71,7 @@ bool MarkupPaste::step()
     if (!m_editor || sci::isReadOnly(*m_editor))
         return false;
     if (m_at < 0) {
-        m_editor->beginUndoAction();
-        m_open = true;
+        m_group.emplace(*m_editor);
         m_at = sci::replaceSelection(*m_editor, "", 0);
     }
     Piece piece;
@@ -121,10 +121,9 @@ void MarkupPaste::insertBatch()
 void MarkupPaste::finish()
 {
     stopReading();
-    if (!m_open || !m_editor)
+    if (!m_group || !m_editor)
         return;
-    m_open = false;
-    m_editor->endUndoAction();
+    m_group.reset();
     m_document.forgetTypedStyle();
     sci::setSelection(*m_editor, m_at, m_at);
 }

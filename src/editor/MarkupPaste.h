@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/ColourIndicator.h"
+#include "editor/EditGroup.h"
 #include "editor/PieceWork.h"
 #include "richtext/CharFormat.h"
 #include "richtext/StyledText.h"
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -53,7 +55,8 @@ private:
     EditorDocument &m_document;
     const QByteArray m_markup;
     int m_at = -1; // where the next batch goes; -1 before the first
-    bool m_open = false;
+    // Open from the first piece to the end: the whole paste one step to undo.
+    std::optional<EditGroup> m_group;
     bool m_sized = false;
     qint64 m_consumed = 0;
     std::vector<int> m_styleOf;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PendingWrapNavigation.h"
 
+#include "editor/EditGroup.h"
+
 #include "editor/ParagraphEdge.h"
 #include "editor/ScintillaCalls.h"
 
@@ -307,7 +309,7 @@ void PendingWrapNavigation::deleteWord(int direction, bool)
     } else {
         // Scintilla's Ctrl+Delete drops the selection first and is a step of its own.
         sci::setSelectionAsIs(m_editor, caret, caret);
-        const sci::UndoStep step(m_editor);
+        const EditGroup group(m_editor);
         sci::deleteRange(m_editor, caret, to - caret);
     }
     sci::scrollCaret(m_editor);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PlainPaste.h"
 
+#include "editor/EditGroup.h"
 #include "editor/ScintillaCalls.h"
 #include "text/Utf8.h"
 
@@ -31,8 +32,7 @@ bool PlainPaste::step()
         return false;
     QsciScintilla &e = *m_editor;
     if (m_at < 0) {
-        e.beginUndoAction();
-        m_open = true;
+        m_group.emplace(e);
         m_at = sci::replaceSelection(e, "", 0);
     }
     const qsizetype total = m_text.size();
@@ -54,9 +54,8 @@ bool PlainPaste::step()
 
 void PlainPaste::finish()
 {
-    if (!m_open || !m_editor)
+    if (!m_group || !m_editor)
         return;
-    m_open = false;
-    m_editor->endUndoAction();
+    m_group.reset();
     sci::setSelection(*m_editor, m_at, m_at);
 }

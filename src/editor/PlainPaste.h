@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/EditGroup.h"
 #include "editor/PieceWork.h"
 #include "text/LineBreaks.h"
 
 #include <QByteArray>
 #include <QPointer>
+
+#include <optional>
 
 class QsciScintilla;
 
@@ -32,5 +35,6 @@ private:
     QByteArray m_piece;
     qsizetype m_done = 0;
     int m_at = -1; // where the next piece goes; -1 before the first
-    bool m_open = false;
+    // Open from the first piece to the end: the whole paste one step to undo.
+    std::optional<EditGroup> m_group;
 };

@@ -2,10 +2,13 @@
 #include "editor/RichTextBox.h"
 
 #include "editor/AccessibleRichTextBox.h"
+#include "editor/EditorView.h"
 #include "editor/KeyBindings.h"
+#include "editor/ScintillaCalls.h"
 #include "richtext/StyledText.h"
 #include "text/Twips.h"
 
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -19,45 +22,108 @@ constexpr int kManyWrappedBytes = 1 << 16;
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
-    : QsciScintilla(parent)
-    , m_document(std::make_unique<EditorDocument>(*this))
+    : QWidget(parent)
+    , m_view(new EditorView(*this))
+    , m_document(std::make_unique<EditorDocument>(*m_view))
+    , m_lineBreaks(*m_view)
+    , m_wrapNavigation(*m_view)
+    , m_accessibleName(*this, *m_view)
+    , m_undoRun(*m_view)
 {
-    sci::setPasteConvertEndings(*this, true);
+    EditorView &view = *m_view;
+    // The box is the view's frame only: focus, the input method and the caret keys are
+    // the view's.
+    setFocusProxy(&view);
+    view.setGeometry(rect());
+    sci::setPasteConvertEndings(view, true);
     AccessibleRichTextBox::install();
     // Scintilla tells only of changes about to happen (see EditorDocument), so QScintilla's
     // textChanged never comes: this stands in for it.
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
+    connect(&view, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
+    connect(&view, &QsciScintilla::modificationChanged, this, &RichTextBox::modifiedChanged);
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
     for (int margin = 0; margin < 5; ++margin)
-        setMarginWidth(margin, 0);
-    sci::setLeftTextMargin(*this, 2);
-    setWrapMode(WrapWord);
+        view.setMarginWidth(margin, 0);
+    sci::setLeftTextMargin(view, 2);
+    view.setWrapMode(QsciScintilla::WrapWord);
     // QScintilla asks for a layout cache of the whole document with wrapping on; after a
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
-    sci::setLayoutCache(*this, SC_CACHE_PAGE);
+    sci::setLayoutCache(view, QsciScintillaBase::SC_CACHE_PAGE);
     // The position cache starts at Scintilla's own size: it allocates every entry at once,
     // and the large cache a huge script needs cost every window 1 MB. The document grows
     // it with the text (EditorDocument::growPositionCache).
-    sci::setPositionCache(*this, EditorDocument::kFewPositions);
-    setBraceMatching(NoBraceMatch);
-    setAutoIndent(false);
+    sci::setPositionCache(view, EditorDocument::kFewPositions);
+    view.setBraceMatching(QsciScintilla::NoBraceMatch);
+    view.setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
     // lays out every inserted line at once: loading 1 MB took half a second.
-    setAnnotationDisplay(AnnotationHidden);
+    view.setAnnotationDisplay(QsciScintilla::AnnotationHidden);
 
     m_undoRun.setOnWaiting([this] { emit editRunWaiting(); });
-    KeyBindings::apply(*this);
+    KeyBindings::apply(view);
     setBackColor(BackColor());
     // What makes many lines wait for Scintilla's wrap: a style's new definition, a large
     // insertion (and a load, a width change, below).
     m_document->styles().setLooksChanged([this] { m_wrapNavigation.linesPending(); });
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+    connect(&view, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int modificationType, const char *, int length) {
-                if ((modificationType & SC_MOD_BEFOREINSERT) && length >= kManyWrappedBytes)
+                if ((modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT) &&
+                    length >= kManyWrappedBytes)
                     m_wrapNavigation.linesPending();
             });
+}
+
+RichTextBox::~RichTextBox() = default;
+
+// ---- the box around the view ----------------------------------------------------------
+
+bool RichTextBox::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod: {
+        if (m_forwarding) {
+            // The view left it unanswered and Qt passes it up: the box's parents hear of it
+            // once, from the delivery to the box below.
+            m_cameBack = true;
+            event->accept();
+            return true;
+        }
+        m_forwarding = true;
+        m_cameBack = false;
+        QCoreApplication::sendEvent(m_view, event);
+        m_forwarding = false;
+        event->setAccepted(event->isAccepted() && !m_cameBack);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+QVariant RichTextBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return m_view->inputMethodQuery(query);
+}
+
+QSize RichTextBox::sizeHint() const
+{
+    return m_view->sizeHint();
+}
+
+QSize RichTextBox::minimumSizeHint() const
+{
+    return m_view->minimumSizeHint();
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
 }
 
 // ---- text and positions ---------------------------------------------------------------
@@ -84,7 +150,7 @@ void RichTextBox::moveToEnd()
 {
     // In bytes: converting the text's length to a byte position would walk the document.
     const int end = m_document->length();
-    sci::setSelection(*this, end, end);
+    sci::setSelection(*m_view, end, end);
     // The lines may still wait for their wrap, which would push the end out of view.
     if (m_wrapNavigation.pending())
         m_wrapNavigation.followCaret();
@@ -92,31 +158,31 @@ void RichTextBox::moveToEnd()
 
 int RichTextBox::SelStart() const
 {
-    return m_document->positions().toChar(sci::selectionStart(*this));
+    return m_document->positions().toChar(sci::selectionStart(*m_view));
 }
 
 void RichTextBox::setSelStart(int position)
 {
     const int byte = m_document->positions().toByte(position);
-    sci::setSelection(*this, byte, byte);
+    sci::setSelection(*m_view, byte, byte);
 }
 
 int RichTextBox::SelLength() const
 {
-    return m_document->positions().count(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->positions().count(sci::selectionStart(*m_view), sci::selectionEnd(*m_view));
 }
 
 void RichTextBox::setSelLength(int length)
 {
     const int start = SelStart();
     const PositionMap &positions = m_document->positions();
-    sci::setSelection(*this, positions.toByte(start),
+    sci::setSelection(*m_view, positions.toByte(start),
                       positions.toByte(start + std::max(0, length)));
 }
 
 QString RichTextBox::SelText() const
 {
-    return m_document->text(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->text(sci::selectionStart(*m_view), sci::selectionEnd(*m_view));
 }
 
 void RichTextBox::setSelText(const QString &text)
@@ -133,22 +199,42 @@ CharFormat RichTextBox::formatAt(int position) const
 
 ColourValue RichTextBox::SelColor() const
 {
-    return m_document->selectionColour(sci::selectionStart(*this), sci::selectionEnd(*this));
+    return m_document->selectionColour(sci::selectionStart(*m_view), sci::selectionEnd(*m_view));
 }
 
 void RichTextBox::setEditsLocked(bool locked)
 {
-    sci::setReadOnly(*this, locked);
+    sci::setReadOnly(*m_view, locked);
+}
+
+bool RichTextBox::editsLocked() const
+{
+    return sci::isReadOnly(*m_view);
+}
+
+bool RichTextBox::isModified() const
+{
+    return m_view->isModified();
+}
+
+void RichTextBox::setSaved()
+{
+    m_view->setModified(false);
+}
+
+void RichTextBox::undo()
+{
+    m_view->undo();
 }
 
 bool RichTextBox::hasColourAtInsertionPoint() const
 {
-    return m_document->insertionStyle(sci::selectionStart(*this)) != 0;
+    return m_document->insertionStyle(sci::selectionStart(*m_view)) != 0;
 }
 
 void RichTextBox::setSelColor(double number)
 {
-    m_document->recolour(sci::selectionStart(*this), sci::selectionEnd(*this),
+    m_document->recolour(sci::selectionStart(*m_view), sci::selectionEnd(*m_view),
                          colourFromNumber(number));
 }
 
@@ -164,10 +250,10 @@ void RichTextBox::setBackColor(ColourValue colour)
     const ColourValue c = BackColor();
     const int luma = 299 * redOf(c) + 587 * greenOf(c) + 114 * blueOf(c);
     const long contrasting = luma < 128000 ? 0xffffffL : 0L;
-    sci::setCaretColour(*this, contrasting);
+    sci::setCaretColour(*m_view, contrasting);
     // So are the marks under a composition.
-    for (int ime = INDIC_IME; ime <= INDIC_IME_MAX; ++ime)
-        sci::indicatorSetFore(*this, ime, contrasting);
+    for (int ime = QsciScintillaBase::INDIC_IME; ime <= QsciScintillaBase::INDIC_IME_MAX; ++ime)
+        sci::indicatorSetFore(*m_view, ime, contrasting);
 }
 
 // ---- runs -------------------------------------------------------------------------------
@@ -202,6 +288,9 @@ bool RichTextBox::Move(int left, int top, int width, int height)
     };
     const int x = pixels(left, tx), y = pixels(top, ty);
     setGeometry(x, y, pixels(qint64(left) + width, tx) - x, pixels(qint64(top) + height, ty) - y);
+    // A hidden box hears of its size only when shown; the view takes it now, as a view
+    // restored meanwhile is laid out in it.
+    m_view->setGeometry(rect());
     return true;
 }
 
@@ -218,15 +307,15 @@ void RichTextBox::updateWrapMargin()
 {
     const int wrapPixels = m_rightMarginTwips / twipsPerPixel(logicalDpiX());
     const int margin = std::max(0, width() - wrapPixels);
-    if (sci::rightTextMargin(*this) != margin) {
-        sci::setRightTextMargin(*this, margin);
+    if (sci::rightTextMargin(*m_view) != margin) {
+        sci::setRightTextMargin(*m_view, margin);
         m_wrapNavigation.linesPending();
     }
 }
 
-void RichTextBox::resizeEvent(QResizeEvent *event)
+void RichTextBox::viewResize(QResizeEvent *event)
 {
-    QsciScintilla::resizeEvent(event);
+    m_view->baseResize(event);
     // A new width makes every line wait for the wrap again.
     if (event->size().width() != event->oldSize().width())
         m_wrapNavigation.linesPending();
@@ -235,17 +324,17 @@ void RichTextBox::resizeEvent(QResizeEvent *event)
 
 // ---- keys -------------------------------------------------------------------------------
 
-void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+void RichTextBox::viewInputMethod(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     const QString preedit = event->preeditString();
-    if ((commit.isEmpty() && preedit.isEmpty()) || sci::isReadOnly(*this)) {
-        QsciScintilla::inputMethodEvent(event);
+    if ((commit.isEmpty() && preedit.isEmpty()) || sci::isReadOnly(*m_view)) {
+        m_view->baseInputMethod(event);
         return;
     }
     // The text being composed goes first, so the colour is set where the characters go.
     QInputMethodEvent endComposing;
-    QsciScintilla::inputMethodEvent(&endComposing);
+    m_view->baseInputMethod(&endComposing);
     // One character at a time, each raising the key-press event that sets its colour.
     for (qsizetype i = 0; i < commit.size();) {
         const QString character = firstCharacter(QStringView(commit).sliced(i));
@@ -253,18 +342,18 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
         announceTyped(character);
         QInputMethodEvent one;
         one.setCommitString(character);
-        QsciScintilla::inputMethodEvent(&one);
+        m_view->baseInputMethod(&one);
     }
     if (!preedit.isEmpty()) {
         // A composition shows in the colour its first character would be typed in, each
         // time it changes: where nothing set a colour (an empty document, over a selection
         // at the start) the editor's plain black is unseen on a dark background. Over a
         // selection it replaces the selection, as typing would, before the colour is set.
-        if (sci::selectionStart(*this) != sci::selectionEnd(*this))
-            sci::replaceSelection(*this, "", 0);
+        if (sci::selectionStart(*m_view) != sci::selectionEnd(*m_view))
+            sci::replaceSelection(*m_view, "", 0);
         announceTyped(firstCharacter(preedit));
         QInputMethodEvent composing(preedit, event->attributes());
-        QsciScintilla::inputMethodEvent(&composing);
+        m_view->baseInputMethod(&composing);
     }
     event->accept();
 }
@@ -285,7 +374,7 @@ void RichTextBox::announceTyped(const QString &character)
         emit KeyPress(character.at(0).unicode());
 }
 
-void RichTextBox::keyPressEvent(QKeyEvent *event)
+void RichTextBox::viewKeyPress(QKeyEvent *event)
 {
     if (m_wrapNavigation.keyPress(*event)) {
         event->accept();
@@ -310,12 +399,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     if (tab || (printable && text.at(0).isSurrogate())) {
         QInputMethodEvent typed;
         typed.setCommitString(tab ? QStringLiteral("\t") : text);
-        QsciScintilla::inputMethodEvent(&typed); // coloured above already
+        m_view->baseInputMethod(&typed); // coloured above already
         event->accept();
         return;
     }
     if (typing) {
-        QsciScintilla::keyPressEvent(event);
+        m_view->baseKeyPress(event);
         return;
     }
     // With Ctrl, Alt or Meta a key is a command or nothing: its text is never typed.
@@ -323,6 +412,6 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
                       event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
                       quint16(event->count()));
     command.setAccepted(false);
-    QsciScintilla::keyPressEvent(&command);
+    m_view->baseKeyPress(&command);
     event->setAccepted(command.isAccepted());
 }

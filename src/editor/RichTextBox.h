@@ -4,6 +4,7 @@
 #include "editor/AccessibleName.h"
 #include "editor/EditorDocument.h"
 #include "editor/LineBreakGuard.h"
+#include "editor/LineJump.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/PieceWork.h"
 #include "editor/SelectionMarkup.h"
@@ -13,23 +14,26 @@
 #include "text/FileRecord.h"
 #include "text/TextEncoding.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QByteArray>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class EditorView;
 class QIODevice;
+class QMimeData;
 class QPrinter;
 struct StyledText;
 
 // The document editor: a rich-text box over Scintilla, the face the rest of the program
-// uses. The widget handles keys, mouse, drops and its size; the document's state and rules
-// live in its EditorDocument, which the face forwards to, converting positions.
+// uses and its only way to the text. Scintilla draws in a view of its own inside the box
+// (EditorView, known only to the editor), whose keys, mouse, drops and size the box
+// handles; the document's state and rules live in its EditorDocument, which the face
+// forwards to, converting positions.
 //
 // Positions count characters (UTF-16 code units) and a line break is the two characters
 // CR LF, as in Text(). Sizes are in twips. Colours are 0x00BBGGRR. Every character's look
@@ -41,12 +45,13 @@ struct StyledText;
 // text; a file that is valid UTF-8 as UTF-8; anything else as Windows-1252 (every byte a
 // character). Saving writes the text back in the same encoding, mark first, with CR LF
 // line breaks. Whatever the file, Scintilla holds the text as UTF-8.
-class RichTextBox : public QsciScintilla
+class RichTextBox : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
 
     // Whole text with CR LF line breaks.
     QString Text() const;
@@ -162,6 +167,14 @@ public:
     // Keeps every edit out of the text, the user's and the program's, while long work
     // runs between events; the input method stays as it is.
     void setEditsLocked(bool locked);
+    bool editsLocked() const;
+
+    // Whether the text differs from what was last loaded or saved (the save point), and
+    // marking it as saved. modifiedChanged tells when the first answer changes.
+    bool isModified() const;
+    void setSaved();
+    // Takes back the last step of the history.
+    void undo();
 
     // Goes up with every change to the text: work that runs over several events sees by it
     // whether something else changed the text meanwhile.
@@ -188,12 +201,10 @@ public:
     // Bytes held for the looks of text that undo or redo may bring back.
     std::size_t undoLooksBytes() const { return m_document->undoLooksBytes(); }
 
-    // An edit made in many steps between these two (Replace All) is undone and redone
-    // whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is raised and the
-    // rest is taken back a step at a time with continueEditRun, or put back as it was
-    // with putBackEditRun.
-    void beginEditRun() { m_undoRun.open(); }
-    void endEditRun() { m_undoRun.close(); }
+    // An edit made in many steps as one run (an EditGroup of kind Run: Replace All) is
+    // undone and redone whole: once Ctrl+Z (or redo) has met its far end, editRunWaiting is
+    // raised and the rest is taken back a step at a time with continueEditRun, or put back
+    // as it was with putBackEditRun.
     bool continueEditRun() { return m_undoRun.stepOn(); }
     void putBackEditRun() { m_undoRun.putBack(); }
     int editRunSteps() const { return m_undoRun.stepsDone(); }
@@ -216,28 +227,44 @@ signals:
     // Files dragged from a file manager were dropped on the text: they open as documents.
     // Sent once the drop has been answered.
     void filesDropped(const QStringList &paths);
+    // The text came to differ from its save point, or came back to it.
+    void modifiedChanged(bool modified);
 
-public slots:
-    void cut() override { emit cutRequested(); }
-    void copy() override { emit copyRequested(); }
-    void paste() override { emit pasteRequested(); }
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    // What an input method commits (dead keys, compose, IMEs) is typed text too.
-    void inputMethodEvent(QInputMethodEvent *event) override;
+    // Input sent to the box itself goes on to the view, as the focus's does.
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
-    // and take other text as SelRTF does; none of them touches the clipboard.
-    QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
-    void dropEvent(QDropEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    // Searches and replaces in the document itself.
+    // The view's input and clipboard slots are handled here.
+    friend class EditorView;
+    void viewKeyPress(QKeyEvent *event);
+    // What an input method commits (dead keys, compose, IMEs) is typed text too.
+    void viewInputMethod(QInputMethodEvent *event);
+    void viewResize(QResizeEvent *event);
+    // The editor's own ways of moving text (drag and drop, middle-click) keep the colours
+    // and take other text as SelRTF does; none of them touches the clipboard.
+    QMimeData *viewToMimeData(const QByteArray &text, bool rectangular) const;
+    void viewDrop(QDropEvent *event);
+    void viewDragEnter(QDragEnterEvent *event);
+    void viewDragMove(QDragMoveEvent *event);
+    void viewMousePress(QMouseEvent *event);
+
+    // The parts of the editor that work on Scintilla itself, and the tests' probe.
     friend class TextSearch;
+    friend class AccessibleRichTextBox;
+    friend class SelectionMimeData;
+    friend class EditGroup;
+    friend class EditorProbe;
+    friend int LineJump::lineCount(const RichTextBox &editor);
+    friend int LineJump::currentLine(const RichTextBox &editor);
+    friend void LineJump::goToLine(RichTextBox &editor, int line);
+    EditorView &editorView() const { return *m_view; }
 
     void updateWrapMargin();
     // The first character of text: one code unit or a surrogate pair.
@@ -250,15 +277,19 @@ private:
     bool loadRtf(const QByteArray &bytes);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
+    // A child widget, deleted with the box after the members below that use it.
+    EditorView *const m_view;
     // Not const with the widget: reading the looks may write styles that wait.
     const std::unique_ptr<EditorDocument> m_document;
     int m_rightMarginTwips = 0;
     bool m_fromMarkup = false;
+    // Input handed on to the view came back up unanswered (see event()).
+    bool m_forwarding = false, m_cameBack = false;
     FileRecord m_lastFile;
-    LineBreakGuard m_lineBreaks{*this};
+    LineBreakGuard m_lineBreaks;
     // Caret moves while lines wait for Scintilla's wrap.
-    PendingWrapNavigation m_wrapNavigation{*this};
+    PendingWrapNavigation m_wrapNavigation;
     // Named for its document, to screen readers.
-    AccessibleName m_accessibleName{*this};
-    UndoRun m_undoRun{*this};
+    AccessibleName m_accessibleName;
+    UndoRun m_undoRun;
 };

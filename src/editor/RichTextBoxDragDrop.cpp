@@ -2,6 +2,9 @@
 // Drag and drop and middle-click paste keep the characters' looks.
 #include "editor/RichTextBox.h"
 
+#include "editor/EditGroup.h"
+#include "editor/EditorView.h"
+#include "editor/ScintillaCalls.h"
 #include "editor/SelectionMimeData.h"
 
 #include <QApplication>
@@ -47,27 +50,27 @@ bool takeFiles(QDropEvent *event)
 
 } // namespace
 
-void RichTextBox::dragEnterEvent(QDragEnterEvent *event)
+void RichTextBox::viewDragEnter(QDragEnterEvent *event)
 {
     if (!takeFiles(event))
-        QsciScintilla::dragEnterEvent(event);
+        m_view->baseDragEnter(event);
 }
 
-void RichTextBox::dragMoveEvent(QDragMoveEvent *event)
+void RichTextBox::viewDragMove(QDragMoveEvent *event)
 {
     if (!takeFiles(event))
-        QsciScintilla::dragMoveEvent(event);
+        m_view->baseDragMove(event);
 }
 
-QMimeData *RichTextBox::toMimeData(const QByteArray &text, bool rectangular) const
+QMimeData *RichTextBox::viewToMimeData(const QByteArray &text, bool rectangular) const
 {
     QMimeData *data = nullptr;
     if (rectangular) {
-        data = QsciScintilla::toMimeData(text, rectangular);
+        data = m_view->baseToMimeData(text, rectangular);
     } else {
         // The text of the selection (the primary selection, a drag): a large one is read
         // when a program asks for it.
-        const int from = sci::selectionStart(*this), to = sci::selectionEnd(*this);
+        const int from = sci::selectionStart(*m_view), to = sci::selectionEnd(*m_view);
         if (text.size() >= SelectionMimeData::kReadWhenAsked && to - from == text.size())
             data = new SelectionMimeData(*this, from, to);
         else
@@ -89,10 +92,10 @@ RichTextBox *RichTextBox::dragOrigin(const QMimeData *data) const
     return nullptr;
 }
 
-void RichTextBox::dropEvent(QDropEvent *event)
+void RichTextBox::viewDrop(QDropEvent *event)
 {
     QDragLeaveEvent leave; // ends Scintilla's drop caret
-    QsciScintilla::dragLeaveEvent(&leave);
+    m_view->baseDragLeave(&leave);
 
     const QMimeData *data = event->mimeData();
     if (takeFiles(event)) {
@@ -107,7 +110,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
     }
     const QPointF point = event->position();
     const PositionMap &positions = m_document->positions();
-    int target = positions.toChar(sci::positionFromPoint(*this, int(point.x()), int(point.y())));
+    int target = positions.toChar(sci::positionFromPoint(*m_view, int(point.x()), int(point.y())));
 
     if (origin == this) {
         const int from = SelStart(), length = SelLength();
@@ -123,7 +126,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
             return;
         }
         const FormatRuns carried = runs(from, from + length);
-        const sci::UndoStep step(*this);
+        const EditGroup group(*this);
         if (moving) {
             setSelText(QString());
             if (target > from)
@@ -132,7 +135,7 @@ void RichTextBox::dropEvent(QDropEvent *event)
         setSelStart(target);
         insertRuns(carried);
     } else {
-        const sci::UndoStep step(*this);
+        const EditGroup group(*this);
         setSelStart(target);
         if (origin) // another document: the source removes its text itself on a move
             insertRuns(origin->runs(origin->SelStart(), origin->SelStart() + origin->SelLength()));
@@ -140,23 +143,23 @@ void RichTextBox::dropEvent(QDropEvent *event)
             setSelRTF(data->text());
     }
     // The dropped text stays selected.
-    sci::setSelection(*this, positions.toByte(target), positions.toByte(SelStart()));
+    sci::setSelection(*m_view, positions.toByte(target), positions.toByte(SelStart()));
     event->accept();
 }
 
-void RichTextBox::mousePressEvent(QMouseEvent *event)
+void RichTextBox::viewMousePress(QMouseEvent *event)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
-        QsciScintilla::mousePressEvent(event);
+        m_view->baseMousePress(event);
         return;
     }
     // The X11 selection comes in as Paste brings text: markup with its looks, any other
     // text in the colour at the insertion point.
     setFocus();
     const QPointF point = event->position();
-    const int byte = sci::positionFromPoint(*this, int(point.x()), int(point.y()));
-    sci::setSelectionAsIs(*this, byte, byte);
+    const int byte = sci::positionFromPoint(*m_view, int(point.x()), int(point.y()));
+    sci::setSelectionAsIs(*m_view, byte, byte);
     setSelRTF(clipboard->text(QClipboard::Selection));
     event->accept();
 }

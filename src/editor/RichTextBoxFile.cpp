@@ -2,6 +2,9 @@
 // Loading and saving the editor's document.
 #include "editor/RichTextBox.h"
 
+#include "editor/EditorView.h"
+#include "editor/ScintillaCalls.h"
+
 #include "editor/FileLoad.h"
 #include "editor/ScintillaCalls.h"
 #include "text/TextFileIo.h"
@@ -45,13 +48,13 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
 
 RichTextBox::View RichTextBox::view() const
 {
-    return {sci::lineFromByte(*this, sci::currentPos(*this)), sci::firstVisibleLine(*this)};
+    return {sci::lineFromByte(*m_view, sci::currentPos(*m_view)), sci::firstVisibleLine(*m_view)};
 }
 
 void RichTextBox::restoreView(const View &view)
 {
-    const int last = std::max(0, sci::lineCount(*this) - 1);
-    const int caret = sci::lineStart(*this, std::clamp(view.caretLine, 0, last));
-    sci::setSelection(*this, caret, caret);
-    sci::setFirstVisibleLine(*this, std::clamp(view.firstLine, 0, last));
+    const int last = std::max(0, sci::lineCount(*m_view) - 1);
+    const int caret = sci::lineStart(*m_view, std::clamp(view.caretLine, 0, last));
+    sci::setSelection(*m_view, caret, caret);
+    sci::setFirstVisibleLine(*m_view, std::clamp(view.firstLine, 0, last));
 }

@@ -2,6 +2,9 @@
 // Printing the editor's text in its colours and font.
 #include "editor/RichTextBox.h"
 
+#include "editor/EditorView.h"
+#include "editor/ScintillaCalls.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPrinter>
@@ -85,10 +88,10 @@ bool RichTextBox::SelPrint(QPrinter &printer, bool withBackground)
 {
     if (SelLength() == 0) {
         m_document->settleStyles(0, m_document->length());
-        return printWhole(*this, BackColor(), withBackground, printer);
+        return printWhole(*m_view, BackColor(), withBackground, printer);
     }
     RichTextBox selection;
     selection.setBackColor(BackColor());
     selection.insertRuns(runs(SelStart(), SelStart() + SelLength()));
-    return printWhole(selection, BackColor(), withBackground, printer);
+    return printWhole(*selection.m_view, BackColor(), withBackground, printer);
 }

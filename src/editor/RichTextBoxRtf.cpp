@@ -4,6 +4,9 @@
 // style bytes and never make an editor call per character or per stretch.
 #include "editor/RichTextBox.h"
 
+#include "editor/EditorView.h"
+#include "editor/ScintillaCalls.h"
+
 #include "editor/MarkupPaste.h"
 #include "editor/PlainPaste.h"
 #include "richtext/RtfReader.h"
@@ -48,7 +51,7 @@ std::unique_ptr<SelectionMarkup> RichTextBox::copyInPieces()
     const PositionMap &positions = m_document->positions();
     const int from = SelStart();
     const int start = positions.toByte(from);
-    return std::make_unique<SelectionMarkup>(*this, *m_document, start,
+    return std::make_unique<SelectionMarkup>(*m_view, *m_document, start,
                                              positions.toByte(from + SelLength()));
 }
 
@@ -77,12 +80,12 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
     // as they are, not through a code page), go the way of characters.
     if (!RtfReader::isRtf(QByteArrayView(text))) {
         if (text.size() > kInsertBytes && isPlainUtf8(text))
-            return std::make_unique<PlainPaste>(*this, text);
+            return std::make_unique<PlainPaste>(*m_view, text);
         return std::make_unique<WorkInOnePiece>([this, text] { setSelText(QString::fromUtf8(text)); });
     }
     if (!isAscii(text.constData(), size_t(text.size())))
         return std::make_unique<WorkInOnePiece>([this, text] { setSelRTF(QString::fromUtf8(text)); });
-    if (sci::isReadOnly(*this))
+    if (sci::isReadOnly(*m_view))
         return std::make_unique<WorkInOnePiece>([] {});
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
@@ -91,7 +94,7 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
         return std::make_unique<WorkInOnePiece>([this, text, base] {
             m_document->replaceSelection(RtfReader::read(QByteArrayView(text), base));
         });
-    return std::make_unique<MarkupPaste>(*this, *m_document, text, base);
+    return std::make_unique<MarkupPaste>(*m_view, *m_document, text, base);
 }
 
 bool RichTextBox::loadRtf(const QByteArray &bytes)

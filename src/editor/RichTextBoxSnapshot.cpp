@@ -2,6 +2,9 @@
 // The document as bytes and styles, copied out and put back whole.
 #include "editor/RichTextBox.h"
 
+#include "editor/EditorView.h"
+#include "editor/ScintillaCalls.h"
+
 #include <algorithm>
 
 void RichTextBox::copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray &styles) const
@@ -10,7 +13,7 @@ void RichTextBox::copyStyledBytes(int from, int n, QByteArray &bytes, QByteArray
     if (from >= end)
         return;
     const qsizetype at = bytes.size();
-    bytes.append(sci::rangePointer(*this, from, end - from), end - from);
+    bytes.append(sci::rangePointer(*m_view, from, end - from), end - from);
     styles.resize(at + (end - from));
     m_document->copyStyles(from, end, styles.data() + at);
 }

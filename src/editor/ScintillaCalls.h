@@ -351,22 +351,15 @@ inline void setSavePoint(const Base &e)
 {
     e.SendScintilla(Base::SCI_SETSAVEPOINT);
 }
-// Everything between its making and its end is one step to undo.
-class UndoStep
+// Everything between the two is one step to undo; pairs nest (see EditGroup).
+inline void beginUndoAction(const Base &e)
 {
-public:
-    explicit UndoStep(const Base &e)
-        : m_editor(e)
-    {
-        m_editor.SendScintilla(Base::SCI_BEGINUNDOACTION);
-    }
-    ~UndoStep() { m_editor.SendScintilla(Base::SCI_ENDUNDOACTION); }
-    UndoStep(const UndoStep &) = delete;
-    UndoStep &operator=(const UndoStep &) = delete;
-
-private:
-    const Base &m_editor;
-};
+    e.SendScintilla(Base::SCI_BEGINUNDOACTION);
+}
+inline void endUndoAction(const Base &e)
+{
+    e.SendScintilla(Base::SCI_ENDUNDOACTION);
+}
 
 // ---- caret, selections and the screen ---------------------------------------------------
 

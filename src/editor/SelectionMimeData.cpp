@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/SelectionMimeData.h"
 
+#include "editor/EditorView.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -34,9 +35,10 @@ QByteArray SelectionMimeData::bytes() const
     if (!m_editor)
         return m_kept;
     // Text changed since it was offered: what was selected is no longer there to read.
-    if (m_editor->changeCount() != m_changes || m_to > sci::length(*m_editor))
+    if (m_editor->changeCount() != m_changes || m_to > sci::length(m_editor->editorView()))
         return {};
-    return QByteArray(sci::rangePointer(*m_editor, m_from, m_to - m_from), m_to - m_from);
+    return QByteArray(sci::rangePointer(m_editor->editorView(), m_from, m_to - m_from),
+                      m_to - m_from);
 }
 
 QVariant SelectionMimeData::retrieveData(const QString &mimeType, QMetaType type) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StyleGate.h"
 
+#include "editor/ScintillaCalls.h"
+
 #include <QEvent>
 #include <QTimer>
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/ScintillaCalls.h"
+#include <QObject>
 
 #include <array>
 #include <functional>
 #include <map>
+
+class QsciScintillaBase;
+namespace sci {
+struct StyledPiece;
+}
 
 // Styles that are not yet in Scintilla's style bytes, and the one way to read styles.
 //

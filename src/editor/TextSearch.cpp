@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/TextSearch.h"
 
+#include "editor/EditorView.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 
@@ -11,7 +12,7 @@
 
 TextSearch::TextSearch(RichTextBox &editor, const QString &what, Options options)
     : m_editor(editor)
-    , m_positions(editor)
+    , m_positions(editor.editorView())
     , m_what(toCrLf(what).toUtf8())
     , m_flags((options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
               (options.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0))
@@ -25,7 +26,7 @@ int TextSearch::length() const
 
 void TextSearch::select(int from, int to)
 {
-    sci::setSelection(m_editor, m_positions.toByte(from), m_positions.toByte(to));
+    sci::setSelection(m_editor.editorView(), m_positions.toByte(from), m_positions.toByte(to));
 }
 
 TextSearch::Match TextSearch::searchBytes(int start, int end) const
@@ -33,7 +34,7 @@ TextSearch::Match TextSearch::searchBytes(int start, int end) const
     if (m_what.isEmpty())
         return {};
     Match match;
-    match.from = sci::searchRange(m_editor, start, end, m_flags, m_what.constData(),
+    match.from = sci::searchRange(m_editor.editorView(), start, end, m_flags, m_what.constData(),
                                   int(m_what.size()), &match.to);
     return match.found() ? match : Match{};
 }
@@ -47,7 +48,7 @@ TextSearch::Match TextSearch::toPositions(Match bytes) const
 
 TextSearch::Match TextSearch::findForward(int from, int limit) const
 {
-    const int total = sci::length(m_editor);
+    const int total = sci::length(m_editor.editorView());
     const int start = m_positions.toByte(std::max(0, from));
     const int stop = std::max(start, m_positions.toByte(limit));
     // A match that starts before stop ends by this; one that starts later belongs to the
@@ -94,7 +95,7 @@ int TextSearch::replace(int from, int to)
 TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
 {
     Replaced done;
-    const int total = sci::length(m_editor);
+    const int total = sci::length(m_editor.editorView());
     const int start = m_positions.toByte(std::max(0, from));
     const int stop = std::max(start, m_positions.toByte(limit));
     const int end = int(std::min<qint64>(total, qint64(stop) + m_what.size() - 1));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/UndoLooks.h"
 
+#include "editor/ScintillaCalls.h"
 #include "text/Utf8.h"
 
 #include <QMetaObject>
