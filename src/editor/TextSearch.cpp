@@ -11,7 +11,7 @@
 
 TextSearch::TextSearch(RichTextBox &editor, const QString &what, Options options)
     : m_editor(editor)
-    , m_positions(editor)
+    , m_positions(editor.m_document->positions())
     , m_what(toCrLf(what).toUtf8())
     , m_flags((options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
               (options.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0))

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/PositionMap.h"
 #include "richtext/ColourValue.h"
 
 #include <QByteArray>
@@ -9,11 +8,14 @@
 
 #include <array>
 
+class PositionMap;
 class RichTextBox;
 
 // Searching and replacing in an editor's text. Positions are the editor's (UTF-16 code
-// units, a line break the two characters CR LF); each call looks at one piece of the text,
-// so the caller can keep the window answering, and converts only the ends of that piece.
+// units, a line break the two characters CR LF), converted by the document's own map; each
+// call looks at one piece of the text, so the caller can keep the window answering, and
+// converts only the ends of that piece. The order of the pieces (which way, where to wrap
+// around, how large) is the caller's: Find and Replace All drive it as work in pieces.
 class TextSearch
 {
 public:
@@ -71,7 +73,7 @@ private:
     Match toPositions(Match bytes) const;
 
     RichTextBox &m_editor;
-    PositionMap m_positions;
+    const PositionMap &m_positions;
     QByteArray m_what;
     int m_flags = 0;
     QByteArray m_with;
