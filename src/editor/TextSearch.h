@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class PositionMap;
 class RichTextBox;
@@ -71,11 +73,15 @@ private:
     // The first match in bytes [start, end), backward when start > end.
     Match searchBytes(int start, int end) const;
     Match toPositions(Match bytes) const;
+    // Every match that starts in bytes [start, stop) and ends by end, leftmost first, none
+    // overlapping another.
+    void matchesIn(int start, int stop, int end, std::vector<std::pair<int, int>> &found) const;
 
     RichTextBox &m_editor;
     const PositionMap &m_positions;
     QByteArray m_what;
     int m_flags = 0;
+    bool m_bytewise = false; // a match is the same bytes, wherever they are
     QByteArray m_with;
     std::array<ColourValue, 256> m_colourOfByte{};
 };
