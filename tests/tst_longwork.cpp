@@ -221,7 +221,8 @@ private slots:
         RichTextBox *editor = window.editor;
         LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
         LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
-        QSignalSpy firstEnded(&first, &LongWork::finished), secondEnded(&second, &LongWork::finished);
+        QSignalSpy firstEnded(&first, &LongWork::finished),
+            secondEnded(&second, &LongWork::finished);
         int firstSteps = 0, secondSteps = 0;
         first.start([&] { return ++firstSteps < 20; });
         second.start([&] { return ++secondSteps < 5; });
@@ -231,7 +232,8 @@ private slots:
                  int(LongWork::Ending::Cancelled));
         QVERIFY(!second.isRunning());
         QVERIFY(firstEnded.wait(10000));
-        QCOMPARE(int(firstEnded.first().first().value<LongWork::Ending>()), int(LongWork::Ending::Done));
+        QCOMPARE(int(firstEnded.first().first().value<LongWork::Ending>()),
+                 int(LongWork::Ending::Done));
         QCOMPARE(firstSteps, 20);
         QTest::qWait(20);
         QCOMPARE(secondSteps, 0);
