@@ -38,7 +38,8 @@ public:
     ~LongWork() override;
 
     // With AtOnce the first slice runs before start returns, so a command whose work fits
-    // in one slice is over when it returns; otherwise all of them run from the event loop.
+    // in one slice is over when it returns; otherwise (and after waiting for other work)
+    // all of them run from the event loop.
     enum class First { FromTheEventLoop, AtOnce };
     void start(Step step, First first = First::FromTheEventLoop);
     void cancel();
