@@ -341,6 +341,15 @@ private slots:
                                                     << QStringLiteral("ü\U0001F600=") << true << 8000;
         QTest::newRow("across line breaks") << "end %1;" << ";\r\ne" << "!\r\n$e" << true << 8000;
         QTest::newRow("the new text holds the pattern") << "aXa %1" << "a" << "aa" << true << 8000;
+        QTest::newRow("matches that would overlap") << "aaa %1 aaaa"
+                                                    << "aa"
+                                                    << "b" << true << 8000;
+        QTest::newRow("an ASCII pattern among wide characters")
+            << QStringLiteral("é=€= 😀=x %1=") << "="
+            << ":=" << true << 8000;
+        QTest::newRow("a pattern whose case differs is no match") << "Ab ab AB %1"
+                                                                  << "ab"
+                                                                  << "x" << true << 8000;
         QTest::newRow("with nothing") << "x = (y); %1" << " " << "" << true << 8000;
     }
 
@@ -355,9 +364,15 @@ private slots:
         QString text;
         for (int i = 0; i < lines; ++i)
             text += line.arg(i) + QStringLiteral("\r\n");
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
         QString expected = text;
-        expected.replace(what, with, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
-        const int matches = int(text.count(what, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+        expected.replace(what, with, cs);
+        // Matches do not overlap: each search goes on after the last one (QString::count
+        // would count overlapping ones).
+        int matches = 0;
+        for (qsizetype at = text.indexOf(what, 0, cs); at >= 0;
+             at = text.indexOf(what, at + what.size(), cs))
+            ++matches;
         QVERIFY(matches >= lines - 1);
 
         m_frame->show();

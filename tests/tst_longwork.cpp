@@ -3,8 +3,8 @@
 // the progress window's Cancel, cancel(), closing the window that holds the document, the
 // text changed from elsewhere) ends it once, with no step after the end, the pointer
 // itself again and the document as editable as before; meanwhile the window answers, the
-// pointer is busy, and locked work keeps the user's keys out of the text, two of them on
-// one document included.
+// pointer is busy, and locked work keeps the user's keys out of the text. One work runs on
+// a document at a time.
 #include "EditorProbe.h"
 #include "documents/LongWork.h"
 #include "editor/RichTextBox.h"
@@ -153,38 +153,93 @@ private slots:
         QCOMPARE(steps, how == QLatin1String("done") ? 40 : stepsAtTheEnd);
     }
 
-    // Two locked works on one document, in either order of ending: the document is as
-    // editable afterwards as before the first began.
-    void twoLockedWorks_data()
+    // One work on a document at a time: a second one started meanwhile takes no step
+    // until the first is over, then runs if the first was done and ends unstarted if it
+    // was stopped; the document is as editable afterwards as before the first began.
+    void oneWorkAtATime_data()
     {
-        QTest::addColumn<bool>("firstEndsFirst");
+        QTest::addColumn<bool>("firstDone");
+        QTest::addColumn<bool>("secondLocked");
         QTest::addColumn<bool>("readOnlyBefore");
-        for (bool first : {true, false})
-            for (bool readOnly : {false, true})
-                QTest::addRow("%s ends first, %s before", first ? "the first" : "the second",
-                              readOnly ? "read-only" : "editable")
-                    << first << readOnly;
+        for (bool done : {true, false})
+            for (bool locked : {true, false})
+                for (bool readOnly : {false, true})
+                    QTest::addRow("the first %s, the second %s, %s before",
+                                  done ? "done" : "stopped", locked ? "locked" : "not locked",
+                                  readOnly ? "read-only" : "editable")
+                        << done << locked << readOnly;
     }
 
-    void twoLockedWorks()
+    void oneWorkAtATime()
     {
-        QFETCH(bool, firstEndsFirst);
+        QFETCH(bool, firstDone);
+        QFETCH(bool, secondLocked);
         QFETCH(bool, readOnlyBefore);
         Window window;
         RichTextBox *editor = window.editor;
         EditorProbe::view(*editor).setReadOnly(readOnlyBefore);
         LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
-        LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
-        first.start([] { return true; });
-        second.start([] { return true; });
-        QTest::qWait(30);
+        LongWork second(*editor, QStringLiteral("Two"),
+                        secondLocked ? LongWork::Edits::Locked : LongWork::Edits::Allowed);
+        QSignalSpy secondEnded(&second, &LongWork::finished);
+        int firstSteps = 0, secondSteps = 0, overlaps = 0;
+        bool finishFirst = false;
+        first.start([&] {
+            ++firstSteps;
+            overlaps += secondSteps > 0;
+            return !finishFirst;
+        });
+        second.start([&] {
+            ++secondSteps;
+            overlaps += first.isRunning();
+            QTest::qSleep(1);
+            return secondSteps < 5;
+        });
+        QVERIFY(second.isRunning());
+        QCOMPARE(LongWork::runningOn(editor), &first);
+        QTRY_VERIFY(firstSteps > 3);
+        QCOMPARE(secondSteps, 0);
         QVERIFY(editor->editsLocked());
-        (firstEndsFirst ? first : second).cancel();
-        QTest::qWait(30);
-        QVERIFY(editor->editsLocked());
-        (firstEndsFirst ? second : first).cancel();
+        if (firstDone)
+            finishFirst = true;
+        else
+            first.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(secondEnded.size(), 1, 10000);
+        QCOMPARE(int(secondEnded.first().first().value<LongWork::Ending>()),
+                 int(firstDone ? LongWork::Ending::Done : LongWork::Ending::Cancelled));
+        QCOMPARE(secondSteps, firstDone ? 5 : 0);
+        QCOMPARE(overlaps, 0);
+        QVERIFY(!first.isRunning() && !second.isRunning());
         QCOMPARE(editor->editsLocked(), readOnlyBefore);
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A work that waits for another can be stopped before it starts: it ends once, takes no
+    // step, and the first runs on undisturbed.
+    void waitingWorkStopped()
+    {
+        Window window;
+        RichTextBox *editor = window.editor;
+        LongWork first(*editor, QStringLiteral("One"), LongWork::Edits::Locked);
+        LongWork second(*editor, QStringLiteral("Two"), LongWork::Edits::Locked);
+        QSignalSpy firstEnded(&first, &LongWork::finished),
+            secondEnded(&second, &LongWork::finished);
+        int firstSteps = 0, secondSteps = 0;
+        first.start([&] { return ++firstSteps < 20; });
+        second.start([&] { return ++secondSteps < 5; });
+        second.cancel();
+        QCOMPARE(secondEnded.size(), 1);
+        QCOMPARE(int(secondEnded.first().first().value<LongWork::Ending>()),
+                 int(LongWork::Ending::Cancelled));
+        QVERIFY(!second.isRunning());
+        QVERIFY(firstEnded.wait(10000));
+        QCOMPARE(int(firstEnded.first().first().value<LongWork::Ending>()),
+                 int(LongWork::Ending::Done));
+        QCOMPARE(firstSteps, 20);
+        QTest::qWait(20);
+        QCOMPARE(secondSteps, 0);
+        QCOMPARE(secondEnded.size(), 1);
+        QVERIFY(!editor->editsLocked());
     }
 
     // Locked work keeps what the user types out of the text; the step itself may edit it.

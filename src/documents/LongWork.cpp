@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,16 +22,6 @@ std::vector<LongWork *> &runningWork()
     return running;
 }
 } // namespace
-
-// Another locked work on the same editor, if any: whichever ends last gives the editor
-// back as it was before the first.
-LongWork *LongWork::lockedBesides(const LongWork *work)
-{
-    for (LongWork *other : runningWork())
-        if (other != work && other->m_editor == work->m_editor && other->m_edits == Edits::Locked)
-            return other;
-    return nullptr;
-}
 
 LongWork *LongWork::runningOn(const RichTextBox *editor)
 {
@@ -92,15 +83,18 @@ LongWork::~LongWork()
 
 void LongWork::start(Step step, First first)
 {
-    if (m_running || !m_editor)
+    if (isRunning() || !m_editor)
         return;
     m_step = std::move(step);
+    if (LongWork *other = runningOn(m_editor)) {
+        waitFor(other);
+        return;
+    }
     m_running = true;
     m_clock.start();
     m_changesSeen = m_editor->changeCount();
     if (m_edits == Edits::Locked) {
-        const LongWork *other = lockedBesides(this);
-        m_wasReadOnly = other ? other->m_wasReadOnly : m_editor->editsLocked();
+        m_wasReadOnly = m_editor->editsLocked();
         m_editor->setEditsLocked(true);
     }
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -111,10 +105,34 @@ void LongWork::start(Step step, First first)
         turn();
 }
 
+// Two works at once would each end the other (either's edits are a change the other did
+// not make), and each would lock and unlock the document on its own.
+void LongWork::waitFor(LongWork *other)
+{
+    m_waiting = true;
+    m_waitingFor = connect(
+        other, &LongWork::finished, this,
+        [this](Ending ending) {
+            m_waiting = false;
+            Step step = std::exchange(m_step, {});
+            if (ending == Ending::Done && m_editor)
+                start(std::move(step));
+            else
+                emit finished(Ending::Cancelled);
+        },
+        Qt::SingleShotConnection);
+}
+
 void LongWork::cancel()
 {
-    if (m_running)
+    if (m_waiting) {
+        disconnect(m_waitingFor);
+        m_waiting = false;
+        m_step = {};
+        emit finished(Ending::Cancelled);
+    } else if (m_running) {
         end(Ending::Cancelled);
+    }
 }
 
 void LongWork::setProgress(qint64 done, qint64 total)
@@ -200,7 +218,7 @@ void LongWork::end(Ending ending)
     m_step = {};
     std::erase(runningWork(), this);
     QCoreApplication::instance()->removeEventFilter(this);
-    if (m_editor && m_edits == Edits::Locked && !lockedBesides(this))
+    if (m_editor && m_edits == Edits::Locked)
         m_editor->setEditsLocked(m_wasReadOnly);
     if (m_dialog) {
         const bool wasActive = QApplication::activeWindow() == m_dialog;

@@ -19,7 +19,9 @@ class RichTextBox;
 // work has got. Esc, the progress window's Cancel, cancel() and closing the document or
 // its window all end it the same way. Should anything else change the document's text
 // between two turns, the work stops before its next slice: a step never works on text it
-// did not see.
+// did not see. One work runs on a document at a time: one started while another runs there
+// waits for it, and starts once it is done (or ends Cancelled, unstarted, should that one
+// be stopped, as what it was given for may no longer hold).
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,13 @@ public:
     ~LongWork() override;
 
     // With AtOnce the first slice runs before start returns, so a command whose work fits
-    // in one slice is over when it returns; otherwise all of them run from the event loop.
+    // in one slice is over when it returns; otherwise (and after waiting for other work)
+    // all of them run from the event loop.
     enum class First { FromTheEventLoop, AtOnce };
     void start(Step step, First first = First::FromTheEventLoop);
     void cancel();
-    bool isRunning() const { return m_running; }
+    // Running, or waiting for the work before it.
+    bool isRunning() const { return m_running || m_waiting; }
     // For the step: how far the work has got, in any unit.
     void setProgress(qint64 done, qint64 total);
     // The progress window, once it shows; when it shows, from the start (a second by default).
@@ -69,7 +73,7 @@ private:
     void end(Ending ending);
     void showProgress();
     bool holdsTheEditor(QObject *watched) const;
-    static LongWork *lockedBesides(const LongWork *work);
+    void waitFor(LongWork *other);
 
     QPointer<RichTextBox> m_editor;
     QString m_label;
@@ -78,6 +82,8 @@ private:
     QTimer *m_timer;
     QElapsedTimer m_clock;
     bool m_running = false;
+    bool m_waiting = false;
+    QMetaObject::Connection m_waitingFor;
     bool m_wasReadOnly = false;
     quint64 m_changesSeen = 0;
     qint64 m_done = 0;

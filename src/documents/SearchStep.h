@@ -2,22 +2,16 @@
 #pragma once
 
 #include "documents/FindRequest.h"
+#include "editor/PieceWork.h"
 
 #include <QString>
-#include <QtGlobal>
 
-// A search or a Replace All as steps of long work: each step looks at one piece of the
-// text, and the run ends when a step says so or the work is stopped.
-class SearchStep
+// A search or a Replace All as work in pieces: each step looks at one piece of the text,
+// and the run ends when a step says so or the work is stopped. What it adds to the
+// pieces is its end: what it shows and what the user is told.
+class SearchStep : public PieceWork
 {
 public:
-    virtual ~SearchStep() = default;
-
-    // One piece; false when the search is over.
-    virtual bool step() = 0;
-    // How far it has got, for the progress window.
-    virtual qint64 done() const = 0;
-    virtual qint64 total() const = 0;
     // Ends the search, shows what it found, and tells how it went. The document may be
     // gone (closed while it ran).
     virtual SearchOutcome finish(bool stopped) = 0;

@@ -8,14 +8,19 @@
 #include "text/LineBreaks.h"
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 TextSearch::TextSearch(RichTextBox &editor, const QString &what, Options options)
     : m_editor(editor)
-    , m_positions(editor.editorView())
+    , m_positions(editor.m_document->positions())
     , m_what(toCrLf(what).toUtf8())
     , m_flags((options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
               (options.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0))
+    // Case matters and no word rule: Scintilla then compares bytes at each character's
+    // start, and a pattern that starts with ASCII can only match at one (an ASCII byte is
+    // always a character of its own), so any place where the bytes are alike is a match.
+    , m_bytewise(options.matchCase && !options.wholeWord && !m_what.isEmpty() &&
+                 static_cast<unsigned char>(m_what.front()) < 0x80)
 {
 }
 
@@ -92,6 +97,29 @@ int TextSearch::replace(int from, int to)
     return m_positions.toChar(end + moved);
 }
 
+void TextSearch::matchesIn(int start, int stop, int end,
+                           std::vector<std::pair<int, int>> &found) const
+{
+    if (m_bytewise) {
+        if (end <= start)
+            return;
+        const std::string_view text(sci::rangePointer(m_editor.editorView(), start, end - start),
+                                    size_t(end - start));
+        const std::string_view what(m_what.constData(), size_t(m_what.size()));
+        for (size_t at = text.find(what); at != text.npos && start + qint64(at) < stop;
+             at = text.find(what, at + what.size()))
+            found.emplace_back(start + int(at), start + int(at + what.size()));
+        return;
+    }
+    for (int at = start; at < stop;) {
+        const Match match = searchBytes(at, end);
+        if (!match.found() || match.from >= stop)
+            break;
+        found.emplace_back(match.from, match.to);
+        at = match.to;
+    }
+}
+
 TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
 {
     Replaced done;
@@ -100,13 +128,7 @@ TextSearch::Replaced TextSearch::replaceForward(int from, int limit)
     const int stop = std::max(start, m_positions.toByte(limit));
     const int end = int(std::min<qint64>(total, qint64(stop) + m_what.size() - 1));
     std::vector<std::pair<int, int>> ranges;
-    for (int at = start; at < stop;) {
-        const Match match = searchBytes(at, end);
-        if (!match.found() || match.from >= stop)
-            break;
-        ranges.emplace_back(match.from, match.to);
-        at = match.to;
-    }
+    matchesIn(start, stop, end, ranges);
     if (ranges.empty()) {
         done.next = m_positions.toChar(stop);
         return done;

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/PositionMap.h"
 #include "richtext/ColourValue.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
+class PositionMap;
 class RichTextBox;
 
 // Searching and replacing in an editor's text. Positions are the editor's (UTF-16 code
-// units, a line break the two characters CR LF); each call looks at one piece of the text,
-// so the caller can keep the window answering, and converts only the ends of that piece.
+// units, a line break the two characters CR LF), converted by the document's own map; each
+// call looks at one piece of the text, so the caller can keep the window answering, and
+// converts only the ends of that piece. The order of the pieces (which way, where to wrap
+// around, how large) is the caller's: Find and Replace All drive it as work in pieces.
 class TextSearch
 {
 public:
@@ -69,11 +73,15 @@ private:
     // The first match in bytes [start, end), backward when start > end.
     Match searchBytes(int start, int end) const;
     Match toPositions(Match bytes) const;
+    // Every match that starts in bytes [start, stop) and ends by end, leftmost first, none
+    // overlapping another.
+    void matchesIn(int start, int stop, int end, std::vector<std::pair<int, int>> &found) const;
 
     RichTextBox &m_editor;
-    PositionMap m_positions;
+    const PositionMap &m_positions;
     QByteArray m_what;
     int m_flags = 0;
+    bool m_bytewise = false; // a match is the same bytes, wherever they are
     QByteArray m_with;
     std::array<ColourValue, 256> m_colourOfByte{};
 };

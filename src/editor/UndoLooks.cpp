@@ -158,6 +158,14 @@ void UndoLooks::keep(std::vector<char> &stack, int from, int to)
 {
     // A large removal is counted first, so its looks take no more room than they need.
     makeRoom(stack, to - from < int(kSlack) ? std::size_t(to - from) : characters(from, to));
+    if (m_aheadStyles && from == m_aheadFrom && to == m_aheadTo) {
+        for (int i = 0; i < to - from; ++i)
+            if (!isUtf8Continuation(static_cast<unsigned char>(m_aheadBytes[i])))
+                stack.push_back(m_aheadStyles[i]);
+        readAhead(0, 0, nullptr, nullptr);
+        trim(stack);
+        return;
+    }
     // Through the gate: after a plain load the styles of the removed text may still wait.
     m_gate.forEachStyledPiece(from, to, [&](const sci::StyledPiece &piece) {
         for (int i = 0; i < piece.n; ++i)

@@ -41,6 +41,14 @@ public:
     // current event is handled, for a removal of exactly that text within it.
     void recolouring(int from, int to);
 
+    // The bytes and styles of [from, to), read by whoever is about to remove exactly that
+    // text, so its looks are not read twice; held until the next change. (0, 0, null, null)
+    // forgets them.
+    void readAhead(int from, int to, const char *bytes, const char *styles)
+    {
+        m_aheadFrom = from, m_aheadTo = to, m_aheadBytes = bytes, m_aheadStyles = styles;
+    }
+
     // The history was emptied or replaced along with the document.
     void clear();
     // Heap bytes held for the looks, for measurements.
@@ -74,4 +82,9 @@ private:
     int m_comingAt = -1;
     int m_comingLength = 0;
     std::vector<char> *m_comingFrom = nullptr;
+    // See readAhead.
+    int m_aheadFrom = 0;
+    int m_aheadTo = 0;
+    const char *m_aheadBytes = nullptr;
+    const char *m_aheadStyles = nullptr;
 };
