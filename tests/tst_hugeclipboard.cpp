@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "documents/EditCommands.h"
 #include "editor/RichTextBox.h"
+#include "editor/SelectionMarkup.h"
 #include "services/QtClipboard.h"
 #include "text/LineBreaks.h"
 
@@ -144,10 +145,14 @@ void TestHugeClipboard::copyAndPasteInPieces()
     fillBig(source);
     selectAll(source);
     ProgressLog copying;
-    const std::unique_ptr<SelectionMarkup> copy = source.copyInPieces();
+    std::shared_ptr<SelectionSnapshot> copy = source.copyInPieces();
     copying.drive(*copy);
     copying.check(2);
-    const QByteArray markup = copy->markup();
+    SelectionMarkup writing(std::move(copy));
+    ProgressLog written;
+    written.drive(writing);
+    written.check(2);
+    const QByteArray markup = writing.markup();
     QVERIFY(markup.startsWith("{\\rtf1"));
     QCOMPARE(QString::fromLatin1(markup), source.SelRTF());
 

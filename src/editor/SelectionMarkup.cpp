@@ -2,67 +2,69 @@
 #include "editor/SelectionMarkup.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/ScintillaCalls.h"
 #include "richtext/StyledText.h"
 #include "text/Utf8.h"
 
-#include <algorithm>
-
 namespace {
 
-// Bytes of the document written as markup at a time: large enough that the calls per
+// Bytes of the selection written as markup at a time: large enough that the calls per
 // piece cost nothing, small enough that a piece's copies do not count.
-constexpr int kCopyPiece = 1 << 20;
-
-// Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
-// character, and never inside a line break.
-int pieceEnd(const QsciScintillaBase &e, int a, int end)
-{
-    const int limit = std::min(end, a + kCopyPiece);
-    if (limit == end)
-        return end;
-    const auto at = [&](int pos) { return sci::charAt(e, pos); };
-    int b = limit;
-    while (b > a && isUtf8Continuation(at(b)))
-        --b;
-    if (b == a)
-        return limit; // not UTF-8: any end will do
-    if (at(b) == '\n' && at(b - 1) == '\r')
-        ++b;
-    return b;
-}
+constexpr qsizetype kCopyPiece = 1 << 20;
 
 } // namespace
 
-SelectionMarkup::SelectionMarkup(const QsciScintillaBase &editor, EditorDocument &document,
-                                 int start, int end)
-    : m_editor(editor)
-    , m_document(document)
-    // Every look the text shows, colours without a style of their own included.
-    , m_writer(document.looksFor(start, std::max(start, end)), document.formatAt(start),
-               qsizetype(std::max(0, end - start)) * 3)
-    , m_start(start)
-    , m_at(start)
-    , m_end(std::max(start, end))
+SelectionMarkup::SelectionMarkup(std::shared_ptr<const SelectionSnapshot> snapshot)
+    : m_snapshot(std::move(snapshot))
+    , m_total(m_snapshot->bytes().size())
 {
 }
 
 bool SelectionMarkup::step()
 {
-    if (!m_markup.isNull())
+    if (complete())
         return false;
-    if (m_at < m_end) {
-        const int b = pieceEnd(m_editor, m_at, m_end);
-        const StyledText piece = m_document.styledBytes(m_at, b);
-        for (size_t i = 0; i < piece.spans.size(); ++i) {
-            const qsizetype at = piece.spans[i].start;
-            m_writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
-                            piece.spans[i].format);
+    const SelectionSnapshot &s = *m_snapshot;
+    const QByteArray &bytes = s.bytes();
+    if (!m_writer)
+        m_writer.emplace(s.looks(), s.firstLook(), m_total * 3);
+    if (m_at < m_total) {
+        const qsizetype b = SelectionSnapshot::pieceEnd(
+            [&bytes](qsizetype i) { return bytes[i]; }, m_at, m_total, kCopyPiece);
+        // A character's look is that of its first byte; the writer counts UTF-16 code units.
+        const QString text = EditorDocument::decode(bytes.constData() + m_at, int(b - m_at));
+        const QStringView view(text);
+        size_t run = 0;
+        qsizetype units = 0, spanStart = 0;
+        int look = -1;
+        for (qsizetype i = m_at; i < b; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (isUtf8Continuation(byte))
+                continue;
+            const int here = s.lookAt(i, run);
+            if (here != look) {
+                if (look >= 0 && spanStart < text.size())
+                    m_writer->append(view.mid(spanStart, units - spanStart), look);
+                look = here;
+                spanStart = units;
+            }
+            units += qsizetype(utf16UnitsOf(byte));
         }
+        // Should the bytes not be the UTF-8 they are meant to be, the last span takes the rest.
+        if (look >= 0 && spanStart < text.size())
+            m_writer->append(view.mid(spanStart), look);
         m_at = b;
     }
-    if (m_at < m_end)
+    if (m_at < m_total)
         return true;
-    m_markup = m_writer.finish();
+    m_markup = m_writer->finish();
+    m_writer.reset();
+    m_snapshot.reset();
     return false;
+}
+
+QByteArray SelectionMarkup::finish()
+{
+    while (step()) {
+    }
+    return m_markup;
 }
