@@ -50,7 +50,7 @@ void SelectionSnapshot::keep(qsizetype i, int look)
     // A run costs the size of a few dozen looks: past one run in sixteen bytes, every
     // character's look is cheaper.
     if (qsizetype(m_odd.size()) >= 64 + m_total / 16) {
-        std::vector<int> each(size_t(m_total));
+        std::vector<int> each(static_cast<size_t>(m_total));
         size_t run = 0;
         for (qsizetype k = 0; k < i; ++k)
             each[size_t(k)] = lookAt(k, run);
