@@ -137,6 +137,7 @@ private slots:
     void commandsGiveThePointerBack();
     void aCommandWaitsForTheOneBeforeIt();
     void desktopClipboardHoldsTheTextOnce();
+    void ownCopyPastedWhileAnotherProgramTakesTheClipboard();
 };
 
 void TestHugeClipboard::copyAndPasteInPieces()
@@ -401,6 +402,30 @@ void TestHugeClipboard::desktopClipboardHoldsTheTextOnce()
     clipboard.SetTextUtf8(QByteArray("plain"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
     QCOMPARE(clipboard.GetText(), QStringLiteral("plain"));
+}
+
+void TestHugeClipboard::ownCopyPastedWhileAnotherProgramTakesTheClipboard()
+{
+    // The copy's markup is written by the paste a piece at a time; the clipboard let go of
+    // meanwhile, the paste still brings what was copied, and the clipboard holds the other
+    // program's text.
+    QtClipboard desktop;
+    FakeDocumentHost host;
+    host.otherClipboard = &desktop;
+    RichTextBox *source = host.CreateDocumentWindow()->rtfText();
+    fillBig(*source);
+    selectAll(*source);
+    const QString text = source->Text();
+    EditCommands::Copy(host);
+    QVERIFY(waitForLongWork(source));
+    RichTextBox *target = host.CreateDocumentWindow()->rtfText();
+    EditCommands::Paste(host);
+    QVERIFY(LongWork::runningOn(target));
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    QVERIFY(waitForLongWork(target));
+    QCOMPARE(target->Text(), text);
+    checkColours(*target, 0, text);
+    QCOMPARE(desktop.GetText(), QStringLiteral("from elsewhere"));
 }
 
 QTEST_MAIN(TestHugeClipboard)

@@ -77,9 +77,14 @@ bool SelectionSnapshot::step()
     if (m_stylesOnly) {
         std::vector<char> styles(size_t(b - a));
         m_document.copyStyles(from, to, styles.data());
-        for (qsizetype i = a; i < b; ++i)
-            if (!isUtf8Continuation(m_bytes[i]))
-                keep(i, static_cast<unsigned char>(styles[size_t(i - a)]));
+        const char *bytes = m_bytes.constData();
+        for (qsizetype i = a; i < b; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            const int look = static_cast<unsigned char>(styles[size_t(i - a)]);
+            // Most characters: the look their byte showed before.
+            if (!isUtf8Continuation(byte) && (m_usual[byte] != look || !m_each.empty()))
+                keep(i, look);
+        }
     } else {
         // Some ranges show colours over their styles: the looks as the markup names them.
         const StyledText piece = m_document.styledBytes(from, to);
