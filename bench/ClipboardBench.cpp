@@ -190,6 +190,15 @@ int runChild(const QString &path, int mb)
                 qPrintable(seconds(now() - openStart)),
                 qPrintable(megabytes(procStatusBytes("VmRSS:"))));
     QTest::qWait(1000);
+    // Scintilla's idle wrap of the text just opened builds the view's state once (about 30 MB
+    // at 100 MB), which would count in whichever key it falls in: the copy is measured on a
+    // document that is in and wrapped.
+    const double wrapStart = now();
+    while (editor->wrapPending() && now() - wrapStart < 120)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("%-12s %4d MB  wrap through %s later; VmRSS %s\n", "wrapped", mb,
+                qPrintable(seconds(now() - wrapStart)),
+                qPrintable(megabytes(procStatusBytes("VmRSS:"))));
     const QByteArray before = documentHash(*editor);
     const int length = editor->textLength();
 
