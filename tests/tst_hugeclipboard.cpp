@@ -138,6 +138,7 @@ private slots:
     void aCommandWaitsForTheOneBeforeIt();
     void desktopClipboardHoldsTheTextOnce();
     void ownCopyPastedWhileAnotherProgramTakesTheClipboard();
+    void manyLetterColoursPastTheFirstPiece();
 };
 
 void TestHugeClipboard::copyAndPasteInPieces()
@@ -426,6 +427,29 @@ void TestHugeClipboard::ownCopyPastedWhileAnotherProgramTakesTheClipboard()
     QCOMPARE(target->Text(), text);
     checkColours(*target, 0, text);
     QCOMPARE(desktop.GetText(), QStringLiteral("from elsewhere"));
+}
+
+void TestHugeClipboard::manyLetterColoursPastTheFirstPiece()
+{
+    // One letter in its usual colour for more than a piece, then in two colours by turns:
+    // past the first piece the copy keeps every character's look, those before it too.
+    const int plain = 1200000, turns = 150000;
+    const QByteArray markup = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255"
+                              "\\blue0;}\\cf1 " +
+                              QByteArray(plain, 'a') + QByteArray("\\cf2 a\\cf1 a").repeated(turns) +
+                              "}";
+    RichTextBox source, target;
+    source.setSelRTFBytes(markup);
+    QCOMPARE(source.textLength(), plain + 2 * turns);
+    selectAll(source);
+    target.setSelRTFBytes(source.SelRTFBytes());
+    QCOMPARE(target.Text(), source.Text());
+    int wrong = 0;
+    for (int i = 0; i < target.textLength(); i += i < plain - 10 ? 997 : 1)
+        wrong += target.colourAt(i) != source.colourAt(i);
+    QCOMPARE(wrong, 0);
+    QCOMPARE(target.colourAt(plain), ColourValue(0x00ff00));
+    QCOMPARE(target.colourAt(plain + 1), ColourValue(0x0000ff));
 }
 
 QTEST_MAIN(TestHugeClipboard)

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,10 +17,13 @@ class QsciScintillaBase;
 // document a piece at a time: what was copied stays as it was, whatever happens to the
 // text afterwards, and its markup is written from it only when someone asks.
 //
-// The characters of a coloured script take the look of their class, so nearly every byte
-// value always shows one look: the looks are kept as the look each byte value first showed,
-// and the runs where a character shows another. Where that holds more than a look a byte
-// would, every character's look is kept instead.
+// A huge document already holds about three times its text, so the copy is kept small:
+// the bytes of a large selection are kept compressed, a piece at a time (a script packs
+// to about a third, and a piece is unpacked in a few milliseconds when its markup is
+// written). The characters of a coloured script take the look of their class, so nearly
+// every byte value always shows one look: the looks are kept as the look each byte value
+// first showed, and the runs where a character shows another. Where those runs would hold
+// more than a look per character, every character's look is kept instead.
 class SelectionSnapshot : public PieceWork
 {
 public:
@@ -30,19 +32,23 @@ public:
                       int end);
 
     bool step() override;
-    qint64 done() const override { return m_bytes.size(); }
+    qint64 done() const override { return m_taken; }
     qint64 total() const override { return m_total; }
-    bool complete() const { return m_bytes.size() == m_total; }
+    bool complete() const { return m_taken == m_total; }
 
-    const QByteArray &bytes() const { return m_bytes; }
+    qint64 size() const { return m_total; }
+    // The pieces the bytes were taken in: each starts a character and keeps a CR LF whole.
+    int pieceCount() const { return int(m_pieces.size()); }
+    qint64 pieceStart(int k) const { return m_pieces[size_t(k)].start; }
+    QByteArray pieceBytes(int k) const;
     // Look i of the characters, numbered as EditorDocument::styledBytes numbers them.
     const QList<CharFormat> &looks() const { return m_looks; }
     // The look at the selection's start, in the colour it shows (the plain look past the end).
     const CharFormat &firstLook() const { return m_firstLook; }
 
-    // The look of the character whose first byte is at i; run remembers where the last
-    // lookup was, for lookups at growing i.
-    int lookAt(qsizetype i, size_t &run) const
+    // The look of the character whose first byte, at i, is byte; run remembers where the
+    // last lookup was, for lookups at growing i.
+    int lookAt(qint64 i, unsigned char byte, size_t &run) const
     {
         if (!m_each.empty())
             return m_each[size_t(i)];
@@ -50,34 +56,23 @@ public:
             ++run;
         if (run < m_odd.size() && m_odd[run].start <= i)
             return m_odd[run].look;
-        return m_usual[static_cast<unsigned char>(m_bytes[i])];
-    }
-
-    // Where a piece of bytes that starts at a and should end near a + piece ends: at the
-    // start of a character, and never inside a line break. at(i) is byte i.
-    template <typename At>
-    static qsizetype pieceEnd(const At &at, qsizetype a, qsizetype end, qsizetype piece)
-    {
-        const qsizetype limit = std::min(end, a + piece);
-        if (limit == end)
-            return end;
-        qsizetype b = limit;
-        while (b > a && (static_cast<unsigned char>(at(b)) & 0xC0) == 0x80)
-            --b;
-        if (b == a)
-            return limit; // not UTF-8: any end will do
-        if (at(b) == '\n' && at(b - 1) == '\r')
-            ++b;
-        return b;
+        return m_usual[byte];
     }
 
 private:
-    // The look of the character at i (relative to the start) differs from its byte's.
-    void keep(qsizetype i, int look);
+    // The character at i (from the selection's start), whose first byte is byte, shows look.
+    void keep(qint64 i, unsigned char byte, int look);
+    // Every character's look from now on, those before i from the runs.
+    void keepEach(qint64 i);
 
+    struct Piece
+    {
+        qint64 start;
+        QByteArray bytes; // compressed when m_packed
+    };
     struct Odd
     {
-        qsizetype start, end;
+        qint64 start, end;
         int look;
     };
 
@@ -85,12 +80,15 @@ private:
     EditorDocument &m_document;
     const int m_start;
     const qint64 m_total;
+    const bool m_packed;
+    qint64 m_taken = 0;
     QList<CharFormat> m_looks;
     CharFormat m_firstLook;
     // Every look is a style's own: no range shows a colour over its style.
     bool m_stylesOnly = false;
-    QByteArray m_bytes;
+    std::vector<Piece> m_pieces;
     std::array<int, 256> m_usual;
     std::vector<Odd> m_odd;
     std::vector<int> m_each; // every character's look, once the odd runs grew too many
+    const char *m_taking = nullptr; // the bytes of the piece being taken
 };
