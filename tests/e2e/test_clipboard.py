@@ -88,8 +88,17 @@ class ClipboardTest(unittest.TestCase):
                 session.activate(box)
                 session.key("alt+d")
                 self.assertEqual(session.wait_exit(), 0)
-                self.assertEqual(open(log).read().split().count("saved"), handed,
+                with open(log) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines.count("saved"), handed,
                                  f"copy={copy}: what the manager was asked to keep")
+                if copy:
+                    # The copy's markup, written at exit for the manager, under every type.
+                    got = dict(line.split()[1:] for line in lines if line.startswith("got "))
+                    self.assertEqual(set(got), {"text/plain", "UTF8_STRING", "STRING", "TEXT",
+                                                "text/rtf", "text/richtext", "application/rtf"})
+                    self.assertEqual(len(set(got.values())), 1, got)
+                    self.assertGreater(int(got["text/rtf"]), len("{\\rtf1 a;b}"))
 
     def test_pasted_plain_text_takes_the_insertion_colour(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
