@@ -80,6 +80,14 @@ private:
     frmDocument *m_b = nullptr;
     QtClipboard m_desktop;
     RichTextBox &a() { return *m_a->rtfText(); }
+    // Copies [start, start + length) of A to the desktop's clipboard; what it put there.
+    QPointer<const QMimeData> copyToDesktop(int start, int length)
+    {
+        m_host->otherClipboard = &m_desktop;
+        select(a(), start, length);
+        EditCommands::Copy(*m_host);
+        return QGuiApplication::clipboard()->mimeData();
+    }
     RichTextBox &b() { return *m_b->rtfText(); }
 };
 
@@ -425,11 +433,8 @@ void TestClipboard::copiedTextStaysAsCopied()
 
 void TestClipboard::theLaterCopyWins()
 {
-    m_host->otherClipboard = &m_desktop;
     fillColoured(a(), QStringLiteral("ab;(cd"));
-    select(a(), 0, 2);
-    EditCommands::Copy(*m_host);
-    const QPointer<const QMimeData> first = QGuiApplication::clipboard()->mimeData();
+    const QPointer<const QMimeData> first = copyToDesktop(0, 2);
     select(a(), 2, 2);
     EditCommands::Copy(*m_host);
     QVERIFY(!first); // let go of, never written
@@ -443,11 +448,8 @@ void TestClipboard::theLaterCopyWins()
 
 void TestClipboard::anotherProgramTakesTheClipboard()
 {
-    m_host->otherClipboard = &m_desktop;
     fillColoured(a(), QStringLiteral("ab;(cd"));
-    select(a(), 0, 6);
-    EditCommands::Copy(*m_host);
-    const QPointer<const QMimeData> offer = QGuiApplication::clipboard()->mimeData();
+    const QPointer<const QMimeData> offer = copyToDesktop(0, 6);
     QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
     QVERIFY(!offer);
     b().setPlainContent(QString());
