@@ -204,7 +204,10 @@ int runChild(const QString &path, int mb)
 
     report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
     report("Copy", mb, press(editor, Qt::Key_C, Qt::ControlModifier));
-    // The markup is written when first asked for: here, by this program.
+    // The markup is written when first asked for: by another program under X11 (the window
+    // stalls while it is written), else here, by this program.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        readFromAnotherProgram(mb, "UTF8_STRING", -1);
     const qint64 rssBefore = procStatusBytes("VmRSS:");
     resetPeak();
     const double askStart = now();
