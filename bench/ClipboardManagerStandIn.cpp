@@ -45,9 +45,8 @@ bool fetch(Display *display, Window window, Atom target, std::vector<unsigned ch
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, window, property, offset, 1 << 20, False,
-                               AnyPropertyType, type, &format, &items, &after,
-                               &data) != Success)
+        if (XGetWindowProperty(display, window, property, offset, 1 << 20, False, AnyPropertyType,
+                               type, &format, &items, &after, &data) != Success)
             return false;
         const size_t n = items * (format == 32 ? sizeof(long) : size_t(format / 8));
         bytes.insert(bytes.end(), data, data + n);

@@ -328,7 +328,8 @@ void TestClipboard::everyLookSurvivesTheCopy_data()
     QTest::newRow("by class only") << "ab;(cd\r\nx;y" << 0;
     QTest::newRow("one letter in another colour") << "abcabcabc;(" << 5;
     QTest::newRow("the same letter in many colours") << QString(600, u'a') << 1;
-    QTest::newRow("beyond ASCII, every other") << QStringLiteral("é€ü\U0001F600;").repeated(40) << 2;
+    QTest::newRow("beyond ASCII, every other")
+        << QStringLiteral("é€ü\U0001F600;").repeated(40) << 2;
 }
 
 void TestClipboard::everyLookSurvivesTheCopy()
@@ -412,9 +413,9 @@ void TestClipboard::copiedTextStaysAsCopied()
 
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(data, offer);
-    QCOMPARE(data->formats(), QStringList({QStringLiteral("text/plain"), QStringLiteral("text/rtf"),
-                                           QStringLiteral("text/richtext"),
-                                           QStringLiteral("application/rtf")}));
+    QCOMPARE(data->formats(),
+             QStringList({QStringLiteral("text/plain"), QStringLiteral("text/rtf"),
+                          QStringLiteral("text/richtext"), QStringLiteral("application/rtf")}));
     for (const QString &type : data->formats())
         QCOMPARE(data->data(type), markup);
     QCOMPARE(data->text(), QString::fromLatin1(markup));

@@ -436,8 +436,8 @@ void TestHugeClipboard::manyLetterColoursPastTheFirstPiece()
     const int plain = 1200000, turns = 150000;
     const QByteArray markup = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255"
                               "\\blue0;}\\cf1 " +
-                              QByteArray(plain, 'a') + QByteArray("\\cf2 a\\cf1 a").repeated(turns) +
-                              "}";
+                              QByteArray(plain, 'a') +
+                              QByteArray("\\cf2 a\\cf1 a").repeated(turns) + "}";
     RichTextBox source, target;
     source.setSelRTFBytes(markup);
     QCOMPARE(source.textLength(), plain + 2 * turns);

@@ -30,7 +30,7 @@ public:
 private:
     std::shared_ptr<const SelectionSnapshot> m_snapshot;
     std::optional<RtfWriter> m_writer; // made with the first piece, which it takes room for
-    int m_piece = 0; // of the snapshot's, the next to write
+    int m_piece = 0;                   // of the snapshot's, the next to write
     qint64 m_at = 0;
     qint64 m_total;
     QByteArray m_markup;

@@ -19,8 +19,7 @@ constexpr int kPackLevel = 1;
 
 // Where a piece that starts at a and should end near a + kPiece ends: at the start of a
 // character, and never inside a line break. at(i) is byte i.
-template <typename At>
-qint64 pieceEnd(const At &at, qint64 a, qint64 end)
+template <typename At> qint64 pieceEnd(const At &at, qint64 a, qint64 end)
 {
     const qint64 limit = std::min(end, a + kPiece);
     if (limit == end)
@@ -102,8 +101,8 @@ bool SelectionSnapshot::step()
     if (complete())
         return false;
     const qint64 a = m_taken;
-    const qint64 b = pieceEnd(
-        [this](qint64 i) { return sci::charAt(m_editor, m_start + int(i)); }, a, m_total);
+    const qint64 b =
+        pieceEnd([this](qint64 i) { return sci::charAt(m_editor, m_start + int(i)); }, a, m_total);
     const int from = m_start + int(a), to = m_start + int(b);
     // Copied as it lies, so Scintilla's gap stays where the user last typed.
     QByteArray bytes(b - a + 1, Qt::Uninitialized);

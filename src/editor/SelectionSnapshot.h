@@ -89,6 +89,6 @@ private:
     std::vector<Piece> m_pieces;
     std::array<int, 256> m_usual;
     std::vector<Odd> m_odd;
-    std::vector<int> m_each; // every character's look, once the odd runs grew too many
+    std::vector<int> m_each;        // every character's look, once the odd runs grew too many
     const char *m_taking = nullptr; // the bytes of the piece being taken
 };
