@@ -138,6 +138,7 @@ private slots:
     void aCommandWaitsForTheOneBeforeIt();
     void desktopClipboardHoldsTheTextOnce();
     void ownCopyPastedWhileAnotherProgramTakesTheClipboard();
+    void manyLetterColoursPastTheFirstPiece_data();
     void manyLetterColoursPastTheFirstPiece();
 };
 
@@ -429,20 +430,37 @@ void TestHugeClipboard::ownCopyPastedWhileAnotherProgramTakesTheClipboard()
     QCOMPARE(desktop.GetText(), QStringLiteral("from elsewhere"));
 }
 
+void TestHugeClipboard::manyLetterColoursPastTheFirstPiece_data()
+{
+    // The markup read at once (the bytes kept as they are) and a copy (the bytes packed).
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("SelRTF") << false;
+    QTest::newRow("Copy") << true;
+}
+
 void TestHugeClipboard::manyLetterColoursPastTheFirstPiece()
 {
     // One letter in its usual colour for more than a piece, then in two colours by turns:
     // past the first piece the copy keeps every character's look, those before it too.
+    QFETCH(bool, copied);
     const int plain = 1200000, turns = 150000;
     const QByteArray markup = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255"
                               "\\blue0;}\\cf1 " +
                               QByteArray(plain, 'a') +
                               QByteArray("\\cf2 a\\cf1 a").repeated(turns) + "}";
-    RichTextBox source, target;
+    FakeDocumentHost host;
+    RichTextBox &source = *host.CreateDocumentWindow()->rtfText();
+    RichTextBox target;
     source.setSelRTFBytes(markup);
     QCOMPARE(source.textLength(), plain + 2 * turns);
     selectAll(source);
-    target.setSelRTFBytes(source.SelRTFBytes());
+    if (copied) {
+        EditCommands::Copy(host);
+        QVERIFY(waitForLongWork(&source));
+        target.setSelRTFBytes(host.fakeClipboard.GetTextUtf8());
+    } else {
+        target.setSelRTFBytes(source.SelRTFBytes());
+    }
     QCOMPARE(target.Text(), source.Text());
     int wrong = 0;
     for (int i = 0; i < target.textLength(); i += i < plain - 10 ? 997 : 1)

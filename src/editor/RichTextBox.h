@@ -104,7 +104,8 @@ public:
     // The same as work to drive a piece at a time (see PieceWork): a copy takes the
     // selection's bytes and looks, whose markup SelectionMarkup writes; a paste stopped half
     // way keeps what is in.
-    std::unique_ptr<SelectionSnapshot> copyInPieces();
+    std::unique_ptr<SelectionSnapshot>
+    copyInPieces(SelectionSnapshot::Bytes bytes = SelectionSnapshot::Bytes::Packed);
     std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
     ColourValue BackColor() const { return m_document->styles().background(); }

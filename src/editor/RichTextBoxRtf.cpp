@@ -38,19 +38,20 @@ QString RichTextBox::SelRTF() const
 QByteArray RichTextBox::SelRTFBytes() const
 {
     // Reading the selection writes its waiting styles, which is nothing the face shows.
-    std::shared_ptr<SelectionSnapshot> copy = const_cast<RichTextBox *>(this)->copyInPieces();
+    std::shared_ptr<SelectionSnapshot> copy = const_cast<RichTextBox *>(this)->copyInPieces(
+        SelectionSnapshot::Bytes::AsTheyAre);
     while (copy->step()) {
     }
     return SelectionMarkup(std::move(copy)).finish();
 }
 
-std::unique_ptr<SelectionSnapshot> RichTextBox::copyInPieces()
+std::unique_ptr<SelectionSnapshot> RichTextBox::copyInPieces(SelectionSnapshot::Bytes bytes)
 {
     const PositionMap &positions = m_document->positions();
     const int from = SelStart();
     const int start = positions.toByte(from);
     return std::make_unique<SelectionSnapshot>(*this, *m_document, start,
-                                               positions.toByte(from + SelLength()));
+                                               positions.toByte(from + SelLength()), bytes);
 }
 
 void RichTextBox::setSelRTF(const QString &markup)

@@ -37,12 +37,12 @@ template <typename At> qint64 pieceEnd(const At &at, qint64 a, qint64 end)
 } // namespace
 
 SelectionSnapshot::SelectionSnapshot(const QsciScintillaBase &editor, EditorDocument &document,
-                                     int start, int end)
+                                     int start, int end, Bytes bytes)
     : m_editor(editor)
     , m_document(document)
     , m_start(start)
     , m_total(std::max(0, end - start))
-    , m_packed(m_total > kPiece)
+    , m_packed(bytes == Bytes::Packed && m_total > kPiece)
     // Every look the text shows, colours without a style of their own included.
     , m_looks(document.looksFor(start, std::max(start, end)))
     , m_firstLook(document.formatAt(start))

@@ -27,9 +27,11 @@ class QsciScintillaBase;
 class SelectionSnapshot : public PieceWork
 {
 public:
+    // Packed for a copy that is kept (the clipboard's); as they are for one read at once.
+    enum class Bytes { Packed, AsTheyAre };
     // The bytes [start, end) of the document.
     SelectionSnapshot(const QsciScintillaBase &editor, EditorDocument &document, int start,
-                      int end);
+                      int end, Bytes bytes = Bytes::Packed);
 
     bool step() override;
     qint64 done() const override { return m_taken; }
@@ -68,7 +70,7 @@ private:
     struct Piece
     {
         qint64 start;
-        QByteArray bytes; // compressed when m_packed
+        QByteArray bytes; // packed when m_packed
     };
     struct Odd
     {
