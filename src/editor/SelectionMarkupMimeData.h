@@ -10,7 +10,7 @@
 // A copied selection on the clipboard: its markup as plain text and under the rich-text
 // types word processors read, as one array, written from the snapshot only when a program
 // (this one included) first asks for any of them. Copying 100 MB made 271 MB of markup at
-// once; the snapshot holds about the bytes.
+// once; the snapshot holds about a third of the text.
 class SelectionMarkupMimeData : public QMimeData
 {
 public:
