@@ -58,6 +58,7 @@ struct KeyCost
     double stallEndedAt = 0;                   // seconds after the press
     double busyCursorAt = -1, progressAt = -1; // seconds after the press, -1 if never seen
     qint64 peakGrowth = 0;                     // bytes: VmHWM during the key less VmRSS before it
+    qint64 peak = 0;                           // bytes: VmHWM during the key
 };
 
 // Sends a key to widget from inside the event loop and watches the loop until the key's
@@ -107,6 +108,7 @@ KeyCost press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     }
     ticks.stop();
     const qint64 peak = procStatusBytes("VmHWM:");
+    cost.peak = reset ? peak : -1;
     cost.peakGrowth =
         reset && rssBefore >= 0 && peak >= 0 ? std::max<qint64>(0, peak - rssBefore) : -1;
     return cost;
@@ -116,11 +118,13 @@ void report(const char *what, int mb, const KeyCost &c)
 {
     std::printf("%-12s %4d MB  own %9s  longest stall %9s (ending at %8s)  busy cursor at %8s  "
                 "progress at %8s  "
-                "peak growth %7s\n",
+                "peak growth %7s  peak %7s (%.2fx the file)\n",
                 what, mb, qPrintable(seconds(c.own)), qPrintable(seconds(c.longestStall)),
                 qPrintable(seconds(c.stallEndedAt)), qPrintable(seconds(c.busyCursorAt)),
                 qPrintable(seconds(c.progressAt)),
-                qPrintable(c.peakGrowth < 0 ? QStringLiteral("?") : megabytes(c.peakGrowth)));
+                qPrintable(c.peakGrowth < 0 ? QStringLiteral("?") : megabytes(c.peakGrowth)),
+                qPrintable(c.peak < 0 ? QStringLiteral("?") : megabytes(c.peak)),
+                double(c.peak) / double(qint64(mb) * kMegabyte));
     std::fflush(stdout);
 }
 
@@ -187,15 +191,35 @@ int runChild(const QString &path, int mb)
                 qPrintable(seconds(now() - openStart)),
                 qPrintable(megabytes(procStatusBytes("VmRSS:"))));
     QTest::qWait(1000);
+    // Scintilla's idle wrap of the text just opened builds the view's state once (about 30 MB
+    // at 100 MB), which would count in whichever key it falls in: the copy is measured on a
+    // document that is in and wrapped.
+    const double wrapStart = now();
+    while (editor->wrapPending() && now() - wrapStart < 120)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("%-12s %4d MB  wrap through %s later; VmRSS %s\n", "wrapped", mb,
+                qPrintable(seconds(now() - wrapStart)),
+                qPrintable(megabytes(procStatusBytes("VmRSS:"))));
     const QByteArray before = documentHash(*editor);
     const int length = editor->textLength();
 
     report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
     report("Copy", mb, press(editor, Qt::Key_C, Qt::ControlModifier));
+    // The markup is written when first asked for: by another program under X11 (the window
+    // stalls while it is written), else here, by this program.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        readFromAnotherProgram(mb, "UTF8_STRING", -1);
+    const qint64 rssBefore = procStatusBytes("VmRSS:");
+    resetPeak();
+    const double askStart = now();
     const qint64 markup =
         QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size();
-    std::printf("%-12s %4d MB  %lld bytes of markup on the clipboard (%.2fx the file)\n", "markup",
-                mb, static_cast<long long>(markup), double(markup) / double(QFile(path).size()));
+    const double asked = now() - askStart;
+    std::printf("%-12s %4d MB  %lld bytes of markup on the clipboard (%.2fx the file), written "
+                "when asked in %s, peak growth %s\n",
+                "markup", mb, static_cast<long long>(markup),
+                double(markup) / double(QFile(path).size()), qPrintable(seconds(asked)),
+                qPrintable(megabytes(procStatusBytes("VmHWM:") - rssBefore)));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         readFromAnotherProgram(mb, "UTF8_STRING", markup);
         readFromAnotherProgram(mb, "text/rtf", markup);

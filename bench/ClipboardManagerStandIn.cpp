@@ -6,15 +6,88 @@
 //
 //     tintpad_clipboard_manager MILLISECONDS
 //
-// Prints "ready" once it owns the selection and "saved" for each request it answers; runs
-// until it is killed.
+// Before it answers, it copies the clipboard as a manager does: asks the program for its
+// TARGETS and then for each type, printing "got TYPE BYTES" for each (INCR for a transfer
+// in parts, which it does not read). Prints "ready" once it owns the selection and "saved"
+// for each request it answers; runs until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
+
+namespace {
+
+Bool isNotify(Display *, XEvent *event, XPointer window)
+{
+    return event->type == SelectionNotify &&
+           event->xselection.requestor == *reinterpret_cast<Window *>(window);
+}
+
+// The clipboard's content as target, read from window's property; false when refused.
+bool fetch(Display *display, Window window, Atom target, std::vector<unsigned char> &bytes,
+           Atom *type)
+{
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom property = XInternAtom(display, "TINTPAD_MANAGER_COPY", False);
+    XConvertSelection(display, clipboard, target, property, window, CurrentTime);
+    XEvent event;
+    XIfEvent(display, &event, isNotify, reinterpret_cast<XPointer>(&window));
+    if (event.xselection.property == None)
+        return false;
+    bytes.clear();
+    long offset = 0;
+    for (;;) {
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, window, property, offset, 1 << 20, False, AnyPropertyType,
+                               type, &format, &items, &after, &data) != Success)
+            return false;
+        const size_t n = items * (format == 32 ? sizeof(long) : size_t(format / 8));
+        bytes.insert(bytes.end(), data, data + n);
+        offset += format == 32 ? long(items) : long(n / 4);
+        XFree(data);
+        if (after == 0)
+            break;
+    }
+    XDeleteProperty(display, window, property);
+    return true;
+}
+
+// Copies every type the clipboard's owner offers, as a manager does before it answers.
+void copyClipboard(Display *display, Window window)
+{
+    std::vector<unsigned char> bytes;
+    Atom type = None;
+    if (!fetch(display, window, XInternAtom(display, "TARGETS", False), bytes, &type))
+        return;
+    const std::vector<Atom> targets(reinterpret_cast<const Atom *>(bytes.data()),
+                                    reinterpret_cast<const Atom *>(bytes.data()) +
+                                        bytes.size() / sizeof(Atom));
+    const Atom incr = XInternAtom(display, "INCR", False);
+    for (const Atom target : targets) {
+        char *name = XGetAtomName(display, target);
+        const std::string typeName = name ? name : "";
+        XFree(name);
+        if (typeName == "TARGETS" || typeName == "MULTIPLE" || typeName == "TIMESTAMP" ||
+            typeName == "SAVE_TARGETS")
+            continue;
+        if (!fetch(display, window, target, bytes, &type))
+            std::printf("got %s refused\n", typeName.c_str());
+        else if (type == incr)
+            std::printf("got %s INCR\n", typeName.c_str());
+        else
+            std::printf("got %s %zu\n", typeName.c_str(), bytes.size());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -43,6 +116,7 @@ int main(int argc, char *argv[])
         const XSelectionRequestEvent &request = event.xselectionrequest;
         const bool save = request.target == saveTargets;
         if (save) {
+            copyClipboard(display, window);
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             std::printf("saved\n");
             std::fflush(stdout);

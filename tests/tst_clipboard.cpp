@@ -5,12 +5,15 @@
 #include "Fakes.h"
 #include "colouring/GetColors.h"
 #include "documents/EditCommands.h"
+#include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
+#include "editor/SelectionMarkupMimeData.h"
 #include "services/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -63,6 +66,12 @@ private slots:
     void desktopClipboardCarriesTheMarkup();
     void desktopClipboardOffersRtfOnlyForRtf_data();
     void desktopClipboardOffersRtfOnlyForRtf();
+    void everyLookSurvivesTheCopy_data();
+    void everyLookSurvivesTheCopy();
+    void copiedTextStaysAsCopied_data();
+    void copiedTextStaysAsCopied();
+    void theLaterCopyWins();
+    void anotherProgramTakesTheClipboard();
 
 private:
     // Two documents, A and B; either may be the active one.
@@ -71,6 +80,14 @@ private:
     frmDocument *m_b = nullptr;
     QtClipboard m_desktop;
     RichTextBox &a() { return *m_a->rtfText(); }
+    // Copies [start, start + length) of A to the desktop's clipboard; what it put there.
+    QPointer<const QMimeData> copyToDesktop(int start, int length)
+    {
+        m_host->otherClipboard = &m_desktop;
+        select(a(), start, length);
+        EditCommands::Copy(*m_host);
+        return QGuiApplication::clipboard()->mimeData();
+    }
     RichTextBox &b() { return *m_b->rtfText(); }
 };
 
@@ -300,6 +317,146 @@ void TestClipboard::desktopClipboardOffersRtfOnlyForRtf()
         if (rtf)
             QCOMPARE(data->data(QLatin1String(type)), text.toUtf8());
     }
+}
+
+void TestClipboard::everyLookSurvivesTheCopy_data()
+{
+    // The copy keeps the look each byte value usually shows and the characters that show
+    // another: a few of them, and so many that every character's look is kept.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("every"); // every n-th character recoloured; 0 none
+    QTest::newRow("by class only") << "ab;(cd\r\nx;y" << 0;
+    QTest::newRow("one letter in another colour") << "abcabcabc;(" << 5;
+    QTest::newRow("the same letter in many colours") << QString(600, u'a') << 1;
+    QTest::newRow("beyond ASCII, every other")
+        << QStringLiteral("é€ü\U0001F600;").repeated(40) << 2;
+}
+
+void TestClipboard::everyLookSurvivesTheCopy()
+{
+    QFETCH(QString, text);
+    QFETCH(int, every);
+    fillColoured(a(), text);
+    const int length = a().textLength();
+    for (int i = 0; every > 0 && i < length; i += every) {
+        if (a().Text().at(i).isLowSurrogate())
+            continue;
+        select(a(), i, 1);
+        a().setSelColor(0x010101 * (i % 200) + 7);
+    }
+    select(a(), 0, length);
+    m_host->otherClipboard = &m_desktop;
+    EditCommands::Copy(*m_host);
+    m_host->active = m_b;
+    EditCommands::Paste(*m_host);
+    QCOMPARE(b().Text(), a().Text());
+    int wrong = 0;
+    for (int i = 0; i < length; ++i)
+        wrong += b().formatAt(i) != a().formatAt(i);
+    QCOMPARE(wrong, 0);
+}
+
+void TestClipboard::copiedTextStaysAsCopied_data()
+{
+    // What the clipboard offers is the selection as it was at the copy, whatever happens to
+    // the text before a program asks for it.
+    QTest::addColumn<QString>("edit");
+    for (const char *edit : {"typed over", "recoloured", "replaced whole", "cut and undone",
+                             "typed elsewhere, undone", "closed"})
+        QTest::newRow(edit) << edit;
+}
+
+void TestClipboard::copiedTextStaysAsCopied()
+{
+    QFETCH(QString, edit);
+    m_host->otherClipboard = &m_desktop;
+    auto *closing = new frmDocument; // deleted by the "closed" row
+    m_host->active = closing;
+    RichTextBox &editor = *closing->rtfText();
+    fillColoured(editor, QStringLiteral("ab;(cd\r\né€;"));
+    select(editor, 1, 8);
+    const QByteArray markup = editor.SelRTF().toLatin1();
+    const QString selected = editor.SelText();
+
+    EditCommands::Copy(*m_host);
+    const auto *offer =
+        dynamic_cast<const SelectionMarkupMimeData *>(QGuiApplication::clipboard()->mimeData());
+    QVERIFY(offer);
+    QVERIFY(!offer->markup()->complete()); // nothing written until asked for
+
+    if (edit == QLatin1String("typed over")) {
+        QTest::keyClicks(&editor, QStringLiteral("zz"));
+        QCOMPARE(editor.Text(), QStringLiteral("azz€;"));
+    } else if (edit == QLatin1String("recoloured")) {
+        select(editor, 0, editor.textLength());
+        editor.setSelColor(0x123456);
+        QCOMPARE(editor.colourAt(2), ColourValue(0x123456));
+    } else if (edit == QLatin1String("replaced whole")) {
+        editor.setPlainContent(QStringLiteral("other"));
+    } else if (edit == QLatin1String("cut and undone")) {
+        // A cut in a fake clipboard: the desktop's keeps the first copy.
+        m_host->otherClipboard = nullptr;
+        EditCommands::Cut(*m_host);
+        QVERIFY(editor.textLength() < 8);
+        editor.undo();
+        QCOMPARE(editor.SelText().size(), 0);
+        m_host->otherClipboard = &m_desktop;
+    } else if (edit == QLatin1String("typed elsewhere, undone")) {
+        editor.setSelStart(0);
+        QTest::keyClicks(&editor, QStringLiteral("y"));
+        editor.undo();
+    } else {
+        delete closing;
+        closing = nullptr;
+    }
+    QVERIFY(!offer->markup()->complete());
+
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data, offer);
+    QCOMPARE(data->formats(),
+             QStringList({QStringLiteral("text/plain"), QStringLiteral("text/rtf"),
+                          QStringLiteral("text/richtext"), QStringLiteral("application/rtf")}));
+    for (const QString &type : data->formats())
+        QCOMPARE(data->data(type), markup);
+    QCOMPARE(data->text(), QString::fromLatin1(markup));
+    // Written once, and held once for every type.
+    QCOMPARE(data->data(QStringLiteral("text/rtf")).constData(),
+             data->data(QStringLiteral("application/rtf")).constData());
+
+    b().setPlainContent(QString());
+    m_host->active = m_b;
+    EditCommands::Paste(*m_host);
+    QCOMPARE(b().Text(), selected);
+    select(b(), 0, b().textLength());
+    QCOMPARE(b().SelRTF().toLatin1(), markup);
+    delete closing;
+}
+
+void TestClipboard::theLaterCopyWins()
+{
+    fillColoured(a(), QStringLiteral("ab;(cd"));
+    const QPointer<const QMimeData> first = copyToDesktop(0, 2);
+    select(a(), 2, 2);
+    EditCommands::Copy(*m_host);
+    QVERIFY(!first); // let go of, never written
+    m_host->active = m_b;
+    EditCommands::Paste(*m_host);
+    QCOMPARE(b().Text(), QStringLiteral(";("));
+    QCOMPARE(colours(b(), 0, 2), QStringLiteral("gb"));
+    EditCommands::Paste(*m_host);
+    QCOMPARE(b().Text(), QStringLiteral(";(;("));
+}
+
+void TestClipboard::anotherProgramTakesTheClipboard()
+{
+    fillColoured(a(), QStringLiteral("ab;(cd"));
+    const QPointer<const QMimeData> offer = copyToDesktop(0, 6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    QVERIFY(!offer);
+    b().setPlainContent(QString());
+    m_host->active = m_b;
+    EditCommands::Paste(*m_host);
+    QCOMPARE(b().Text(), QStringLiteral("from elsewhere"));
 }
 
 QTEST_MAIN(TestClipboard)

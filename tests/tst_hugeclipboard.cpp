@@ -8,6 +8,7 @@
 #include "Fakes.h"
 #include "documents/EditCommands.h"
 #include "editor/RichTextBox.h"
+#include "editor/SelectionMarkup.h"
 #include "services/QtClipboard.h"
 #include "text/LineBreaks.h"
 
@@ -137,6 +138,9 @@ private slots:
     void commandsGiveThePointerBack();
     void aCommandWaitsForTheOneBeforeIt();
     void desktopClipboardHoldsTheTextOnce();
+    void ownCopyPastedWhileAnotherProgramTakesTheClipboard();
+    void manyLetterColoursPastTheFirstPiece_data();
+    void manyLetterColoursPastTheFirstPiece();
 };
 
 void TestHugeClipboard::copyAndPasteInPieces()
@@ -145,10 +149,14 @@ void TestHugeClipboard::copyAndPasteInPieces()
     fillBig(source);
     selectAll(source);
     ProgressLog copying;
-    const std::unique_ptr<SelectionMarkup> copy = source.copyInPieces();
+    std::shared_ptr<SelectionSnapshot> copy = source.copyInPieces();
     copying.drive(*copy);
     copying.check(2);
-    const QByteArray markup = copy->markup();
+    SelectionMarkup writing(std::move(copy));
+    ProgressLog written;
+    written.drive(writing);
+    written.check(2);
+    const QByteArray markup = writing.markup();
     QVERIFY(markup.startsWith("{\\rtf1"));
     QCOMPARE(QString::fromLatin1(markup), source.SelRTF());
 
@@ -397,6 +405,70 @@ void TestHugeClipboard::desktopClipboardHoldsTheTextOnce()
     clipboard.SetTextUtf8(QByteArray("plain"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
     QCOMPARE(clipboard.GetText(), QStringLiteral("plain"));
+}
+
+void TestHugeClipboard::ownCopyPastedWhileAnotherProgramTakesTheClipboard()
+{
+    // The copy's markup is written by the paste a piece at a time; the clipboard let go of
+    // meanwhile, the paste still brings what was copied, and the clipboard holds the other
+    // program's text.
+    QtClipboard desktop;
+    FakeDocumentHost host;
+    host.otherClipboard = &desktop;
+    RichTextBox *source = host.CreateDocumentWindow()->rtfText();
+    fillBig(*source);
+    selectAll(*source);
+    const QString text = source->Text();
+    EditCommands::Copy(host);
+    QVERIFY(waitForLongWork(source));
+    RichTextBox *target = host.CreateDocumentWindow()->rtfText();
+    EditCommands::Paste(host);
+    QVERIFY(LongWork::runningOn(target));
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    QVERIFY(waitForLongWork(target));
+    QCOMPARE(target->Text(), text);
+    checkColours(*target, 0, text);
+    QCOMPARE(desktop.GetText(), QStringLiteral("from elsewhere"));
+}
+
+void TestHugeClipboard::manyLetterColoursPastTheFirstPiece_data()
+{
+    // The markup read at once (the bytes kept as they are) and a copy (the bytes packed).
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("SelRTF") << false;
+    QTest::newRow("Copy") << true;
+}
+
+void TestHugeClipboard::manyLetterColoursPastTheFirstPiece()
+{
+    // One letter in its usual colour for more than a piece, then in two colours by turns:
+    // past the first piece the copy keeps every character's look, those before it too.
+    QFETCH(bool, copied);
+    const int plain = 1200000, turns = 150000;
+    const QByteArray markup = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255"
+                              "\\blue0;}\\cf1 " +
+                              QByteArray(plain, 'a') +
+                              QByteArray("\\cf2 a\\cf1 a").repeated(turns) + "}";
+    FakeDocumentHost host;
+    RichTextBox &source = *host.CreateDocumentWindow()->rtfText();
+    RichTextBox target;
+    source.setSelRTFBytes(markup);
+    QCOMPARE(source.textLength(), plain + 2 * turns);
+    selectAll(source);
+    if (copied) {
+        EditCommands::Copy(host);
+        QVERIFY(waitForLongWork(&source));
+        target.setSelRTFBytes(host.fakeClipboard.GetTextUtf8());
+    } else {
+        target.setSelRTFBytes(source.SelRTFBytes());
+    }
+    QCOMPARE(target.Text(), source.Text());
+    int wrong = 0;
+    for (int i = 0; i < target.textLength(); i += i < plain - 10 ? 997 : 1)
+        wrong += target.colourAt(i) != source.colourAt(i);
+    QCOMPARE(wrong, 0);
+    QCOMPARE(target.colourAt(plain), ColourValue(0x00ff00));
+    QCOMPARE(target.colourAt(plain + 1), ColourValue(0x0000ff));
 }
 
 QTEST_MAIN(TestHugeClipboard)

@@ -7,6 +7,7 @@
 #include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
+#include "editor/SelectionMarkupMimeData.h"
 #include "services/Clipboard.h"
 
 #include <QCoreApplication>
@@ -47,19 +48,63 @@ void runInPieces(RichTextBox &editor, const QString &text, std::shared_ptr<Piece
         LongWork::First::AtOnce);
 }
 
-// Copy, and Cut when cut: the markup of the selection on the clipboard, the selection
-// removed. Text that changed under the copy is not the text that was copied: a copy
-// stopped for any reason puts nothing there and removes nothing.
+// Copy, and Cut when cut: the selection's bytes and looks offered on the clipboard, its
+// markup written only when asked for; the selection removed. Text that changed under the
+// copy is not the text that was copied: a copy stopped for any reason puts nothing there
+// and removes nothing.
 void copySelection(DocumentHost &host, RichTextBox &editor, bool cut)
 {
-    std::shared_ptr<SelectionMarkup> copy = editor.copyInPieces();
+    std::shared_ptr<SelectionSnapshot> copy = editor.copyInPieces();
     Clipboard &clipboard = host.clipboard();
     runInPieces(editor, label(cut ? "Cutting..." : "Copying..."), copy,
                 [copy, &clipboard, &editor, cut] {
-                    clipboard.SetTextUtf8(copy->markup());
+                    clipboard.setData(new SelectionMarkupMimeData(copy));
                     if (cut)
                         editor.setSelText(QString());
                 });
+}
+
+// A paste of what this program copied, its markup not written yet: written here a piece at
+// a time (it stays on the clipboard for later), then pasted as any markup is.
+class OwnCopyPaste : public PieceWork
+{
+public:
+    OwnCopyPaste(RichTextBox &editor, std::shared_ptr<SelectionMarkup> markup)
+        : m_editor(editor)
+        , m_markup(std::move(markup))
+    {
+    }
+    bool step() override
+    {
+        if (!m_paste) {
+            if (m_markup->step())
+                return true;
+            m_paste = m_editor.pasteInPieces(m_markup->markup());
+        }
+        return m_paste->step();
+    }
+    // The writing as the first half, the paste as the second.
+    qint64 done() const override
+    {
+        if (!m_paste)
+            return m_markup->done();
+        const qint64 half = m_markup->total();
+        return half + (m_paste->total() > 0 ? half * m_paste->done() / m_paste->total() : half);
+    }
+    qint64 total() const override { return 2 * m_markup->total(); }
+
+private:
+    RichTextBox &m_editor;
+    const std::shared_ptr<SelectionMarkup> m_markup;
+    std::unique_ptr<PieceWork> m_paste;
+};
+
+std::unique_ptr<PieceWork> pasteFrom(Clipboard &clipboard, RichTextBox &editor)
+{
+    const auto *own = dynamic_cast<const SelectionMarkupMimeData *>(clipboard.data());
+    if (own && !own->markup()->complete())
+        return std::make_unique<OwnCopyPaste>(editor, own->markup());
+    return editor.pasteInPieces(clipboard.GetTextUtf8());
 }
 
 } // namespace
@@ -112,7 +157,7 @@ void Paste(DocumentHost &host)
                     // is the one typing gives.
                     if (editor->SelLength() == 0 && !editor->hasColourAtInsertionPoint())
                         editor->setSelColor(ParseColourNumber(GetColors::OtherColor));
-                    *paste = editor->pasteInPieces(clipboard.GetTextUtf8());
+                    *paste = pasteFrom(clipboard, *editor);
                 }
                 const bool more = (*paste)->step();
                 work->setProgress((*paste)->done(), (*paste)->total());

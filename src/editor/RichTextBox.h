@@ -7,7 +7,7 @@
 #include "editor/LineJump.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/PieceWork.h"
-#include "editor/SelectionMarkup.h"
+#include "editor/SelectionSnapshot.h"
 #include "editor/UndoRun.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
@@ -106,9 +106,11 @@ public:
     // and markup that is ASCII (as SelRTFBytes writes it), are read and inserted a piece at
     // a time, all of it one step to undo.
     void setSelRTFBytes(const QByteArray &text);
-    // The same as work to drive a piece at a time (see PieceWork): the markup is there
-    // once the copy is done; a paste stopped half way keeps what is in.
-    std::unique_ptr<SelectionMarkup> copyInPieces();
+    // The same as work to drive a piece at a time (see PieceWork): a copy takes the
+    // selection's bytes and looks, whose markup SelectionMarkup writes; a paste stopped half
+    // way keeps what is in.
+    std::unique_ptr<SelectionSnapshot>
+    copyInPieces(SelectionSnapshot::Bytes bytes = SelectionSnapshot::Bytes::Packed);
     std::unique_ptr<PieceWork> pasteInPieces(const QByteArray &text);
 
     ColourValue BackColor() const { return m_document->styles().background(); }

@@ -9,6 +9,7 @@
 
 #include "editor/MarkupPaste.h"
 #include "editor/PlainPaste.h"
+#include "editor/SelectionMarkup.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/StyledText.h"
@@ -40,19 +41,20 @@ QString RichTextBox::SelRTF() const
 QByteArray RichTextBox::SelRTFBytes() const
 {
     // Reading the selection writes its waiting styles, which is nothing the face shows.
-    const std::unique_ptr<SelectionMarkup> copy = const_cast<RichTextBox *>(this)->copyInPieces();
+    std::shared_ptr<SelectionSnapshot> copy = const_cast<RichTextBox *>(this)->copyInPieces(
+        SelectionSnapshot::Bytes::AsTheyAre);
     while (copy->step()) {
     }
-    return copy->markup();
+    return SelectionMarkup(std::move(copy)).finish();
 }
 
-std::unique_ptr<SelectionMarkup> RichTextBox::copyInPieces()
+std::unique_ptr<SelectionSnapshot> RichTextBox::copyInPieces(SelectionSnapshot::Bytes bytes)
 {
     const PositionMap &positions = m_document->positions();
     const int from = SelStart();
     const int start = positions.toByte(from);
-    return std::make_unique<SelectionMarkup>(*m_view, *m_document, start,
-                                             positions.toByte(from + SelLength()));
+    return std::make_unique<SelectionSnapshot>(*m_view, *m_document, start,
+                                               positions.toByte(from + SelLength()), bytes);
 }
 
 void RichTextBox::setSelRTF(const QString &markup)

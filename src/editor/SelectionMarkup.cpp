@@ -2,67 +2,61 @@
 #include "editor/SelectionMarkup.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/ScintillaCalls.h"
 #include "richtext/StyledText.h"
 #include "text/Utf8.h"
 
-#include <algorithm>
-
-namespace {
-
-// Bytes of the document written as markup at a time: large enough that the calls per
-// piece cost nothing, small enough that a piece's copies do not count.
-constexpr int kCopyPiece = 1 << 20;
-
-// Where a piece that starts at a and ends near a + kCopyPiece ends: at the start of a
-// character, and never inside a line break.
-int pieceEnd(const QsciScintillaBase &e, int a, int end)
-{
-    const int limit = std::min(end, a + kCopyPiece);
-    if (limit == end)
-        return end;
-    const auto at = [&](int pos) { return sci::charAt(e, pos); };
-    int b = limit;
-    while (b > a && isUtf8Continuation(at(b)))
-        --b;
-    if (b == a)
-        return limit; // not UTF-8: any end will do
-    if (at(b) == '\n' && at(b - 1) == '\r')
-        ++b;
-    return b;
-}
-
-} // namespace
-
-SelectionMarkup::SelectionMarkup(const QsciScintillaBase &editor, EditorDocument &document,
-                                 int start, int end)
-    : m_editor(editor)
-    , m_document(document)
-    // Every look the text shows, colours without a style of their own included.
-    , m_writer(document.looksFor(start, std::max(start, end)), document.formatAt(start),
-               qsizetype(std::max(0, end - start)) * 3)
-    , m_start(start)
-    , m_at(start)
-    , m_end(std::max(start, end))
+SelectionMarkup::SelectionMarkup(std::shared_ptr<const SelectionSnapshot> snapshot)
+    : m_snapshot(std::move(snapshot))
+    , m_total(m_snapshot->size())
 {
 }
 
 bool SelectionMarkup::step()
 {
-    if (!m_markup.isNull())
+    if (complete())
         return false;
-    if (m_at < m_end) {
-        const int b = pieceEnd(m_editor, m_at, m_end);
-        const StyledText piece = m_document.styledBytes(m_at, b);
-        for (size_t i = 0; i < piece.spans.size(); ++i) {
-            const qsizetype at = piece.spans[i].start;
-            m_writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
-                            piece.spans[i].format);
+    const SelectionSnapshot &s = *m_snapshot;
+    if (!m_writer)
+        m_writer.emplace(s.looks(), s.firstLook(), qsizetype(m_total) * 3);
+    if (m_piece < s.pieceCount()) {
+        const QByteArray bytes = s.pieceBytes(m_piece);
+        const qint64 start = s.pieceStart(m_piece);
+        // A character's look is that of its first byte; the writer counts UTF-16 code units.
+        const QString text = EditorDocument::decode(bytes.constData(), int(bytes.size()));
+        const QStringView view(text);
+        size_t run = 0;
+        qsizetype units = 0, spanStart = 0;
+        int look = -1;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (isUtf8Continuation(byte))
+                continue;
+            const int here = s.lookAt(start + i, byte, run);
+            if (here != look) {
+                if (look >= 0 && spanStart < text.size())
+                    m_writer->append(view.mid(spanStart, units - spanStart), look);
+                look = here;
+                spanStart = units;
+            }
+            units += qsizetype(utf16UnitsOf(byte));
         }
-        m_at = b;
+        // Should the bytes not be the UTF-8 they are meant to be, the last span takes the rest.
+        if (look >= 0 && spanStart < text.size())
+            m_writer->append(view.mid(spanStart), look);
+        m_at = start + bytes.size();
+        ++m_piece;
     }
-    if (m_at < m_end)
+    if (m_piece < s.pieceCount())
         return true;
-    m_markup = m_writer.finish();
+    m_markup = m_writer->finish();
+    m_writer.reset();
+    m_snapshot.reset();
     return false;
+}
+
+QByteArray SelectionMarkup::finish()
+{
+    while (step()) {
+    }
+    return m_markup;
 }

@@ -2,33 +2,36 @@
 #pragma once
 
 #include "editor/PieceWork.h"
+#include "editor/SelectionSnapshot.h"
 #include "richtext/RtfWriter.h"
 
 #include <QByteArray>
 
-class EditorDocument;
-class QsciScintillaBase;
+#include <memory>
+#include <optional>
 
-// The rich-text markup of a selection, written a piece of the document at a time straight
-// into the one buffer it ends in.
+// The rich-text markup of a copied selection, written a piece of it at a time straight into
+// the one buffer it ends in. Once written, the markup is all that is kept: the snapshot is
+// let go.
 class SelectionMarkup : public PieceWork
 {
 public:
-    // The bytes [start, end) of the document.
-    SelectionMarkup(const QsciScintillaBase &editor, EditorDocument &document, int start, int end);
+    explicit SelectionMarkup(std::shared_ptr<const SelectionSnapshot> snapshot);
 
     bool step() override;
-    qint64 done() const override { return m_at - m_start; }
-    qint64 total() const override { return m_end - m_start; }
+    qint64 done() const override { return m_at; }
+    qint64 total() const override { return m_total; }
+    bool complete() const { return !m_markup.isNull(); }
     // The markup (it is ASCII), once step() has said the work is done; null before.
     QByteArray markup() const { return m_markup; }
+    // Steps until the markup is there.
+    QByteArray finish();
 
 private:
-    const QsciScintillaBase &m_editor;
-    EditorDocument &m_document;
-    RtfWriter m_writer;
-    int m_start;
-    int m_at;
-    int m_end;
+    std::shared_ptr<const SelectionSnapshot> m_snapshot;
+    std::optional<RtfWriter> m_writer; // made with the first piece, which it takes room for
+    int m_piece = 0;                   // of the snapshot's, the next to write
+    qint64 m_at = 0;
+    qint64 m_total;
     QByteArray m_markup;
 };

@@ -56,3 +56,13 @@ void QtClipboard::SetTextUtf8(const QByteArray &text)
     offerAsRtf(*data, text);
     QGuiApplication::clipboard()->setMimeData(data);
 }
+
+void QtClipboard::setData(QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+const QMimeData *QtClipboard::data()
+{
+    return QGuiApplication::clipboard()->mimeData();
+}

@@ -12,4 +12,6 @@ public:
     QByteArray GetTextUtf8() override;
     // Every type offered shares the one array, so a huge text is held once.
     void SetTextUtf8(const QByteArray &text) override;
+    void setData(QMimeData *data) override;
+    const QMimeData *data() override;
 };

@@ -30,6 +30,30 @@ class ClipboardTest(unittest.TestCase):
             self.assertIn(rtf_colour(palette.COLOUR[";"]), rtf)
             self.assertIn(rtf_colour(palette.COLOUR["other"]), rtf)
 
+    def test_every_type_gives_the_same_markup(self):
+        """The copy's markup is written when a program first asks; each type then gives
+        the same bytes, beyond ASCII and line breaks included."""
+        with xsession.Session(BINARY, palette.colors_stg()) as session:
+            wid = frame.start(session)
+            session.key("ctrl+n")
+            glyphs.wait_for_background(session, wid)
+            session.type("a;b")
+            session.key("Return")
+            session.type("(\u00e9)")
+            session.key("ctrl+a", "ctrl+c")
+            rtf = xsession.wait_until(lambda: (t := session.clipboard()).startswith("{\\rtf") and t,
+                                      what="RTF on the clipboard")
+            self.assertIn("\\par", rtf)
+            self.assertIn("\\u233", rtf)
+            targets = session.x("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS").split()
+            types = ["text/plain", "UTF8_STRING", "STRING", "TEXT", "text/rtf", "text/richtext",
+                     "application/rtf"]
+            self.assertEqual([t for t in targets if t not in
+                              ("TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS")], types)
+            for target in types:
+                self.assertEqual(
+                    session.x("xclip", "-o", "-selection", "clipboard", "-t", target), rtf, target)
+
     def test_exit_hands_a_copy_to_the_clipboard_manager_and_not_a_selection(self):
         """At exit Qt hands what the program owns to the desktop's clipboard manager and
         waits for it. A copy goes, so that it outlives the program; a selection alone (the
@@ -64,8 +88,17 @@ class ClipboardTest(unittest.TestCase):
                 session.activate(box)
                 session.key("alt+d")
                 self.assertEqual(session.wait_exit(), 0)
-                self.assertEqual(open(log).read().split().count("saved"), handed,
+                with open(log) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines.count("saved"), handed,
                                  f"copy={copy}: what the manager was asked to keep")
+                if copy:
+                    # The copy's markup, written at exit for the manager, under every type.
+                    got = dict(line.split()[1:] for line in lines if line.startswith("got "))
+                    self.assertEqual(set(got), {"text/plain", "UTF8_STRING", "STRING", "TEXT",
+                                                "text/rtf", "text/richtext", "application/rtf"})
+                    self.assertEqual(len(set(got.values())), 1, got)
+                    self.assertGreater(int(got["text/rtf"]), len("{\\rtf1 a;b}"))
 
     def test_pasted_plain_text_takes_the_insertion_colour(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
