@@ -2,9 +2,9 @@
 // Positions come from Scintilla's line index: they agree with the text, the offsets given
 // to accessibility agree with Qt's accessible text interface, and nothing done at the end
 // of a large document reads more than the line it is on.
+#include "editor/LookupReads.h"
 #include "editor/PositionMap.h"
 #include "editor/RichTextBox.h"
-#include "editor/ScintillaCalls.h"
 
 #include <QAccessible>
 #include <QTemporaryDir>

@@ -132,11 +132,12 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
         kept = range.second;
     }
 
-    const bool bulk = std::exchange(m_bulk, true);
-    sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
-    m_bulk = bulk;
-    sci::setStyles(m_editor, a, styles.data(), int(styles.size()));
-    showColours(a, int(bytes.size()), newColours);
+    insertBulk(
+        [&] {
+            sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
+            return a;
+        },
+        styles.data(), int(bytes.size()), newColours);
     m_typed.clear();
     return int(bytes.size()) - int(covered);
 }

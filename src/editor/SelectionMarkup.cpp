@@ -39,7 +39,7 @@ SelectionMarkup::SelectionMarkup(const QsciScintillaBase &editor, EditorDocument
     : m_editor(editor)
     , m_document(document)
     // Every look the text shows, colours without a style of their own included.
-    , m_writer(document.looksFor(start, std::max(start, end)), document.formatAt(start),
+    , m_writer(document.codec().looksFor(start, std::max(start, end)), document.formatAt(start),
                qsizetype(std::max(0, end - start)) * 3)
     , m_start(start)
     , m_at(start)
@@ -53,7 +53,7 @@ bool SelectionMarkup::step()
         return false;
     if (m_at < m_end) {
         const int b = pieceEnd(m_editor, m_at, m_end);
-        const StyledText piece = m_document.styledBytes(m_at, b);
+        const StyledText piece = m_document.codec().styledBytes(m_at, b);
         for (size_t i = 0; i < piece.spans.size(); ++i) {
             const qsizetype at = piece.spans[i].start;
             m_writer.append(QStringView(piece.text).mid(at, piece.spanEnd(i) - at),
