@@ -421,9 +421,9 @@ void EditorDocument::replaceSelection(const StyledText &content)
     std::vector<ColourRun> colours;
     m_codec.encode(content, styleOf, &bytes, &styles, &colours);
     const int n = int(bytes.size());
-    const int start = insertBulk(
-        [&] { return sci::replaceSelection(m_editor, bytes.constData(), bytes.size()); },
-        styles.data(), n, colours);
+    const int start =
+        insertBulk([&] { return sci::replaceSelection(m_editor, bytes.constData(), bytes.size()); },
+                   styles.data(), n, colours);
     m_typed.clear();
     sci::setSelection(m_editor, start + n, start + n);
 }

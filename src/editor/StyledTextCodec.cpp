@@ -168,4 +168,3 @@ QList<CharFormat> StyledTextCodec::looksFor(int start, int end)
     });
     return looks();
 }
-
