@@ -38,14 +38,27 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-RichTextBox *openShown(frmDocument &document, const QString &path)
+void showDocument(frmDocument &document)
 {
     document.resize(1000, 700);
     document.show();
-    RichTextBox *editor = document.rtfText();
-    if (!editor->LoadFile(path))
-        qFatal("cannot load %s", qPrintable(path));
+    QCoreApplication::processEvents();
+}
+
+bool loadScript(frmDocument &document, const QString &path, QString *reason)
+{
+    if (!document.rtfText()->LoadFile(path, reason))
+        return false;
     document.LoadCs();
+    return true;
+}
+
+RichTextBox *openShown(frmDocument &document, const QString &path)
+{
+    showDocument(document);
+    if (!loadScript(document, path))
+        qFatal("cannot load %s", qPrintable(path));
+    RichTextBox *editor = document.rtfText();
     editor->setFocus();
     return editor;
 }
@@ -99,9 +112,8 @@ RtfTimes timeRtf(const QString &path, int runs)
     RtfTimes result;
     frmDocument document;
     RichTextBox *source = document.rtfText();
-    if (!source->LoadFile(path))
+    if (!loadScript(document, path))
         qFatal("cannot load %s", qPrintable(path));
-    document.LoadCs();
     QString markup;
     for (int i = 0; i < runs; ++i) {
         source->selectAll();

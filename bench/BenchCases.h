@@ -16,8 +16,12 @@ void loadColourTable();
 // Lets the events that are waiting run.
 void settle();
 
-// Shows document at 1000x700, opens path in it as File > Open does (LoadFile, LoadCs) and
-// gives its editor the focus.
+// Shows a document window on its own at the program's size, 1000x700, and lets it draw.
+void showDocument(frmDocument &document);
+// Opens path in document as File > Open does: LoadFile, then LoadCs. False when it cannot
+// be read, with the reason in *reason when given.
+bool loadScript(frmDocument &document, const QString &path, QString *reason = nullptr);
+// showDocument, loadScript (a failure ends the bench) and the focus to its editor.
 RichTextBox *openShown(frmDocument &document, const QString &path);
 
 // One timed LoadFile into a fresh, hidden document window: without colouring (the floor),

@@ -179,9 +179,8 @@ int runChild(const QString &path, int mb)
     RichTextBox *editor = document->rtfText();
     QString reason;
     const double openStart = now();
-    if (!editor->LoadFile(path, &reason))
+    if (!loadScript(*document, path, &reason))
         return 1;
-    document->LoadCs();
     std::printf("%-12s %4d MB  LoadFile + LoadCs %s; VmRSS %s\n", "open", mb,
                 qPrintable(seconds(now() - openStart)),
                 qPrintable(megabytes(procStatusBytes("VmRSS:"))));
@@ -235,9 +234,8 @@ int runCutChild(const QString &path, int mb)
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
-    if (!editor->LoadFile(path))
+    if (!loadScript(*document, path))
         return 1;
-    document->LoadCs();
     QTest::qWait(1000);
     report("Ctrl+A", mb, press(editor, Qt::Key_A, Qt::ControlModifier));
     report("Cut (first)", mb, press(editor, Qt::Key_X, Qt::ControlModifier));
@@ -297,14 +295,11 @@ int runOneLine(int mb)
             return 1;
         file.close();
         frmDocument document;
-        document.resize(1000, 700);
-        document.show();
-        QCoreApplication::processEvents();
+        showDocument(document);
         RichTextBox *editor = document.rtfText();
         const double start = now();
-        if (!editor->LoadFile(path))
+        if (!loadScript(document, path))
             return 1;
-        document.LoadCs();
         const double open = now() - start;
         QCoreApplication::processEvents();
         const double shown = now() - start;

@@ -123,9 +123,8 @@ int replaceAllRows(const QByteArray &script, const QString &what, const QString 
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
-    if (!editor->LoadFile(path))
+    if (!loadScript(*document, path))
         return 1;
-    document->LoadCs();
     double unused = 0;
     runUntilIdle(&unused);
     const QByteArray original = digest(editor->Text());
@@ -264,9 +263,8 @@ int main(int argc, char *argv[])
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     QString reason;
-    if (!document->rtfText()->LoadFile(path, &reason))
+    if (!loadScript(*document, path, &reason))
         return 1;
-    document->LoadCs();
     document->rtfText()->setSelStart(0);
     QTest::qWait(200);
     FindCommands &commands = frame.findCommands();

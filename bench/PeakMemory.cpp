@@ -32,9 +32,8 @@ int runPeakChild(const QString &path)
     frmDocument document;
     document.resize(1000, 700);
     const qint64 before = peakResidentBytes();
-    if (!document.rtfText()->LoadFile(path))
+    if (!loadScript(document, path))
         return 2;
-    document.LoadCs();
     const qint64 after = peakResidentBytes();
     std::printf("peak %lld %lld\n", static_cast<long long>(before), static_cast<long long>(after));
     return 0;

@@ -48,10 +48,9 @@ int main(int argc, char *argv[])
     if (!showWindow(frame, 900, 700) || !frame.recovery())
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
-    if (!document->rtfText()->LoadFile(path))
+    if (!loadScript(*document, path))
         return 1;
     document->setCaption(path);
-    document->LoadCs();
     document->markSaved();
     // The colours waiting after the first screen are written in slices of their own: let
     // them finish, so only the recovery copy is measured.

@@ -47,10 +47,9 @@ int child(const QString &path, int seconds)
         return 1;
     frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox &editor = *document->rtfText();
-    if (!editor.LoadFile(path))
+    if (!loadScript(*document, path))
         return 1;
     document->setCaption(path);
-    document->LoadCs();
     document->markSaved();
     editor.moveToEnd();
     // The colours waiting after the first screen, and Scintilla's wrapping, are written in

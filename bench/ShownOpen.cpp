@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShownOpen.h"
+#include "BenchCases.h"
 
 #include "Stats.h"
 #include "documents/frmDocument.h"
@@ -121,9 +122,7 @@ class ShownDocument
 public:
     explicit ShownDocument(bool withoutAccessible = false)
     {
-        document.resize(1000, 700);
-        document.show();
-        QCoreApplication::processEvents();
+        showDocument(document);
         editor = document.rtfText();
         // Qt makes the accessible object when the window is shown; QScintilla's counts the
         // characters up to the caret on every screen update. Dropped here to measure that.

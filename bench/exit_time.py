@@ -34,20 +34,21 @@ def typed(session):
     return True
 
 
-def copied(session):
-    typed(session)
+def copy_all(session):
     session.key("ctrl+a", "ctrl+c")
     xsession.wait_until(lambda: session.clipboard().startswith("{\\rtf"), what="the copy")
+
+
+def copied(session):
+    typed(session)
+    copy_all(session)
     return True
 
 
 def printer_dialog(session):
     typed(session)
     frame.menu(session, "f", "p")
-    dialog = session.wait_window("^Print$")
-    session.activate(dialog)
-    session.key("Escape")
-    session.wait_no_window("^Print$")
+    frame.cancel_dialog(session, "Print")
     return True
 
 
@@ -55,11 +56,7 @@ def saved(session):
     typed(session)
     path = session.path("work", f"saved-{time.monotonic_ns()}.cs")
     frame.menu(session, "f", "a")
-    dialog = session.wait_window("^Save As$")
-    session.activate(dialog)
-    session.type(path)
-    session.key("Return")
-    session.wait_no_window("^Save As$")
+    frame.choose_file(session, "Save As", path)
     xsession.wait_until(lambda: os.path.exists(path), what="the saved file")
     return False
 
@@ -75,25 +72,14 @@ def selected(session):
 
 def saved_and_copied(session):
     saved(session)
-    session.key("ctrl+a", "ctrl+c")
-    xsession.wait_until(lambda: session.clipboard().startswith("{\\rtf"), what="the copy")
+    copy_all(session)
     return False
 
 
 def about_box(session):
     frame.menu(session, "h", "a")
-    about = session.wait_window("^About Tintpad$")
-    session.activate(about)
-    session.key("Escape")
-    session.wait_no_window("^About Tintpad$")
+    frame.cancel_dialog(session, "About Tintpad")
     return False
-
-
-def question(session):
-    for wid in session.find_windows(frame.FRAME_TITLE, session.app.pid):
-        if "_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(wid):
-            return wid
-    return None
 
 
 def one_exit(session, before):
@@ -107,7 +93,7 @@ def one_exit(session, before):
     box = None
     if asks:
         session.x("xdotool", "key", "x")
-        box = xsession.wait_until(lambda: question(session), what="the question")
+        box = frame.question(session)
         session.activate(box)
     window_gone = []
 
@@ -150,7 +136,7 @@ def main():
         with xsession.Session(binary, palette.colors_stg()) as session:
             name = before.__name__
             if manager_ms is not None:
-                stand_in = session._spawn([manager, str(manager_ms)], env=session.env,
+                session._spawn([manager, str(manager_ms)], env=session.env,
                                           name="manager")
                 xsession.wait_until(lambda: "ready" in open(session.logs[-1].name).read(),
                                     what="the clipboard manager")

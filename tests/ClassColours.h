@@ -26,6 +26,24 @@ inline ColourValue classColour(QChar c)
     return index < 0 ? kOther : ColourValue(index + 1);
 }
 
+// The colour of each character of the editor's text, in hex, space-separated.
+inline QString colourDump(const RichTextBox &editor)
+{
+    QStringList parts;
+    for (int i = 0; i < editor.textLength(); ++i)
+        parts << QString::number(editor.colourAt(i), 16);
+    return parts.join(u' ');
+}
+
+// What colourDump gives when every character of text is in its class colour.
+inline QString classDump(const QString &text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        parts << QString::number(classColour(c), 16);
+    return parts.join(u' ');
+}
+
 // Colours what is typed into editor as a document window does; each key code is noted in
 // codes, when given.
 inline void colourKeysAsTyped(RichTextBox &editor, QList<quint16> *codes = nullptr)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/DocumentHost.h"
+#include "documents/FileCommands.h"
 #include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "services/Clipboard.h"
@@ -206,6 +207,14 @@ public:
     MessageBox &messageBox() override { return messages; }
     Clipboard &clipboard() override { return otherClipboard ? *otherClipboard : fakeClipboard; }
     SettingsStore &settings() override { return fakeSettings; }
+
+    // File > Open of path, the dialog answered with it; the active document afterwards.
+    frmDocument *open(const QString &path)
+    {
+        dialog.answers << path;
+        FileCommands::Open(*this);
+        return active;
+    }
 
     int windowCount() const { return int(m_windows.size()); }
     QList<frmDocument *> documents() const override

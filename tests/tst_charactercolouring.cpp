@@ -2,6 +2,7 @@
 // Whole-text colouring after a load, and the colour of each typed character.
 #include "ClassColours.h"
 #include "EditorTestFiles.h"
+#include "KeyInput.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/ColourOf.h"
 #include "colouring/GetColors.h"
@@ -16,42 +17,17 @@
 namespace {
 
 using classcolours::classColour;
+using classcolours::classDump;
+using classcolours::colourDump;
 using classcolours::colourKeysAsTyped;
 using classcolours::kOther;
+using keyinput::typeText;
 
 // A distinct colour per class, written the ways colors.stg allows.
 const QStringList kTable = {"free text", "&H000001&",         "&H000002&", "&H000003&", "&H000004&",
                             "&H000005&", "&H000006&",         "&H000007&", "&H000008&", "&H000009&",
                             "&H00000A&", "&H00000B&",         "&H00000C&", "&H00000D&", "&H00000E&",
                             "&H00000F&", "&HE0E0E0&  others", "more text", "&H302010&"};
-
-QString colourDump(const RichTextBox &editor)
-{
-    QStringList parts;
-    const QString text = editor.Text();
-    for (int i = 0; i < text.size(); ++i)
-        parts << QString::number(editor.colourAt(i), 16);
-    return parts.join(' ');
-}
-
-// Types text as key presses carrying the characters, as a keyboard layout delivers them.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-QString expectedDump(const QString &text)
-{
-    QStringList parts;
-    for (QChar c : text)
-        parts << QString::number(classColour(c), 16);
-    return parts.join(' ');
-}
 
 } // namespace
 
@@ -123,7 +99,7 @@ void TestCharacterColouring::wholeText()
     editor.setPlainContent(text);
     colourWholeText(editor);
     QCOMPARE(editor.Text(), text);
-    QCOMPARE(colourDump(editor), expectedDump(text));
+    QCOMPARE(colourDump(editor), classDump(text));
 }
 
 void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd_data()
@@ -168,7 +144,7 @@ void TestCharacterColouring::loadedFileIsColoured()
     colourWholeText(editor);
     const QString expected = "a=1;\r\nb(2)\r\nc\r\n";
     QCOMPARE(editor.Text(), expected);
-    QCOMPARE(colourDump(editor), expectedDump(expected));
+    QCOMPARE(colourDump(editor), classDump(expected));
 }
 
 void TestCharacterColouring::typedMatchesLoaded_data()

@@ -3,6 +3,7 @@
 // characters, what the user types or pastes is kept and saved in it, and a character the
 // code page cannot store makes the save fail with the old file untouched.
 #include "EditorTestFiles.h"
+#include "KeyInput.h"
 #include "editor/RichTextBox.h"
 
 #include <QApplication>
@@ -12,20 +13,13 @@
 
 namespace {
 
+using keyinput::typeText;
 using testfiles::contentOf;
 
 // "café", the euro sign, the five unused bytes and a NUL, none of it UTF-8.
 const QByteArray kFile("caf\xe9 \x80\r\n\x81\x8d\x8f\x90\x9d\0end", 17);
 const QString kText = QStringLiteral("caf\u00e9 \u20ac\r\n\u0081\u008d\u008f\u0090\u009d") + QChar(0) +
                       QStringLiteral("end");
-
-void typeText(QWidget *widget, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
 
 } // namespace
 

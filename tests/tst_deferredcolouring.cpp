@@ -23,23 +23,6 @@ QString script()
     return text;
 }
 
-QString dump(const RichTextBox &editor)
-{
-    QStringList parts;
-    for (int i = 0; i < editor.textLength(); ++i)
-        parts << QString::number(editor.colourAt(i), 16);
-    return parts.join(' ');
-}
-
-// What dump gives when every character of text is in its class colour.
-QString classDump(const QString &text)
-{
-    QStringList parts;
-    for (QChar c : text)
-        parts << QString::number(classColour(c), 16);
-    return parts.join(' ');
-}
-
 // A shown editor holding script(), coloured as Open leaves it.
 bool openShown(RichTextBox &editor)
 {
@@ -117,7 +100,7 @@ void TestDeferredColouring::editsBeforeTheColoursAreApplied()
         expected << QString::number(classColour(look), 16);
     }
     QCOMPARE(editor.Text(), edited);
-    QCOMPARE(dump(editor), expected.join(' '));
+    QCOMPARE(colourDump(editor), expected.join(' '));
 }
 
 void TestDeferredColouring::shownEditorColoursWhatItDraws()
@@ -140,7 +123,7 @@ void TestDeferredColouring::shownEditorColoursWhatItDraws()
     QVERIFY(shownSemicolon >= 0);
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, shownSemicolon) != 0);
     // Every character, drawn or not, reads in its class colour.
-    QCOMPARE(dump(editor), classDump(editor.Text()));
+    QCOMPARE(colourDump(editor), classDump(editor.Text()));
 }
 
 void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
@@ -164,7 +147,7 @@ void TestDeferredColouring::shownEditorWritesTheRestAfterItsFirstScreen()
     QStringList expected;
     for (int i = 0; i < text.size(); ++i)
         expected << QString::number(classColour(i >= 10 && i < 12 ? text.at(9) : text.at(i)), 16);
-    QCOMPARE(dump(editor), expected.join(' '));
+    QCOMPARE(colourDump(editor), expected.join(' '));
     QList<long> read;
     for (int pos = 0; pos < length; ++pos)
         read << editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
@@ -182,7 +165,7 @@ void TestDeferredColouring::caretMovedBeforeTheRestIsWrittenWritesItFirst()
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length);
     editor.SendScintilla(QsciScintillaBase::SCI_LINEUP); // no event loop turn in between
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
-    QCOMPARE(dump(editor), classDump(editor.Text()));
+    QCOMPARE(colourDump(editor), classDump(editor.Text()));
 }
 
 QTEST_MAIN(TestDeferredColouring)

@@ -2,6 +2,7 @@
 // Files dropped on the frame from a file manager open as File > Open opens them; other
 // drops are left to whoever takes them, and a drop on an editor stays with the editor.
 #include "Fakes.h"
+#include "FrameFixture.h"
 #include "TestFiles.h"
 #include "colouring/GetColors.h"
 #include "colouring/ParseColourNumber.h"
@@ -21,6 +22,9 @@
 #include <memory>
 
 namespace {
+
+using frametest::captions;
+
 const QStringList kTable{QStringLiteral("x"), QStringLiteral("255"), QStringLiteral("65280")};
 
 // Drags data over target and drops it there; whether the drop was taken.
@@ -36,13 +40,6 @@ bool dropOn(QWidget *target, QMimeData *data)
     return drop.isAccepted();
 }
 
-QStringList captions(QMdiArea *area)
-{
-    QStringList list;
-    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-        list << qobject_cast<frmDocument *>(window->widget())->caption();
-    return list;
-}
 } // namespace
 
 class TestFileDrop : public QObject

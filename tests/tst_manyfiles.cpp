@@ -4,6 +4,7 @@
 // lists it, with no window left for it.
 #include "EditorTestFiles.h"
 #include "Fakes.h"
+#include "FrameFixture.h"
 #include "TestFiles.h"
 #include "editor/RichTextBox.h"
 #include "shell/FileOpenQueue.h"
@@ -16,19 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+using frametest::captions;
 using namespace testfiles;
-
-namespace {
-
-QStringList captions(QMdiArea *area)
-{
-    QStringList list;
-    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-        list << qobject_cast<frmDocument *>(window->widget())->caption();
-    return list;
-}
-
-} // namespace
 
 class TestManyFiles : public QObject
 {

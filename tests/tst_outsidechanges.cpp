@@ -69,6 +69,14 @@ QByteArray changeFile(const QString &path, int change)
     return contentOf(path);
 }
 
+// Opens file through File > Open into host and has changes watch it.
+frmDocument *openTracked(FakeDocumentHost &host, OutsideChanges &changes, const QString &file)
+{
+    frmDocument *document = host.open(file);
+    changes.track(*document);
+    return document;
+}
+
 } // namespace
 
 class TestOutsideChanges : public QObject
@@ -84,9 +92,7 @@ private:
     // An opened document with a line typed at its end.
     frmDocument *openAndType(FakeDocumentHost &host, const QString &file)
     {
-        host.dialog.answers << file;
-        FileCommands::Open(host);
-        frmDocument *document = host.ActiveForm();
+        frmDocument *document = host.open(file);
         document->rtfText()->moveToEnd();
         document->rtfText()->setSelText(QStringLiteral("mine;"));
         return document;
@@ -365,9 +371,7 @@ void TestOutsideChanges::reloadKeepsThePlace()
         text += "line " + QByteArray::number(i) + ";\r\n";
     QVERIFY(writeFile(file, text));
     FakeDocumentHost host;
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
+    frmDocument *document = host.open(file);
     document->resize(400, 300);
     RichTextBox &editor = *document->rtfText();
     editor.restoreView({120, 110});
@@ -437,10 +441,7 @@ void TestOutsideChanges::toldOncePerChange()
     frame.resize(300, 200);
     FakeDocumentHost host;
     OutsideChanges changes(host, frame);
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
-    changes.track(*document);
+    frmDocument *document = openTracked(host, changes, file);
     QVERIFY(changes.watch().isWatched(file));
     frame.show();
     frame.activateWindow();
@@ -492,10 +493,7 @@ void TestOutsideChanges::goneFileGetsANote()
     QWidget frame;
     FakeDocumentHost host;
     OutsideChanges changes(host, frame);
-    host.dialog.answers << file;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
-    changes.track(*document);
+    frmDocument *document = openTracked(host, changes, file);
     QVERIFY(!document->isModified());
     QSignalSpy notes(document, &frmDocument::statusNoteChanged);
 

@@ -3,6 +3,7 @@
 // may take (a running frame's lock keeps its own), when a document's file is written and
 // when it goes, and what Recover, Discard and Later do.
 #include "Fakes.h"
+#include "RecoveryFiles.h"
 #include "TestFiles.h"
 
 #include "documents/CloseQuestions.h"
@@ -31,6 +32,8 @@
 #include <sys/stat.h>
 
 using B = MessageBox::Button;
+using recoveryfiles::modeOf;
+using recoveryfiles::writeOrphan;
 using testfiles::contentOf;
 using testfiles::writeFile;
 
@@ -63,14 +66,6 @@ RecoveryRecord sampleRecord()
     record.bytes = QByteArray("ab\r\n\xc3\xa9");
     record.styles = QByteArray("\x00\x01\x01\x00\x01\x01", 6);
     return record;
-}
-
-int modeOf(const QString &path)
-{
-    struct stat s
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
 }
 
 QStringList filesIn(const QString &dir, const QString &pattern)
@@ -156,10 +151,8 @@ private slots:
 
         // A frame whose process ended without unlocking: a lock naming a process that is gone.
         const QString dead = QDir(folderPath()).filePath("dead-frame");
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
-                                              QSysInfo::machineHostName().toUtf8() + "\n"));
-        QVERIFY(writeFile(dead + "-1.recovery", RecoveryFile::write(sampleRecord())));
-        QVERIFY(writeFile(dead + "-2.recovery", QByteArray("TINTPAD RECOVERY 1\ncut")));
+        QVERIFY(writeOrphan(folderPath(), "1", RecoveryFile::write(sampleRecord())));
+        QVERIFY(writeOrphan(folderPath(), "2", QByteArray("TINTPAD RECOVERY 1\ncut")));
 
         RecoveryFolder next(folderPath());
         QStringList damaged;
@@ -250,13 +243,10 @@ private slots:
         QFETCH(int, recovered);
         QFETCH(bool, filesLeft);
         const QString dead = QDir(folderPath()).filePath("dead-frame");
-        QVERIFY(QDir().mkpath(folderPath()));
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
-                                              QSysInfo::machineHostName().toUtf8() + "\n"));
         RecoveryRecord script = sampleRecord();
         script.caption = "Document 4";
-        QVERIFY(writeFile(dead + "-4.recovery", RecoveryFile::write(script)));
-        QVERIFY(writeFile(dead + "-1.recovery", RecoveryFile::write(sampleRecord())));
+        QVERIFY(writeOrphan(folderPath(), "4", RecoveryFile::write(script)));
+        QVERIFY(writeOrphan(folderPath(), "1", RecoveryFile::write(sampleRecord())));
 
         Fakes fakes;
         frmMain frame(fakes.factory());
@@ -321,15 +311,10 @@ private slots:
     {
         QFETCH(QStringList, recovered);
         QFETCH(QString, next);
-        const QString dead = QDir(folderPath()).filePath("dead-frame");
-        QVERIFY(QDir().mkpath(folderPath()));
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
-                                              QSysInfo::machineHostName().toUtf8() + "\n"));
         for (int i = 0; i < recovered.size(); ++i) {
             RecoveryRecord record = sampleRecord();
             record.caption = recovered.at(i);
-            QVERIFY(writeFile(dead + QStringLiteral("-%1.recovery").arg(i + 1),
-                              RecoveryFile::write(record)));
+            QVERIFY(writeOrphan(folderPath(), QString::number(i + 1), RecoveryFile::write(record)));
         }
         Fakes fakes;
         frmMain frame(fakes.factory());

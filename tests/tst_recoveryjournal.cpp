@@ -4,6 +4,7 @@
 // journal is made from; and the safety net as a user meets it in the frame, one case per
 // trouble it must survive.
 #include "Fakes.h"
+#include "RecoveryFiles.h"
 #include "TestFiles.h"
 
 #include "documents/DocumentRecovery.h"
@@ -34,6 +35,8 @@ using testfiles::contentOf;
 using testfiles::writeFile;
 
 namespace {
+
+using recoveryfiles::writeOrphan;
 
 CharFormat look(ColourValue colour, bool italic = false)
 {
@@ -172,16 +175,6 @@ QString script(int lines)
     for (int i = 0; i < lines; ++i)
         text += QStringLiteral("total%1 = (total + %1) / 2; // line\r\n").arg(i);
     return text;
-}
-
-void writeOrphan(const QString &folder, const QString &name, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(folder));
-    const QString dead = QDir(folder).filePath("dead-frame");
-    if (!QFile::exists(dead + ".lock"))
-        QVERIFY(writeFile(dead + ".lock", QByteArray("999999\ntintpad\n") +
-                                              QSysInfo::machineHostName().toUtf8() + "\n"));
-    QVERIFY(writeFile(dead + "-" + name + ".recovery", bytes));
 }
 
 } // namespace
@@ -529,8 +522,8 @@ private:
     {
         RecoveryRecord one = baseRecord(), two = baseRecord();
         two.caption = "Document 2";
-        writeOrphan(folderPath(), "1", RecoveryFile::write(one));
-        writeOrphan(folderPath(), "2", RecoveryFile::write(two));
+        QVERIFY(writeOrphan(folderPath(), "1", RecoveryFile::write(one)));
+        QVERIFY(writeOrphan(folderPath(), "2", RecoveryFile::write(two)));
         Fakes fakes;
         frmMain frame(fakes.factory());
         for (int n : {1, 2})
@@ -559,9 +552,9 @@ private:
         inBase[inBase.indexOf("100")] = '9';
         QByteArray inEdit = fileOf(baseRecord(), {edit(14, 0, "x = 1;")});
         inEdit[inEdit.lastIndexOf("x = 1;")] = 'y';
-        writeOrphan(folderPath(), "1", inBase);
-        writeOrphan(folderPath(), "2", inEdit);
-        writeOrphan(folderPath(), "3", fileOf(baseRecord(), {edit(0, 0, "ok ")}));
+        QVERIFY(writeOrphan(folderPath(), "1", inBase));
+        QVERIFY(writeOrphan(folderPath(), "2", inEdit));
+        QVERIFY(writeOrphan(folderPath(), "3", fileOf(baseRecord(), {edit(0, 0, "ok ")})));
         Fakes fakes;
         frmMain frame(fakes.factory());
         fakes.messageBox->picks = {B::Recover};
@@ -608,7 +601,7 @@ private:
         for (int i = 1; i <= count; ++i) {
             RecoveryRecord record = baseRecord();
             record.caption = QStringLiteral("Document %1").arg(i);
-            writeOrphan(folderPath(), QString::number(i), RecoveryFile::write(record));
+            QVERIFY(writeOrphan(folderPath(), QString::number(i), RecoveryFile::write(record)));
         }
         Fakes fakes;
         frmMain frame(fakes.factory());

@@ -5,6 +5,7 @@
 // other users' files and names that are not the program's own are left alone and named,
 // and a kill part way leaves nothing behind that the next start does not clear.
 #include "Fakes.h"
+#include "RecoveryFiles.h"
 #include "tst_badinputs_support.h"
 
 #include "documents/RecoveryFolder.h"
@@ -34,6 +35,9 @@ using B = MessageBox::Button;
 
 namespace {
 
+using recoveryfiles::deadLock;
+using recoveryfiles::modeOf;
+
 const QByteArray kOld = "total = 100;\r\n";
 const QByteArray kPlanted = "echo planted\n";
 
@@ -45,11 +49,6 @@ RecoveryRecord recordOf(const QByteArray &text)
     record.bytes = text;
     record.styles = QByteArray(text.size(), '\0');
     return record;
-}
-
-QByteArray deadLock()
-{
-    return "999999\ntintpad\n" + QSysInfo::machineHostName().toUtf8() + "\n";
 }
 
 // The journal of a save as the program writes it: each name's length before it.
@@ -79,11 +78,6 @@ struct stat lstatOf(const QString &path)
 bool exists(const QString &path)
 {
     return lstatOf(path).st_mode != 0;
-}
-
-int modeOf(const QString &path)
-{
-    return int(lstatOf(path).st_mode & 07777);
 }
 
 bool link(const QString &target, const QString &name)

@@ -153,9 +153,7 @@ void TestRoundTrip::openTypeSave()
     QVERIFY(writeFile(path, file));
 
     FakeDocumentHost host;
-    host.dialog.answers << path;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
+    frmDocument *document = host.open(path);
     QVERIFY(document);
     QCOMPARE(document->caption(), path);
     // Shown and drawn, as on the desktop.
@@ -233,9 +231,7 @@ void TestRoundTrip::notTextIsNoted()
     const QString path = dir.filePath(QStringLiteral("a.cs"));
     QVERIFY(writeFile(path, file));
     FakeDocumentHost host;
-    host.dialog.answers << path;
-    FileCommands::Open(host);
-    frmDocument *document = host.ActiveForm();
+    frmDocument *document = host.open(path);
     QCOMPARE(document->statusNote(), noted ? FileCommands::NotTextNote : QString());
     if (!noted) {
         // What opens without a note comes back byte for byte, without a question.

@@ -2,6 +2,8 @@
 // The main frame: its menu tree, toolbar and status bar, numbered documents, the toolbar's
 // routing by key, the View toggles, placeholders, the window list, keyboard shortcuts
 // while an editor has the focus, and Exit.
+#include "Fakes.h"
+#include "FrameFixture.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "shell/DocumentNumbering.h"
@@ -11,7 +13,6 @@
 #include "shell/ToolbarIcons.h"
 #include "shell/WindowListMenu.h"
 #include "shell/frmMain.h"
-#include "Fakes.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -27,6 +28,8 @@
 
 #include <climits>
 #include <memory>
+
+using frametest::captions;
 
 class ShellTest : public QObject
 {
@@ -44,14 +47,6 @@ private:
             if (action->menu() && action->menu()->objectName() == name)
                 return action->menu();
         return nullptr;
-    }
-
-    static QStringList captions(QMdiArea *area)
-    {
-        QStringList list;
-        for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
-            list << qobject_cast<frmDocument *>(window->widget())->shownCaption();
-        return list;
     }
 
 private slots:

@@ -1,62 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's keys for its documents (Ctrl+F4, Ctrl+F6, Ctrl+Tab) and the Window list
 // bringing back a minimized document, driven by key presses on a shown frame.
-#include "Fakes.h"
-#include "documents/frmDocument.h"
-#include "editor/RichTextBox.h"
+#include "FrameFixture.h"
 #include "shell/MainMenus.h"
 #include "shell/WindowListMenu.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
+using frametest::editorOf;
+using frametest::FrameFixture;
 
-class ShellKeysTest : public QObject
+class ShellKeysTest : public QObject, FrameFixture
 {
     Q_OBJECT
 
 private:
-    Fakes m_fakes;
-    std::unique_ptr<frmMain> m_frame;
-
-    QList<QMdiSubWindow *> windows() const
-    {
-        return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    }
-    RichTextBox *editorOf(QMdiSubWindow *window) const
-    {
-        return qobject_cast<frmDocument *>(window->widget())->rtfText();
-    }
-    int activeIndex() const
-    {
-        return int(windows().indexOf(m_frame->mdiArea()->activeSubWindow()));
-    }
-
-    void open(int count)
-    {
-        m_frame = std::make_unique<frmMain>(m_fakes.factory());
-        m_frame->resize(800, 600);
-        m_frame->show();
-        QApplication::setActiveWindow(m_frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-        for (int i = 0; i < count; ++i)
-            m_frame->CreateDocumentWindow();
-        editorOf(windows().last())->setFocus();
-    }
+    int activeIndex() const { return int(windows().indexOf(frame->mdiArea()->activeSubWindow())); }
 
 private slots:
-    void cleanup()
-    {
-        m_frame.reset();
-        m_fakes.messages.clear();
-    }
+    void cleanup() { close(); }
 
     void ctrlF4ClosesTheActiveDocument_data()
     {
@@ -78,18 +44,18 @@ private slots:
         QFETCH(QList<MessageBox::Button>, picks);
         QFETCH(bool, asks);
         QFETCH(bool, closes);
-        open(3);
+        QVERIFY(open(3, Show::Active));
         QMdiSubWindow *active = windows().at(2);
         QTest::keyClicks(editorOf(active), typed);
-        m_fakes.messageBox->picks = picks;
+        fakes.messageBox->picks = picks;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(windows().size(), closes ? 2 : 3);
         QCOMPARE(windows().contains(active), !closes);
-        QCOMPARE(m_fakes.messages.choices,
+        QCOMPARE(fakes.messages.choices,
                  asks ? QStringList{"Save changes to Document 3?"} : QStringList{});
         if (!closes)
             QCOMPARE(editorOf(active)->Text(), typed);
-        QVERIFY(m_fakes.messages.texts.isEmpty());
+        QVERIFY(fakes.messages.texts.isEmpty());
     }
 
     void switchingKeys_data()
@@ -110,7 +76,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QList<int>, order);
-        open(3);
+        QVERIFY(open(3, Show::Active));
         QCOMPARE(activeIndex(), 2);
         const QString before = editorOf(windows().at(2))->Text();
         for (int expected : order) {
@@ -139,39 +105,39 @@ private slots:
         QFETCH(QStringList, dialogs);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("saved.cs"));
-        open(1);
+        QVERIFY(open(1, Show::Active));
         RichTextBox *editor = editorOf(windows().at(0));
         if (hasFile)
             qobject_cast<frmDocument *>(windows().at(0)->widget())->setCaption(path);
         else
-            m_fakes.dialog->answers = QStringList{path};
+            fakes.dialog->answers = QStringList{path};
         QTest::keyClicks(editor, "x=1;");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_fakes.dialog->kinds(), dialogs);
+        QCOMPARE(fakes.dialog->kinds(), dialogs);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("x=1;"));
         // The key typed nothing.
         QCOMPARE(editor->Text(), QStringLiteral("x=1;"));
-        QVERIFY(m_fakes.messages.texts.isEmpty());
+        QVERIFY(fakes.messages.texts.isEmpty());
     }
 
     // Choosing a minimized document from the Window menu (Alt+W, then its number) restores
     // it, and what is typed next goes into it.
     void windowListRestoresAMinimizedDocument()
     {
-        open(2);
+        QVERIFY(open(2, Show::Active));
         QMdiSubWindow *first = windows().at(0);
         first->showMinimized();
-        m_frame->mdiArea()->setActiveSubWindow(windows().at(1));
+        frame->mdiArea()->setActiveSubWindow(windows().at(1));
         editorOf(windows().at(1))->setFocus();
-        QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::AltModifier);
-        QMenu *menu = m_frame->menus().mnuWindow;
+        QTest::keyClick(frame.get(), Qt::Key_W, Qt::AltModifier);
+        QMenu *menu = frame->menus().mnuWindow;
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_1);
         QTRY_VERIFY(!menu->isVisible());
         QVERIFY(!first->isMinimized());
-        QCOMPARE(m_frame->mdiArea()->activeSubWindow(), first);
+        QCOMPARE(frame->mdiArea()->activeSubWindow(), first);
         QTest::keyClicks(QApplication::focusWidget(), "typed");
         QCOMPARE(editorOf(first)->Text(), QStringLiteral("typed"));
         QCOMPARE(editorOf(windows().at(1))->Text(), QString());

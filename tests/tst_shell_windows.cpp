@@ -1,40 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window > Cascade, Tile Horizontal, Tile Vertical and Arrange Icons: where the document
 // windows end up.
+#include "FrameFixture.h"
 #include "shell/MainMenus.h"
 #include "shell/WindowArranger.h"
-#include "shell/frmMain.h"
-#include "Fakes.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 
-#include <memory>
+using frametest::FrameFixture;
 
-class ShellWindowsTest : public QObject
+class ShellWindowsTest : public QObject, FrameFixture
 {
     Q_OBJECT
 
 private:
-    Fakes m_fakes;
-    std::unique_ptr<frmMain> m_frame;
-
-    QList<QMdiSubWindow *> windows() const
-    {
-        return m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    }
-    QRect space() const { return m_frame->mdiArea()->viewport()->rect(); }
-
-    void open(int count, QSize frameSize = QSize(800, 600))
-    {
-        m_frame = std::make_unique<frmMain>(m_fakes.factory());
-        m_frame->resize(frameSize);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        for (int i = 0; i < count; ++i)
-            m_frame->CreateDocumentWindow();
-    }
+    QRect space() const { return frame->mdiArea()->viewport()->rect(); }
 
     // Equal bands along one direction that cover the length without gap or overlap.
     static void verifyBands(const QList<QRect> &bands, int length, bool stacked)
@@ -51,7 +31,7 @@ private:
     }
 
 private slots:
-    void cleanup() { m_frame.reset(); }
+    void cleanup() { close(); }
 
     void tile_data()
     {
@@ -71,10 +51,11 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, count);
         QFETCH(bool, maximizeFirst);
-        open(count);
+        QVERIFY(open(count));
         if (maximizeFirst)
             windows().first()->showMaximized();
-        QAction *entry = code == 1 ? m_frame->menus().mnuWindowTileHorizontal : m_frame->menus().mnuWindowTileVertical;
+        QAction *entry = code == 1 ? frame->menus().mnuWindowTileHorizontal
+                                   : frame->menus().mnuWindowTileVertical;
         entry->trigger();
 
         const bool stacked = code == WindowArranger::TileHorizontal;
@@ -97,9 +78,9 @@ private slots:
 
     void cascade()
     {
-        open(3);
+        QVERIFY(open(3));
         windows().at(0)->move(300, 200);
-        m_frame->menus().mnuWindowCascade->trigger();
+        frame->menus().mnuWindowCascade->trigger();
         QPoint previous(-1, -1);
         for (QMdiSubWindow *window : windows()) {
             const QPoint at = window->pos();
@@ -136,7 +117,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(int, frameWidth);
-        open(count + 1, QSize(frameWidth, 600));
+        QVERIFY(open(count + 1, Show::Exposed, QSize(frameWidth, 600)));
         QMdiSubWindow *normal = windows().last();
         normal->setGeometry(50, 40, 200, 150);
         const QRect normalBefore = normal->geometry();
@@ -147,7 +128,7 @@ private slots:
             icon->move(30 + scatter, 60 + scatter);
             scatter += 37;
         }
-        m_frame->menus().mnuWindowArrangeIcons->trigger();
+        frame->menus().mnuWindowArrangeIcons->trigger();
 
         // Left to right from the bottom-left corner; a full row continues above it.
         int x = 0, bottom = space().height(), rowHeight = 0;
@@ -170,10 +151,10 @@ private slots:
 
     void tilingLeavesTheIconsRowFree()
     {
-        open(3);
+        QVERIFY(open(3));
         QMdiSubWindow *icon = windows().at(1);
         icon->showMinimized();
-        m_frame->menus().mnuWindowTileVertical->trigger();
+        frame->menus().mnuWindowTileVertical->trigger();
         const int iconTop = icon->geometry().top();
         QCOMPARE(icon->geometry().bottom() + 1, space().height());
         for (QMdiSubWindow *window : {windows().at(0), windows().at(2)}) {
@@ -185,9 +166,9 @@ private slots:
 
     void arrangingNothingIsHarmless()
     {
-        open(0);
+        QVERIFY(open(0));
         for (int code : {0, 1, 2, 3, 4, -1})
-            WindowArranger::Arrange(*m_frame->mdiArea(), code);
+            WindowArranger::Arrange(*frame->mdiArea(), code);
         QVERIFY(windows().isEmpty());
     }
 };

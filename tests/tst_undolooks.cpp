@@ -3,6 +3,7 @@
 // underline of every character, through real key presses on a shown editor.
 #include "ClassColours.h"
 #include "Fakes.h"
+#include "KeyInput.h"
 #include "TestFiles.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace classcolours;
+using keyinput::typeText;
 
 // Every punctuation class between two letters.
 const QString kLine = QStringLiteral("a/;():{}[]=+-%$!b");
@@ -62,20 +64,6 @@ QStringList looksOf(const RichTextBox &editor)
                      .arg(f.underline ? " underline" : "");
     }
     return looks;
-}
-
-// A key press and release carrying text, as a keyboard layout delivers a character.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, n);
-        i += n - 1;
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 void pressKey(QWidget *widget, const QString &chord)

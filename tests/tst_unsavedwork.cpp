@@ -47,8 +47,7 @@ private:
             const QString path = m_dir.filePath("opened.cs");
             QVERIFY(writeFile(path, what.mid(5).toUtf8()));
             host.active = &document;
-            host.dialog.answers << path;
-            FileCommands::Open(host);
+            host.open(path);
         } else {
             QFAIL(qPrintable("unknown step " + what));
         }
@@ -299,9 +298,7 @@ private slots:
         QFile::remove(m_dir.filePath("other.cs"));
         QVERIFY(writeFile(path, bytes));
         FakeDocumentHost host;
-        host.dialog.answers << path;
-        FileCommands::Open(host);
-        frmDocument *document = host.ActiveForm();
+        frmDocument *document = host.open(path);
         document->rtfText()->moveToEnd();
         QTest::keyClicks(document->rtfText(), "!");
         host.messages.picks = picks;

@@ -2,7 +2,6 @@
 #include "services/MessageBox.h"
 
 #include <QAbstractButton>
-#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,8 +21,9 @@ bool QtMessageBox::ask(const QString &text, const QString &title)
 
 namespace {
 
-// Each button carries an access key of its own within every box that offers it; the
-// desktop's standard buttons keep their roles (and so their order), with our words.
+// Each button carries its access key in its caption, one of its own within every box that
+// offers it (the access key tests hold each box to that); the desktop's standard buttons
+// keep their roles (and so their order), with our words.
 QAbstractButton *standard(QMessageBox &box, QMessageBox::StandardButton which, const char *text)
 {
     QAbstractButton *button = box.addButton(which);
@@ -75,33 +75,6 @@ QAbstractButton *addButton(QMessageBox &box, MessageBox::Button button)
     return nullptr;
 }
 
-// A button whose caption has no access key gets the first letter of it that no other
-// button of the box uses, so that every answer has an Alt key.
-void giveAccessKeys(const QList<QAbstractButton *> &buttons)
-{
-    QString taken;
-    for (const QAbstractButton *button : buttons)
-        if (button) {
-            const QKeySequence key = QKeySequence::mnemonic(button->text());
-            if (!key.isEmpty())
-                taken += key.toString(QKeySequence::PortableText).right(1).toLower();
-        }
-    for (QAbstractButton *button : buttons) {
-        if (!button || !QKeySequence::mnemonic(button->text()).isEmpty())
-            continue;
-        QString text = button->text();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar letter = text.at(i).toLower();
-            if (letter.isLetter() && !taken.contains(letter)) {
-                taken += letter;
-                text.insert(i, QLatin1Char('&'));
-                button->setText(text);
-                break;
-            }
-        }
-    }
-}
-
 } // namespace
 
 MessageBox::Button QtMessageBox::choose(const QString &text, const QList<Button> &buttons,
@@ -111,7 +84,6 @@ MessageBox::Button QtMessageBox::choose(const QString &text, const QList<Button>
     QList<QAbstractButton *> made;
     for (Button button : buttons)
         made << addButton(box, button);
-    giveAccessKeys(made);
     const qsizetype preferred = buttons.indexOf(defaultButton);
     if (preferred >= 0)
         if (auto *push = qobject_cast<QPushButton *>(made.at(preferred)))

@@ -4,9 +4,10 @@
 #include "documents/DocumentHost.h"
 #include "services/ShellServices.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+class DesktopSession;
+class DocumentWindows;
 class FileDrop;
 class FileOpenQueue;
 class FindCommands;
@@ -16,15 +17,15 @@ class MainToolBar;
 class OutsideChanges;
 class QListWidget;
 class QMdiArea;
-class QMdiSubWindow;
-class QSessionManager;
 class RecoveryFolder;
+class RecoveryKeeping;
 class StatusNote;
 class WindowListMenu;
 class WindowPlacement;
 
 // The main frame: menus, toolbar and status bar around the area that holds the documents.
-// It routes commands to the document commands and owns the window services they use.
+// It routes commands to the document commands and the parts that do the work: the
+// document windows, the colour options, the desktop session and the recovery files.
 class frmMain : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
@@ -46,7 +47,7 @@ public:
     Clipboard &clipboard() override;
     SettingsStore &settings() override;
 
-    int DocumentCount() const { return m_documentCount; }
+    int DocumentCount() const;
     QMdiArea *mdiArea() const { return m_mdiArea; }
     MainMenus &menus() const { return *m_menus; }
     MainToolBar *tbToolBar() const { return m_tbToolBar; }
@@ -73,7 +74,7 @@ public:
 
     // The recovery files of modified documents; null when recovery is turned off
     // ("Recovery" = "0" in the settings) or its folder cannot be used.
-    RecoveryFolder *recovery() const { return m_recovery; }
+    RecoveryFolder *recovery() const;
     bool keepRecoveryNow() override;
     bool keepRecoveryNow(frmDocument &document) override;
     void captionTaken(const QString &caption) override;
@@ -123,23 +124,15 @@ protected:
     QMenu *createPopupMenu() override { return nullptr; }
 
 private:
+    // Each menu command to its handler, in one table.
     void connectMenus();
-    // Ctrl+F4 closes the active document, Ctrl+F6 and Ctrl+Tab go to the next one, with
-    // Shift to the one before.
-    void addDocumentKeys();
-    // A document's own menu keeps showing its keys but leaves them to the frame: the same
-    // key on every document window would be ambiguous, and none would act.
-    static void leaveKeysToFrame(QMdiSubWindow *window);
-    void showPlaceholder();
-    void placeNewWindow(QMdiSubWindow *window);
     void setUpFindCommands();
     void setUpFileDrop();
-    void onCommitDataRequest(QSessionManager &manager);
     void setUpRecovery();
-    void reportRecoveryFailure(const QString &reason);
-    // Gives a document its recovery file, and hears whether that can be written.
-    void keepRecoveryOf(frmDocument &document);
-    void showProtection();
+    // Routes what a new document asks of the frame: its clipboard commands, dropped
+    // files, its status note, its close question, its recovery file and its file's watch.
+    void wireDocument(frmDocument &document);
+    void showPlaceholder();
 
     ShellServices m_services;
     QMdiArea *m_mdiArea;
@@ -148,18 +141,12 @@ private:
     MainStatusBar *m_sbStatusBar;
     WindowListMenu *m_windowList;
     WindowPlacement *m_placement;
-    int m_documentCount = 0;
+    DocumentWindows *m_windows;
     FindCommands *m_findCommands = nullptr;
     StatusNote *m_statusNote = nullptr;
     FileDrop *m_fileDrop = nullptr;
     FileOpenQueue *m_openQueue = nullptr;
-    // The documents' fate is decided (by the frame's or the logout's question) until the
-    // next edit: their windows close without asking again.
-    bool m_closeAnswered = false;
-    RecoveryFolder *m_recovery = nullptr;
+    DesktopSession *m_session = nullptr;
+    RecoveryKeeping *m_recovery = nullptr;
     OutsideChanges *m_outside = nullptr;
-    bool m_recoveryFailureShown = false;
-    int m_recoveryCount = 0;
-    // Documents whose recovery file cannot be written just now, and why.
-    QHash<QObject *, QString> m_unprotected;
 };

@@ -2,6 +2,7 @@
 #include "text/InPlaceSave.h"
 
 #include "text/PrivateFolder.h"
+#include "text/RegularHandle.h"
 #include "text/RunningCopy.h"
 #include "text/SafeWrite.h"
 #include "text/TrustedFile.h"
@@ -357,23 +358,16 @@ bool restore(const Unfinished &save, QString *error)
         *error = QStringLiteral("Its backup is not the size its journal gives.");
         return false;
     }
-    const int fd = ::open(QFile::encodeName(save.target).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat status;
+    RegularHandle::Failure failure;
+    const int fd = RegularHandle::open(QFile::encodeName(save.target),
+                                       O_WRONLY | O_CREAT | O_NOFOLLOW, &status, &failure, 0600);
     if (fd < 0) {
-        *error = SafeWrite::systemError();
+        *error = failure == RegularHandle::Failure::Open
+                     ? SafeWrite::systemError()
+                     : QStringLiteral("It is not a regular file.");
         return false;
     }
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        *error = QStringLiteral("It is not a regular file.");
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // Into the file itself, keeping its links, owner and ACL.
     const bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && SafeWrite::writeAll(fd, *old, error) &&
                     ::ftruncate(fd, off_t(old->size())) == 0 && ::fsync(fd) == 0;

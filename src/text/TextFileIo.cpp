@@ -3,6 +3,7 @@
 
 #include "text/InPlaceSave.h"
 #include "text/PrivateFolder.h"
+#include "text/RegularHandle.h"
 #include "text/SafeWrite.h"
 
 #include <QDir>
@@ -73,20 +74,16 @@ bool openRegularFile(QFile &file, QString *error)
     }
     // Something else may take the name's place after the check: open without blocking
     // and check the handle itself.
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    RegularHandle::Failure failure;
+    const int fd =
+        RegularHandle::open(QFile::encodeName(file.fileName()), O_RDONLY, &status, &failure);
     if (fd < 0) {
-        *error = systemError(errno);
+        *error = failure == RegularHandle::Failure::Open ? systemError(errno)
+                 : S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
+                                           : notRegular();
         return false;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        *error = S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.") : notRegular();
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         *error = reasonOf(file, QStringLiteral("It cannot be opened."));
         ::close(fd);
@@ -182,20 +179,20 @@ QString writeBackup(const QString &folder, bool beside, const QString &target,
 // put back; only when that fails too does the backup stay, and the message names it.
 bool writeInPlace(const QString &target, const struct stat &old, const QByteArray &bytes, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat now;
+    RegularHandle::Failure failure;
+    const int fd =
+        RegularHandle::open(QFile::encodeName(target), O_RDWR | O_NOFOLLOW, &now, &failure);
+    if (fd < 0 && failure == RegularHandle::Failure::Open) {
         *error = systemError(errno);
         return false;
     }
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino || !S_ISREG(now.st_mode)) {
-        ::close(fd);
+    if (fd < 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+        if (fd >= 0)
+            ::close(fd);
         *error = QStringLiteral("It was replaced while it was being saved.");
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     QFile file;
     if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

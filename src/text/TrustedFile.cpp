@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TrustedFile.h"
 
+#include "text/RegularHandle.h"
 #include "text/SafeWrite.h"
 
 #include <QFile>
@@ -47,20 +48,12 @@ bool TrustedFile::open(const QString &path, QString *error)
     *error = distrust(before);
     if (!error->isEmpty())
         return false;
-    int fd;
-    do
-        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    struct stat status;
+    RegularHandle::Failure failure;
+    const int fd = RegularHandle::open(name, O_RDONLY | O_NOFOLLOW, &status, &failure);
     if (fd < 0) {
-        *error = SafeWrite::systemError();
-        return false;
-    }
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0) {
-        *error = SafeWrite::systemError();
-        ::close(fd);
+        *error = failure == RegularHandle::Failure::NotRegular ? distrust(status)
+                                                               : SafeWrite::systemError();
         return false;
     }
     *error = distrust(status);
@@ -70,9 +63,6 @@ bool TrustedFile::open(const QString &path, QString *error)
         ::close(fd);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_size = qint64(status.st_size);
     return true;

@@ -44,26 +44,10 @@ def start(session):
 
 def start_session_bus(session):
     """Starts a D-Bus session bus of the session's own and puts its address in session.env."""
-    read_end, write_end = os.pipe()
-    try:
-        session._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                        f"--address=unix:dir={session.path('runtime')}",
-                        f"--print-address={write_end}"],
-                       env=session.env, name="dbus-daemon", pass_fds=(write_end,))
-        os.close(write_end)
-        write_end = None
-        address = b""
-        while not address.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], 20)
-            chunk = os.read(read_end, 256) if ready else b""
-            if not chunk:
-                raise RuntimeError("dbus-daemon did not report its address; see " + session.tmp)
-            address += chunk
-    finally:
-        os.close(read_end)
-        if write_end is not None:
-            os.close(write_end)
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = session.spawn_reporting(
+        lambda fd: ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    f"--address=unix:dir={session.path('runtime')}", f"--print-address={fd}"],
+        "dbus-daemon", "its address", env=session.env)
 
 
 def _names(session):

@@ -2,6 +2,7 @@
 """Checks that characters on screen are drawn in the colours of their classes."""
 import statistics
 
+import frame
 import palette
 import pixels
 import xsession
@@ -44,3 +45,26 @@ def wait_for_coloured_line(session, wid, before, text):
         report = ", ".join(f"{ch!r} {pixels.hex_colour(palette.colour_of(ch))}: "
                            f"{'missing' if x is None else f'x={x:.0f}'}" for ch, x in last.items())
         raise AssertionError(f"characters not in their class colours, in order: {report}")
+
+
+# A script of one line holding every class.
+EVERY_CLASS_SCRIPT = (EVERY_CLASS + "\r\n").encode()
+
+
+def start_on_every_class(session):
+    """Starts the program and opens work/sample.cs, holding EVERY_CLASS_SCRIPT, through
+    File > Open, until it shows coloured. The frame's window id and the script's path."""
+    script = session.path("work", "sample.cs")
+    with open(script, "wb") as f:
+        f.write(EVERY_CLASS_SCRIPT)
+    wid = frame.start(session)
+    open_coloured(session, wid, script)
+    return wid, script
+
+
+def open_coloured(session, wid, path, text=EVERY_CLASS):
+    """File > Open of a script whose first line is text, then waits until that line shows
+    in its classes' colours."""
+    before = session.screenshot(wid)
+    frame.open_script(session, path)
+    wait_for_coloured_line(session, wid, before, text)

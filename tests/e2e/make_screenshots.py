@@ -59,12 +59,7 @@ def take(binary, out, folder):
             path = os.path.join(folder, name)
             with open(path, "w", newline="") as f:
                 f.write(text)
-            session.key("ctrl+o")
-            dialog = session.wait_window("^Open$")
-            session.activate(dialog)
-            session.type(path)
-            session.key("Return")
-            session.wait_no_window("^Open$")
+            frame.open_script(session, path)
         session.activate(wid)
         frame.menu(session, "w", "v")  # Window > Tile Vertical
         time.sleep(1)  # let the tiled windows repaint; a picture, not a test

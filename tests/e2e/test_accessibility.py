@@ -10,7 +10,6 @@ import frame
 import glyphs
 import palette
 import xsession
-from test_files import choose_file
 
 BINARY = xsession.binary_under_test()
 EMOJI = "\U0001F600"
@@ -87,7 +86,7 @@ class ScreenReaderTest(unittest.TestCase):
             # A new caption renames the editor, and the reader is told.
             path = session.path("work", "named.cs")
             frame.menu(session, "f", "a")
-            choose_file(session, "Save As", path)
+            frame.choose_file(session, "Save As", path)
             xsession.wait_until(
                 lambda: any(e["event"] == NAME_CHANGE and e["role"] == "text" and
                             e["name"] == path for e in listener.settle()),

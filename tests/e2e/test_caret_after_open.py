@@ -11,7 +11,6 @@ import unittest
 import frame
 import palette
 import xsession
-from test_files import choose_file
 
 BINARY = xsession.binary_under_test()
 MARK = palette.COLOUR["$"]
@@ -49,8 +48,7 @@ class CaretAfterOpenTest(unittest.TestCase):
             with open(path, "wb") as f:
                 f.write(script(lines))
             wid = frame.start(session)
-            frame.menu(session, "f", "o")
-            choose_file(session, "Open", path)
+            frame.open_script(session, path)
             # The last line, where the insertion point is, on screen once there is a screen.
             shown = xsession.wait_until(
                 lambda: (lambda image: image if rows_of(image, MARK) else None)(session.screenshot(wid)),

@@ -16,13 +16,6 @@ BINARY = xsession.binary_under_test()
 SCRIPTS = {"a.cs": b"a;a;a;a;\r\n", "b.cs": b"b(b(b(b(\r\n", "c.cs": b"c{c{c{c{\r\n"}
 
 
-def start_with(session, *arguments):
-    """Starts the program with arguments, in the session's work folder."""
-    session.app = session._spawn([session.binary, *arguments], env=session.env, cwd=session.path("work"),
-                                 name="tintpad")
-    return session.app
-
-
 def class_pixels(image, ch):
     """How many pixels are mostly ch's class colour over the background (glyph edges are
     blends of the two)."""
@@ -61,7 +54,7 @@ class CommandLineTest(unittest.TestCase):
             for name, content in SCRIPTS.items():
                 with open(session.path("work", name), "wb") as f:
                     f.write(content)
-            first = start_with(session, "a.cs", "b.cs")
+            first = session.start("a.cs", "b.cs")
             wid = session.wait_window(frame.FRAME_TITLE)
             session.activate(wid)
             # Both scripts are shown in their class colours.
@@ -69,7 +62,7 @@ class CommandLineTest(unittest.TestCase):
                                 what="';' of a.cs and '(' of b.cs in their colours")
             self.assertEqual(class_pixels(session.screenshot(wid), "{"), 0)
 
-            second = start_with(session, "c.cs")
+            second = session.start("c.cs")
             xsession.wait_until(lambda: second.poll() is not None, 10, what="the second start to end")
             self.assertEqual(second.returncode, 0)
             session.app = first

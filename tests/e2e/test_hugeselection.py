@@ -3,7 +3,6 @@
 selection, without making a copy of the text for it beforehand: the memory Ctrl+A adds
 stays near the two copies QScintilla makes and frees at once, and another program that
 asks gets every byte."""
-import os
 import subprocess
 import time
 import unittest
@@ -11,7 +10,6 @@ import unittest
 import frame
 import palette
 import xsession
-from test_files import choose_file
 
 BINARY = xsession.binary_under_test()
 LINE = b"  count = count + 1; // the next (item) in [list]\r\n"
@@ -53,8 +51,7 @@ class HugeSelectionTest(unittest.TestCase):
             with open(script, "wb") as f:
                 f.write(text)
             wid = frame.start(session)
-            frame.menu(session, "f", "o")
-            choose_file(session, "Open", script)
+            frame.open_script(session, script)
             pid = session.app.pid
             xsession.wait_until(lambda: status(pid, "VmRSS:") > len(text), timeout=120,
                                 what="the script to be read in")

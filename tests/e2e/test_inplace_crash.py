@@ -12,7 +12,6 @@ import unittest
 import frame
 import palette
 import xsession
-from test_unsaved import question, no_question
 
 BINARY = xsession.binary_under_test()
 LINE = b"value = value + 1;\r\n"
@@ -39,10 +38,7 @@ class InPlaceCrashTest(unittest.TestCase):
                 with open(big, "wb") as f:
                     f.write(OLD)
                 os.link(big, session.path("work", "other-name.cs"))
-                session.app = session._spawn([session.binary, big], env=session.env, cwd=session.path("work"),
-                                             name="tintpad")
-                wid = session.wait_window(frame.FRAME_TITLE)
-                session.activate(wid)
+                wid = frame.start(session, big)
                 session.key("ctrl+Home")
                 session.type("Q")
                 frame.menu(session, "f", "s")
@@ -62,10 +58,7 @@ class InPlaceCrashTest(unittest.TestCase):
                     outcomes.append((moment, "cleared, " + ("old" if after == OLD else "new")))
                 elif unfinished:
                     session.start()
-                    box = question(session)
-                    session.activate(box)
-                    session.key("Return")  # put the old version back, the default
-                    no_question(session)
+                    frame.answer(session, "Return")  # put the old version back, the default
                     xsession.wait_until(lambda: open(big, "rb").read() == OLD, 60,
                                         what="the old version back in big.cs")
                     self.assertEqual(journals(session), [])
@@ -87,10 +80,7 @@ class InPlaceCrashTest(unittest.TestCase):
                 with open(big, "wb") as f:
                     f.write(OLD)
                 os.link(big, other)
-                session.app = session._spawn([session.binary, big], env=session.env, cwd=session.path("work"),
-                                             name="tintpad")
-                wid = session.wait_window(frame.FRAME_TITLE)
-                session.activate(wid)
+                frame.start(session, big)
                 # Typed once the file is in, which its recovery file shows: it carries the path.
                 caption = big.encode("utf-16-be")
                 typed = lambda: any(caption in open(r, "rb").read() for r in recovery_files(session))
@@ -123,10 +113,7 @@ class InPlaceCrashTest(unittest.TestCase):
                 if not writing():
                     continue  # finished between the look and the kill: once more
                 session.start()
-                box = question(session)
-                session.activate(box)
-                session.key("Return")  # put the old version back, the default
-                no_question(session)
+                frame.answer(session, "Return")  # put the old version back, the default
                 xsession.wait_until(lambda: open(big, "rb").read() == OLD, 60,
                                     what="the old version back in the file named with a line feed")
                 self.assertEqual(open(other, "rb").read(), OLD)

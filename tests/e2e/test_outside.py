@@ -14,8 +14,6 @@ import frame
 import glyphs
 import palette
 import xsession
-from test_files import choose_file, wait_file
-from test_unsaved import no_question, question
 
 BINARY = xsession.binary_under_test()
 
@@ -23,19 +21,6 @@ BINARY = xsession.binary_under_test()
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
-
-
-def open_file(session, path):
-    frame.menu(session, "f", "o")
-    choose_file(session, "Open", path)
-
-
-def answer(session, *keys):
-    """Waits for the program's question and answers it with keys."""
-    box = question(session)
-    session.activate(box)
-    session.key(*keys)
-    no_question(session)
 
 
 def come_back(session, wid):
@@ -62,7 +47,7 @@ class OutsideChangesTest(unittest.TestCase):
             script = session.path("work", "f.cs")
             write(script, b"ours;\r\n")
             wid = frame.start(session)
-            open_file(session, script)
+            frame.open_script(session, script)
             session.key("ctrl+End")
             session.type("typed")
             # Another program rewrites the file while the user types on, then saves.
@@ -71,13 +56,13 @@ class OutsideChangesTest(unittest.TestCase):
             write(script, b"their change;\r\n")
             session.type("more")
             session.key("ctrl+s")
-            answer(session, "Escape")  # Cancel, the default
+            frame.answer(session, "Escape")  # Cancel, the default
             self.assertTrue(filecmp.cmp(script, theirs, shallow=False))
             # Asked again, Save anyway writes the document.
             session.activate(wid)
             session.key("ctrl+s")
-            answer(session, "alt+s")
-            wait_file(script, b"ours;\r\ntypedmore")
+            frame.answer(session, "alt+s")
+            frame.wait_file(script, b"ours;\r\ntypedmore")
 
             # Deleted from outside: another question; Cancel leaves no file, Save it again
             # writes it back.
@@ -85,12 +70,12 @@ class OutsideChangesTest(unittest.TestCase):
             session.activate(wid)
             session.type("!")
             session.key("ctrl+s")
-            answer(session, "Escape")
+            frame.answer(session, "Escape")
             self.assertFalse(os.path.exists(script))
             session.activate(wid)
             session.key("ctrl+s")
-            answer(session, "alt+s")
-            wait_file(script, b"ours;\r\ntypedmore!")
+            frame.answer(session, "alt+s")
+            frame.wait_file(script, b"ours;\r\ntypedmore!")
             self.assertEqual(session.find_windows("^Save$", session.app.pid), [])
 
     def test_unmodified_document_is_offered_a_reload_on_activation(self):
@@ -98,7 +83,7 @@ class OutsideChangesTest(unittest.TestCase):
             script = session.path("work", "g.cs")
             write(script, b"old\r\n")
             wid = frame.start(session)
-            open_file(session, script)
+            frame.open_script(session, script)
             glyphs.wait_for_background(session, wid)
             time.sleep(0.5)
             before = session.screenshot(wid)
@@ -111,10 +96,9 @@ class OutsideChangesTest(unittest.TestCase):
             write(script + ".new", b"old\r\n" + glyphs.EVERY_CLASS.encode() + b"\r\n")
             os.replace(script + ".new", script)
             time.sleep(1.0)
-            self.assertFalse(any("_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)
-                                 for w in session.find_windows("^Tintpad$", session.app.pid)))
+            self.assertFalse(frame.asks(session))
             come_back(session, wid)
-            answer(session, "alt+r")  # Reload
+            frame.answer(session, "alt+r")  # Reload
             glyphs.wait_for_coloured_line(session, wid, before, glyphs.EVERY_CLASS)
 
             # Changed again, in place (the watch followed the replace); Keep leaves the
@@ -123,42 +107,41 @@ class OutsideChangesTest(unittest.TestCase):
             write(script, b"third\r\n")
             time.sleep(1.0)
             come_back(session, wid)
-            answer(session, "alt+k")  # Keep
+            frame.answer(session, "alt+k")  # Keep
             session.activate(wid)
             session.key("ctrl+s")
-            answer(session, "Escape")
+            frame.answer(session, "Escape")
             with open(script, "rb") as f:
                 self.assertEqual(f.read(), b"third\r\n")
             # Told once: activating the frame again asks nothing more.
             session.activate(other)
             session.activate(wid)
             time.sleep(1.0)
-            self.assertFalse(any("_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)
-                                 for w in session.find_windows("^Tintpad$", session.app.pid)))
+            self.assertFalse(frame.asks(session))
 
     def test_same_file_in_two_windows_second_save_asks(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
             script = session.path("work", "two.cs")
             write(script, b"shared;\r\n")
             wid = frame.start(session)
-            open_file(session, script)
+            frame.open_script(session, script)
             session.key("ctrl+End")
             session.type("first")
-            open_file(session, script)
+            frame.open_script(session, script)
             session.key("ctrl+End")
             session.type("second")
             # Back in the first window, its Save writes at once.
             session.key("ctrl+F6")
             time.sleep(0.5)
             session.key("ctrl+s")
-            wait_file(script, b"shared;\r\nfirst")
+            frame.wait_file(script, b"shared;\r\nfirst")
             # The second window is told of the change once typing has paused; it keeps
             # its text, and its Save asks instead of undoing the first one's.
             session.key("ctrl+F6")
-            answer(session, "alt+k")  # Keep mine
+            frame.answer(session, "alt+k")  # Keep mine
             session.activate(wid)
             session.key("ctrl+s")
-            answer(session, "Escape")
+            frame.answer(session, "Escape")
             with open(script, "rb") as f:
                 self.assertEqual(f.read(), b"shared;\r\nfirst")
 
@@ -188,7 +171,7 @@ class OutsideChangesTest(unittest.TestCase):
             write(scripts[3], b"their change;\r\n")
             session.type("mine")
             session.key("ctrl+s")
-            answer(session, "Escape")
+            frame.answer(session, "Escape")
             with open(scripts[3], "rb") as f:
                 self.assertEqual(f.read(), b"their change;\r\n")
 

@@ -4,7 +4,6 @@ kept in recovery files a moment after typing pauses; after kill -9 the next star
 them back, and Recover gives both back with their bytes (after Save) and colours. A normal
 exit leaves no recovery files; SIGTERM keeps them."""
 import glob
-import os
 import signal
 import time
 import unittest
@@ -13,10 +12,8 @@ import frame
 import glyphs
 import palette
 import xsession
-from test_unsaved import question, no_question
 
 BINARY = xsession.binary_under_test()
-SCRIPT = (glyphs.EVERY_CLASS + "\r\n").encode()
 
 
 def recovery_files(session):
@@ -38,7 +35,7 @@ def class_colours(image):
 def start_to_offer(session):
     """Starts the program, which offers recovery at once: the frame's id and the question's."""
     session.start()
-    box = question(session)
+    box = frame.question(session)
 
     def frame_window():
         for wid in session.find_windows(frame.FRAME_TITLE, session.app.pid):
@@ -48,26 +45,10 @@ def start_to_offer(session):
     return xsession.wait_until(frame_window, what="the frame"), box
 
 
-def wait_file(path, content):
-    xsession.wait_until(lambda: os.path.exists(path) and open(path, "rb").read() == content,
-                        what=f"{path} to hold {content!r}")
-
-
 class RecoveryTest(unittest.TestCase):
     def test_kill_then_recover(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "sample.cs")
-            with open(script, "wb") as f:
-                f.write(SCRIPT)
-            wid = frame.start(session)
-            before = session.screenshot(wid)
-            frame.menu(session, "f", "o")
-            dialog = session.wait_window("^Open$")
-            session.activate(dialog)
-            session.type(script)
-            session.key("Return")
-            session.wait_no_window("^Open$")
-            glyphs.wait_for_coloured_line(session, wid, before, glyphs.EVERY_CLASS)
+            wid, script = glyphs.start_on_every_class(session)
             session.key("ctrl+End")
             session.type("Z;")
             frame.menu(session, "f", "n")
@@ -83,7 +64,7 @@ class RecoveryTest(unittest.TestCase):
             wid, box = start_to_offer(session)
             session.activate(box)
             session.key("alt+r")  # Recover
-            no_question(session)
+            frame.no_question(session)
             session.activate(wid)
             # The same colours as before the kill, the windows where they were.
             xsession.wait_until(lambda: class_colours(session.screenshot(wid)) == class_colours(coloured), 10,
@@ -97,11 +78,11 @@ class RecoveryTest(unittest.TestCase):
             session.type(copy)
             session.key("Return")
             session.wait_no_window("^Save$")
-            wait_file(copy, b"new(1);")
+            frame.wait_file(copy, b"new(1);")
             session.activate(wid)
             session.key("ctrl+F6")
             frame.menu(session, "f", "s")
-            wait_file(script, SCRIPT + b"Z;")
+            frame.wait_file(script, glyphs.EVERY_CLASS_SCRIPT + b"Z;")
             self.assertEqual(frame.exit_program(session), 0)
             self.assertEqual(recovery_files(session), [])
 
@@ -117,14 +98,14 @@ class RecoveryTest(unittest.TestCase):
             wid, box = start_to_offer(session)
             session.activate(box)
             session.key("alt+l")  # Later keeps them
-            no_question(session)
+            frame.no_question(session)
             session.activate(wid)
             self.assertEqual(frame.exit_program(session), 0)
             self.assertEqual(len(recovery_files(session)), 1)
             wid, box = start_to_offer(session)
             session.activate(box)
             session.key("alt+d")  # Discard
-            no_question(session)
+            frame.no_question(session)
             session.activate(wid)
             self.assertEqual(recovery_files(session), [])
             self.assertEqual(frame.exit_program(session), 0)

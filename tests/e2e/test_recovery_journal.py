@@ -5,7 +5,6 @@ whole edit before the cut; scripts in five encodings come back, after Recover an
 with their old bytes and the typed text in their own encoding."""
 import glob
 import os
-import shutil
 import signal
 import time
 import unittest
@@ -14,8 +13,7 @@ import frame
 import palette
 import recovery_file
 import xsession
-from test_recovery import recovery_files, start_to_offer, wait_file
-from test_unsaved import no_question
+from test_recovery import recovery_files, start_to_offer
 
 BINARY = xsession.binary_under_test()
 # The journal syncs within half a second; the program promises at most the last 2 s.
@@ -24,16 +22,6 @@ KEPT_AFTER = 2.5
 
 def state(session, *parts):
     return session.path("home", ".local", "state", "tintpad", "recovery", *parts)
-
-
-def open_file(session, wid, path):
-    frame.menu(session, "f", "o")
-    dialog = session.wait_window("^Open$")
-    session.activate(dialog)
-    session.type(path)
-    session.key("Return")
-    session.wait_no_window("^Open$")
-    time.sleep(0.5)
 
 
 def kill(session):
@@ -46,7 +34,7 @@ def recover_and_save_all(session, count=1):
     wid, box = start_to_offer(session)
     session.activate(box)
     session.key("Return")  # Recover
-    no_question(session)
+    frame.no_question(session)
     session.activate(wid)
     for _ in range(count):
         frame.menu(session, "f", "s")
@@ -61,8 +49,9 @@ class RecoveryJournalTest(unittest.TestCase):
             old = b"".join(b"line%d = %d;\r\n" % (i, i) for i in range(2000))
             with open(script, "wb") as f:
                 f.write(old)
-            wid = frame.start(session)
-            open_file(session, wid, script)
+            frame.start(session)
+            frame.open_script(session, script)
+            time.sleep(0.5)  # the load settled before the keys
             session.key("ctrl+End")
             # Bursts a sync apart (no pause long enough for a new base): an edit each.
             bursts = ["a1;", "b2;", "c3;", "d4;"]
@@ -89,7 +78,7 @@ class RecoveryJournalTest(unittest.TestCase):
                 expected = recovery_file.Recovered(data[:cut]).text
                 self.assertTrue(old.startswith(expected[:len(old)]) or expected.startswith(old))
                 recover_and_save_all(session)
-                wait_file(script, expected)
+                frame.wait_file(script, expected)
                 self.assertEqual(glob.glob(state(session, "*.damaged")), [])
                 self.assertEqual(frame.exit_program(session), 0)
                 self.assertEqual(recovery_files(session), [])
@@ -101,7 +90,7 @@ class RecoveryJournalTest(unittest.TestCase):
 
     def test_kill_while_typing_keeps_a_prefix(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            wid = frame.start(session)
+            frame.start(session)
             frame.menu(session, "f", "n")
             typed = "abcdefghij" * 3
             session.type(typed[:10])
@@ -115,7 +104,7 @@ class RecoveryJournalTest(unittest.TestCase):
             wid, box = start_to_offer(session)
             session.activate(box)
             session.key("Return")
-            no_question(session)
+            frame.no_question(session)
             self.assertEqual(glob.glob(state(session, "*.damaged")), [])
 
     def test_five_encodings_round_trip(self):
@@ -129,12 +118,13 @@ class RecoveryJournalTest(unittest.TestCase):
             "utf16be.cs": (b"", "utf-16-be"),
         }
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            wid = frame.start(session)
+            frame.start(session)
             for name, (mark, codec) in files.items():
                 text = old + ("caf\u00e9 = 3;\r\n" if codec == "cp1252" else "")
                 with open(session.path("work", name), "wb") as f:
                     f.write(mark + text.encode(codec))
-                open_file(session, wid, session.path("work", name))
+                frame.open_script(session, session.path("work", name))
+                time.sleep(0.5)  # the load settled before the keys
                 session.key("ctrl+End")
                 session.type(typed)
             time.sleep(KEPT_AFTER)
@@ -148,7 +138,7 @@ class RecoveryJournalTest(unittest.TestCase):
             self.assertEqual(glob.glob(state(session, "*.damaged")), [])
             for name, (mark, codec) in files.items():
                 text = old + ("caf\u00e9 = 3;\r\n" if codec == "cp1252" else "") + typed
-                wait_file(session.path("work", name), mark + text.encode(codec))
+                frame.wait_file(session.path("work", name), mark + text.encode(codec))
             self.assertEqual(frame.exit_program(session), 0)
             self.assertEqual(recovery_files(session), [])
 

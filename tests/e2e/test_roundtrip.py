@@ -1,14 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The first keys after File > Open, on the real desktop: they land after the last
 character, so no line break is split, and Save writes the bytes the user expects."""
-import os
 import subprocess
 import unittest
 
 import frame
 import palette
 import xsession
-from test_files import choose_file, wait_file
 
 BINARY = xsession.binary_under_test()
 
@@ -32,8 +30,7 @@ class RoundTripTest(unittest.TestCase):
                     script = session.path("work", f"script{number}.cs")
                     with open(script, "wb") as f:
                         f.write(content)
-                    frame.menu(session, "f", "o")
-                    choose_file(session, "Open", script)
+                    frame.open_script(session, script)
                     for key in keys:
                         kind, what = key.split(":", 1)
                         session.type(what) if kind == "type" else session.key(what)
@@ -41,7 +38,7 @@ class RoundTripTest(unittest.TestCase):
                     want = session.path("work", f"expected{number}.bin")
                     with open(want, "wb") as f:
                         f.write(expected)
-                    wait_file(script, expected)
+                    frame.wait_file(script, expected)
             # Once every save has surely run (a file left as it was shows no change to
             # wait for), each file compares equal to what was expected, byte for byte.
             session.activate(wid)

@@ -13,22 +13,6 @@ import xsession
 BINARY = xsession.binary_under_test()
 
 
-def question(session):
-    """The program's message box (titled as the frame is, but a dialog), once it is up."""
-    def found():
-        for wid in session.find_windows("^Tintpad$", session.app.pid):
-            if "_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(wid):
-                return wid
-        return None
-    return xsession.wait_until(found, what="the question")
-
-
-def no_question(session):
-    xsession.wait_until(lambda: not any("_NET_WM_WINDOW_TYPE_DIALOG" in session.window_type(w)
-                                        for w in session.find_windows("^Tintpad$", session.app.pid)),
-                        what="the question to go")
-
-
 def close_control(session, wid):
     """Clicks the close control at the right end of the active document's title bar (the
     one wide stretch of the style's highlight blue)."""
@@ -59,30 +43,18 @@ class UnsavedWorkTest(unittest.TestCase):
 
             # Escape is Cancel: the document stays, with its text.
             close_control(session, wid)
-            box = question(session)
-            session.activate(box)
-            session.key("Escape")
-            no_question(session)
+            frame.answer(session, "Escape")
             # Save on a Document n asks for a name; cancelling that keeps the document.
             session.activate(wid)
             close_control(session, wid)
-            box = question(session)
-            session.activate(box)
-            session.key("alt+s")
-            dialog = session.wait_window("^Save$")
-            session.activate(dialog)
-            session.key("Escape")
-            session.wait_no_window("^Save$")
-            no_question(session)
+            frame.answer(session, "alt+s", gone=False)
+            frame.cancel_dialog(session, "Save")
+            frame.no_question(session)
             # Still there: File > Save As writes what was typed.
             session.activate(wid)
             copy = session.path("work", "kept.cs")
             frame.menu(session, "f", "a")
-            dialog = session.wait_window("^Save As$")
-            session.activate(dialog)
-            session.type(copy)
-            session.key("Return")
-            session.wait_no_window("^Save As$")
+            frame.choose_file(session, "Save As", copy)
             xsession.wait_until(lambda: os.path.exists(copy) and open(copy, "rb").read() == b"kept",
                                 what="the kept text in kept.cs")
 
@@ -90,10 +62,7 @@ class UnsavedWorkTest(unittest.TestCase):
             session.activate(wid)
             session.type("gone")
             close_control(session, wid)
-            box = question(session)
-            session.activate(box)
-            session.key("alt+d")
-            no_question(session)
+            frame.answer(session, "alt+d")
             self.assertEqual(open(copy, "rb").read(), b"kept")
 
             # A new document typed into, undone back: nothing to ask; one typed: Exit asks.
@@ -104,19 +73,13 @@ class UnsavedWorkTest(unittest.TestCase):
             frame.menu(session, "f", "n")
             session.type("more")
             frame.menu(session, "f", "x")
-            box = question(session)
-            session.activate(box)
-            session.key("alt+c")
-            no_question(session)
+            frame.answer(session, "alt+c")
             self.assertIsNone(session.app.poll())
             self.assertFalse(os.path.exists(session.settings_file), "a cancelled Exit saved the placement")
             # Ctrl+F4 on the typed one asks; Discard; then the undone one closes silently.
             session.activate(wid)
             session.key("ctrl+F4")
-            box = question(session)
-            session.activate(box)
-            session.key("Tab", "space")
-            no_question(session)
+            frame.answer(session, "Tab", "space")
             session.activate(wid)
             self.assertEqual(frame.exit_program(session), 0)
             self.assertTrue(os.path.exists(session.settings_file))
@@ -129,28 +92,18 @@ class UnsavedWorkTest(unittest.TestCase):
                 session.type(text)
             # Cancel (Alt+C): still running, nothing saved.
             frame.menu(session, "f", "x")
-            box = question(session)
-            session.activate(box)
-            session.key("alt+c")
-            no_question(session)
+            frame.answer(session, "alt+c")
             self.assertIsNone(session.app.poll())
             # Save All (Alt+S) asks for the first one's name; cancelling it stops the exit.
             session.activate(wid)
             frame.menu(session, "f", "x")
-            box = question(session)
-            session.activate(box)
-            session.key("alt+s")
-            dialog = session.wait_window("^Save$")
-            session.activate(dialog)
-            session.key("Escape")
-            session.wait_no_window("^Save$")
+            frame.answer(session, "alt+s", gone=False)
+            frame.cancel_dialog(session, "Save")
             self.assertIsNone(session.app.poll())
             # Discard All (Alt+D) ends the program.
             session.activate(wid)
             frame.menu(session, "f", "x")
-            box = question(session)
-            session.activate(box)
-            session.key("alt+d")
+            frame.answer(session, "alt+d", gone=False)
             self.assertEqual(session.wait_exit(), 0)
 
     def test_save_as_over_a_file_and_save_over_rtf_ask_first(self):
@@ -187,29 +140,16 @@ class UnsavedWorkTest(unittest.TestCase):
 
             # Save over the RTF file it came from: a question first; Cancel writes nothing.
             session.activate(wid)
-            frame.menu(session, "f", "o")
-            dialog = session.wait_window("^Open$")
-            session.activate(dialog)
-            session.type(rtf)
-            session.key("Return")
-            session.wait_no_window("^Open$")
+            frame.open_script(session, rtf)
             session.type("more ")
             frame.menu(session, "f", "s")
-            box = question(session)
-            session.activate(box)
-            session.key("Escape")
-            no_question(session)
+            frame.answer(session, "Escape")
             self.assertEqual(open(rtf, "rb").read(), markup)
             # The default is Save As..., which asks for another name.
             session.activate(wid)
             frame.menu(session, "f", "s")
-            box = question(session)
-            session.activate(box)
-            session.key("Return")
-            dialog = session.wait_window("^Save As$")
-            session.activate(dialog)
-            session.key("Escape")
-            session.wait_no_window("^Save As$")
+            frame.answer(session, "Return", gone=False)
+            frame.cancel_dialog(session, "Save As")
             self.assertEqual(open(rtf, "rb").read(), markup)
 
     def test_the_caption_marks_a_modified_document(self):

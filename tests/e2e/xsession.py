@@ -7,6 +7,7 @@ in close(), so nothing outlives the test even when it fails or is killed by CTes
 import ctypes
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -86,25 +87,32 @@ class Session:
         self.procs.append(proc)
         return proc
 
-    def _start_x(self):
+    def spawn_reporting(self, argv_with, name, what, env=None):
+        """Starts a program that writes one line to a descriptor it is given (its display,
+        its address); argv_with(fd) is its command line. Returns the line, stripped."""
         read_end, write_end = os.pipe()
         try:
-            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                         f"{self.screen[0]}x{self.screen[1]}x24", "-dpi", str(DPI), "-nolisten", "tcp",
-                         "-noreset"], name="Xvfb", pass_fds=(write_end,))
+            self._spawn(argv_with(write_end), env=env, name=name, pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            digits = b""
-            while not digits.endswith(b"\n"):
-                chunk = os.read(read_end, 16)
+            line = b""
+            while not line.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], 20)
+                chunk = os.read(read_end, 256) if ready else b""
                 if not chunk:
-                    raise RuntimeError("Xvfb did not report a display; see its log in " + self.tmp)
-                digits += chunk
+                    raise RuntimeError(f"{name} did not report {what}; see its log in {self.tmp}")
+                line += chunk
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
-        self.display = ":" + digits.decode().strip()
+        return line.decode().strip()
+
+    def _start_x(self):
+        self.display = ":" + self.spawn_reporting(
+            lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
+                        "-dpi", str(DPI), "-nolisten", "tcp", "-noreset"],
+            "Xvfb", "a display")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": self.display,
@@ -120,9 +128,10 @@ class Session:
                                                  check=False),
                    what="openbox to manage the screen")
 
-    def start(self, binary=None):
-        """Starts the program (the private copy unless another path is given)."""
-        self.app = self._spawn([binary or self.binary], env=self.env, cwd=self.path("work"),
+    def start(self, *arguments, binary=None):
+        """Starts the program (the private copy unless another path is given) with
+        arguments, in the session's work folder."""
+        self.app = self._spawn([binary or self.binary, *arguments], env=self.env, cwd=self.path("work"),
                                name="tintpad")
         return self.app
 
