@@ -7,6 +7,7 @@
 #include "EditorProbe.h"
 #include "Fakes.h"
 #include "documents/EditCommands.h"
+#include "editor/EditorSizes.h"
 #include "editor/RichTextBox.h"
 #include "editor/SelectionMarkup.h"
 #include "services/QtClipboard.h"
@@ -259,18 +260,20 @@ void TestHugeClipboard::stoppedCommandsLeaveEverythingAsItWas()
 void TestHugeClipboard::plainTextInPieces()
 {
     // Plain text from another program, larger than a piece, with line breaks of every kind,
-    // a CR LF where the first two pieces meet (4 MiB), a character of three bytes where the
-    // next two meet, and a CR at the very end.
-    QByteArray text = QByteArray("plain words; (more) ").repeated((9 << 20) / 20);
+    // a CR LF where the first two pieces meet, a character of three bytes where the next two
+    // meet, and a CR at the very end.
+    constexpr int kPiece = sizes::kPiece;
+    const qsizetype size = (2 * kPiece + (1 << 20)) / 20 * 20;
+    QByteArray text = QByteArray("plain words; (more) ").repeated(size / 20);
     text[1000] = '\r';
     text[2000] = '\n';
-    text[(4 << 20) - 1] = '\r';
-    text[4 << 20] = '\n';
-    text[(4 << 20) + 100] = '\r';
+    text[kPiece - 1] = '\r';
+    text[kPiece] = '\n';
+    text[kPiece + 100] = '\r';
     // A character of three bytes across the edge of the second piece, one of four before it.
-    text.replace((8 << 20) - 1, 3, "\xe2\x82\xac");
-    text.replace((4 << 20) + 300, 4, "\xf0\x9f\x98\x80");
-    QCOMPARE(text.size(), qsizetype((9 << 20) / 20 * 20));
+    text.replace(2 * kPiece - 1, 3, "\xe2\x82\xac");
+    text.replace(kPiece + 300, 4, "\xf0\x9f\x98\x80");
+    QCOMPARE(text.size(), size);
     text.append('\r');
     RichTextBox target;
     target.setPlainContent(QStringLiteral("ab"));
@@ -283,7 +286,7 @@ void TestHugeClipboard::plainTextInPieces()
     QCOMPARE(target.Text(), QLatin1Char('a') + expected + QLatin1Char('b'));
     QCOMPARE(target.SelStart(), 1 + int(expected.size()));
     // All of it in the colour at the insertion point, the pieces after the first as well.
-    for (const int at : {1, int(expected.size()) / 2, (4 << 20) + 10, int(expected.size())})
+    for (const int at : {1, int(expected.size()) / 2, kPiece + 10, int(expected.size())})
         QCOMPARE(target.colourAt(at), ColourValue(0x00ff00));
     EditorProbe::view(target).SendScintilla(QsciScintillaBase::SCI_UNDO);
     QCOMPARE(target.Text(), QStringLiteral("ab"));
@@ -307,7 +310,7 @@ void TestHugeClipboard::hugeTextNotPlainUtf8()
     // Text too large for one piece that is not UTF-8 as it should be arrives as the
     // characters Qt reads from it, however it is inserted.
     QFETCH(QByteArray, odd);
-    QByteArray text = QByteArray("words;\r\n").repeated((5 << 20) / 8);
+    QByteArray text = QByteArray("words;\r\n").repeated((sizes::kPiece + (1 << 20)) / 8);
     if (odd.isEmpty())
         text.prepend("\xef\xbb\xbf");
     else

@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(editor.colourAt(end - 2), colourOf(598));
     }
 
+    void aChosenColourStaysWhereItWasChosen()
+    {
+        // A colour without a style, chosen for the text typed next, is for that place and
+        // the next edit only: text typed elsewhere takes the colour before it, and so does
+        // text typed at the chosen place after that edit.
+        RichTextBox &editor = *m_host->active->rtfText();
+        m_host->fakeClipboard.text = QString::fromLatin1(markup(600, 600));
+        EditCommands::Paste(*m_host);
+        const ColourValue chosen = 0x123456;
+        editor.setSelStart(300);
+        editor.setSelColor(double(chosen));
+        QCOMPARE(editor.SelColor(), chosen);
+        editor.setSelStart(100);
+        QCOMPARE(editor.SelColor(), colourOf(99));
+        editor.setSelText(QStringLiteral("x"));
+        QCOMPARE(editor.colourAt(100), colourOf(99));
+        editor.setSelStart(300);
+        QCOMPARE(editor.SelColor(), colourOf(298));
+        editor.setSelText(QStringLiteral("y"));
+        QCOMPARE(editor.colourAt(300), colourOf(298));
+        QCOMPARE(editor.colourAt(301), colourOf(299));
+    }
+
     void undoBringsBackTheNearestStyledColour()
     {
         // A removed character past the styles comes back in its style's colour, the

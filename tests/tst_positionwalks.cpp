@@ -3,9 +3,9 @@
 // to accessibility agree with Qt's accessible text interface, and nothing done at the end
 // of a large document reads more than the line it is on.
 #include "EditorProbe.h"
+#include "editor/LookupReads.h"
 #include "editor/PositionMap.h"
 #include "editor/RichTextBox.h"
-#include "editor/ScintillaCalls.h"
 
 #include <QAccessible>
 #include <QTemporaryDir>

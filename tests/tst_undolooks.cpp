@@ -9,6 +9,7 @@
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "documents/frmDocument.h"
+#include "editor/EditorSizes.h"
 #include "editor/RichTextBox.h"
 #include "shell/frmMain.h"
 
@@ -337,8 +338,8 @@ void TestUndoLooks::hugeDeletion()
     QVERIFY(m_editor->undoLooksBytes() >= size_t(script.size()));
     pressKey(m_editor, "Ctrl+Z");
     QCOMPARE(m_editor->textLength(), script.size());
-    // Windows at the start, around the 4 MB pieces and at the end.
-    for (int at : {0, (1 << 22) - 20, (1 << 23) - 20, int(script.size()) - 40}) {
+    // Windows at the start, around the edges of the pieces it is read in and at the end.
+    for (int at : {0, sizes::kPiece - 20, 2 * sizes::kPiece - 20, int(script.size()) - 40}) {
         const FormatRuns runs = m_editor->runs(at, at + 40);
         int i = at;
         for (const FormatRun &run : runs) {

@@ -2,6 +2,9 @@
 #include "editor/ColourIndicator.h"
 
 #include "editor/ScintillaCalls.h"
+#include "editor/TypedStyle.h"
+
+#include <utility>
 
 namespace {
 // The first of the indicators Scintilla leaves to its container.
@@ -39,6 +42,17 @@ void ColourIndicator::clear(int pos, int n)
 {
     if (m_inUse && n > 0)
         sci::indicatorClear(*m_editor, kIndicator, pos, n);
+}
+
+bool ColourIndicator::show(int pos, int n, const std::vector<ColourRun> &runs)
+{
+    if (runs.empty() && !m_inUse)
+        return false;
+    // Inserted text may have joined a neighbour's range.
+    clear(pos, n);
+    for (const ColourRun &run : runs)
+        paint(pos + run.start, run.n, run.colour);
+    return m_inUse;
 }
 
 std::optional<ColourValue> ColourIndicator::colourAt(int pos) const
@@ -80,4 +94,32 @@ int ColourIndicator::lookOf(int style, ColourValue colour, const CharFormat &sty
     m_extraLooks.append(look);
     m_lookOf.insert(key, int(m_extraLooks.size() - 1));
     return firstLook + int(m_extraLooks.size() - 1);
+}
+
+std::optional<ColourValue> ColourIndicator::insertionColour(int bytePos, int textLength,
+                                                            const TypedStyle &typed) const
+{
+    if (typed.at(bytePos) >= 0)
+        return typed.colourAt(bytePos);
+    if (bytePos > 0)
+        return colourAt(bytePos - 1);
+    return bytePos < textLength ? colourAt(bytePos) : std::nullopt;
+}
+
+bool ColourIndicator::inserting(int pos, int n, std::optional<ColourValue> colour)
+{
+    m_afterInsert = m_inUse || colour;
+    m_insertPos = pos;
+    m_insertLength = n;
+    m_insertColour = colour;
+    return m_afterInsert;
+}
+
+void ColourIndicator::inserted(int pos, int n)
+{
+    if (std::exchange(m_afterInsert, false) && pos == m_insertPos && n == m_insertLength) {
+        clear(pos, n);
+        if (m_insertColour)
+            paint(pos, n, *m_insertColour);
+    }
 }

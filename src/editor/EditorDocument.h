@@ -3,14 +3,16 @@
 
 #include "editor/AccessibleEdits.h"
 #include "editor/ColourIndicator.h"
+#include "editor/EditorSizes.h"
+#include "editor/FileFacts.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
+#include "editor/StyledTextCodec.h"
 #include "editor/TypedStyle.h"
 #include "editor/UndoLooks.h"
 #include "richtext/CharFormat.h"
 #include "richtext/ColourValue.h"
-#include "text/TextEncoding.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -28,7 +30,8 @@ struct StyledText;
 // The editor's document without its widget: the text Scintilla holds, and the rules that
 // keep its looks, positions, encoding and undo history in step. Its parts: the style table
 // (looks to Scintilla styles), the style gate (styles not yet written, and the one way to
-// read styles), the undo looks, the position map and the accessible events.
+// read styles), the colour indicator (colours no style carries), the styled-text codec,
+// the file facts, the undo looks, the position map and the accessible events.
 //
 // Positions here are Scintilla's, bytes of UTF-8, unless a name says otherwise; the
 // widget's face converts its UTF-16 positions through positions().
@@ -76,19 +79,9 @@ public:
         m_observer = std::move(observer);
     }
 
-    // ---- the file's encoding ---------------------------------------------------------
-    TextEncoding encoding() const { return m_encoding; }
-    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
-    // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_notText; }
-    // The loaded file is not text, and saving would write some of its line breaks
-    // differently: a plain Save changes it.
-    bool saveChangesNotText() const { return m_notText && m_lineBreaksChange; }
-    // The text in the file's encoding, with CR LF line breaks; false with *error when the
-    // encoding cannot hold it.
-    bool fileBytes(QByteArray *bytes, QString *error) const;
-    std::optional<char32_t> unstorableCharacter() const;
-    static QString unstorableMessage(TextEncoding encoding, char32_t character);
+    // The file's encoding, and whether it looked like text.
+    FileFacts &file() { return m_file; }
+    const FileFacts &file() const { return m_file; }
 
     // ---- the whole content -------------------------------------------------------------
     // Replaces the whole content with what fill appends (appendBytes, with clearText and
@@ -115,7 +108,7 @@ public:
     // breaks.
     void loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange);
     // After a replaceContent with characters (a markup load): saved as UTF-8 from then on.
-    void loadedCharacters();
+    void loadedCharacters() { m_file.loadedCharacters(); }
     // Replaces the whole content with plain text in the default format.
     void setPlainText(const QString &text);
 
@@ -144,21 +137,12 @@ public:
     void recolourByByte(const std::array<ColourValue, 256> &colourOfByte);
 
     // ---- styled text -------------------------------------------------------------------
-    // The text and spans of the bytes [start, end), without the looks; with them.
-    StyledText styledBytes(int start, int end);
-    StyledText styledText(int start, int end);
-    // The bytes of content, and a style for each: styleOf holds the style of each look
-    // (format number), -1 for looks without one yet; those that content uses are handed
-    // out together.
-    // Where a look's colour has no style of its own, *colours gets the run.
-    void encodeStyled(const StyledText &content, std::vector<int> &styleOf, QByteArray *bytes,
-                      std::vector<char> *styles, std::vector<ColourRun> *colours);
-    // Replaces the selection with styled text, plain text in the look at its start, or
-    // bytes with a style each; the insertion point ends after them.
+    // Styled text out of the document and bytes with styles for it.
+    StyledTextCodec &codec() { return m_codec; }
+    // Replaces the selection with styled text, or plain text in the look at its start; the
+    // insertion point ends after it.
     void replaceSelection(const StyledText &content);
     void replaceSelection(const QString &text);
-    void replaceSelection(const QByteArray &bytes, const std::vector<char> &styles,
-                          const std::vector<ColourRun> &colours = {});
     // Inserts n bytes at pos in the given styles, one per byte (the bulk path: the text
     // takes no look of its own on the way in).
     void insertStyled(int pos, const char *bytes, int n, const char *styles,
@@ -169,30 +153,19 @@ public:
     // of the last range moved.
     int replaceRanges(const std::vector<std::pair<int, int>> &ranges, const QByteArray &with,
                       const std::array<ColourValue, 256> &colourOfByte);
-    // Every look the characters of [start, end) show, numbered as styledBytes numbers
-    // them: a style's own look by its number, one shown in another colour after them.
-    QList<CharFormat> looksFor(int start, int end);
-
-    // Entries of Scintilla's position cache for a small text, and from how many bytes of
-    // text on the larger number.
-    static constexpr int kFewPositions = 1024;
-    static constexpr int kManyPositions = 65536;
-    static constexpr qint64 kManyPositionsFrom = 256 << 10;
 
 private:
     void prepare();
+    // The one way bulk text goes in: insert puts its n bytes in and gives where they
+    // start; they take styles, one per byte, and the colours shown over them. Scintilla
+    // gives them no look of their own on the way in.
+    int insertBulk(const std::function<int()> &insert, const char *styles, int n,
+                   const std::vector<ColourRun> &colours);
     // The colours shown over the styles of [pos, pos + n), just inserted or restyled.
     void showColours(int pos, int n, const std::vector<ColourRun> &colours);
     // Insertions are told after the bytes are in too while a range shows a colour of its
     // own: typed text then takes the colour it should (see onModified).
     void updateEventMask();
-    // The colour text typed at bytePos is to show over its pending style, if any.
-    std::optional<ColourValue> pendingColourAt(int bytePos) const;
-    // The colour of its own text inserted at bytePos takes, as insertionStyle its style.
-    std::optional<ColourValue> insertionColour(int bytePos) const;
-    void setPendingColour(int bytePos, std::optional<ColourValue> colour);
-    // A large text gets a position cache to match; small ones keep the small one.
-    void growPositionCache(qint64 textBytes);
     void onModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line, int foldNow, int foldPrev, int token,
                     int annotationLines);
@@ -207,9 +180,7 @@ private:
     AccessibleEdits m_accessible;
     // The looks of text that undo and redo bring back.
     UndoLooks m_undoLooks;
-    TextEncoding m_encoding;
-    bool m_notText = false;
-    bool m_lineBreaksChange = false;
+    FileFacts m_file;
     // While a replacement runs: the old document (a reference held) and the notices it
     // asked for.
     void *m_previous = nullptr;
@@ -226,15 +197,9 @@ private:
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
     bool m_bulk = false; // inserting text that is styled afterwards by the inserter
-    bool m_manyPositions = false; // the position cache has grown for a large text
+    PositionCache m_positionCache;
     ColourIndicator m_colours;
-    int m_pendingColourPos = -1;
-    std::optional<ColourValue> m_pendingColour;
-    // What the text being inserted is to show once it is in: nothing to do, no colour of
-    // its own, or a colour.
-    bool m_colourAfterInsert = false;
-    int m_insertPos = 0, m_insertLength = 0;
-    std::optional<ColourValue> m_insertColour;
+    StyledTextCodec m_codec;
     quint64 m_changes = 0;
     std::function<void(const Change &)> m_observer;
     void tell(Change::Kind kind, int position, int length)

@@ -133,14 +133,15 @@ int EditorDocument::replaceRanges(const std::vector<std::pair<int, int>> &ranges
         kept = range.second;
     }
 
-    const bool bulk = std::exchange(m_bulk, true);
-    // The looks of the text about to go are read already: undo keeps them from here.
-    m_undoLooks.readAhead(a, b, oldBytes.constData(), oldStyles.data());
-    sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
-    m_undoLooks.readAhead(0, 0, nullptr, nullptr);
-    m_bulk = bulk;
-    sci::setStyles(m_editor, a, styles.data(), int(styles.size()));
-    showColours(a, int(bytes.size()), newColours);
+    insertBulk(
+        [&] {
+            // The looks of the text about to go are read already: undo keeps them from here.
+            m_undoLooks.readAhead(a, b, oldBytes.constData(), oldStyles.data());
+            sci::replaceRange(m_editor, a, b, bytes.constData(), int(bytes.size()));
+            m_undoLooks.readAhead(0, 0, nullptr, nullptr);
+            return a;
+        },
+        styles.data(), int(bytes.size()), newColours);
     m_typed.clear();
     return int(bytes.size()) - int(covered);
 }

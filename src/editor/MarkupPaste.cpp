@@ -3,6 +3,7 @@
 
 #include "editor/EditGroup.h"
 #include "editor/EditorDocument.h"
+#include "editor/EditorSizes.h"
 #include "editor/ScintillaCalls.h"
 #include "richtext/RtfReader.h"
 
@@ -11,10 +12,8 @@
 #include <chrono>
 
 namespace {
-// Characters of markup read at a time, and bytes inserted into the editor at a time (each
-// insertion is one action that undo takes back on its own, at a cost of its own).
+// Characters of markup read at a time.
 constexpr qsizetype kPasteUnits = 1 << 20;
-constexpr qsizetype kInsertBytes = 4 << 20;
 // Pieces read ahead of the insertion: enough to keep both sides busy, few enough that the
 // read text does not pile up.
 constexpr size_t kReadAhead = 2;
@@ -89,7 +88,7 @@ bool MarkupPaste::step()
         m_pieces.pop_front();
     }
     m_changed.notify_all();
-    m_document.encodeStyled(piece.text, m_styleOf, &m_bytes, &m_styles, &m_colours);
+    m_document.codec().encode(piece.text, m_styleOf, &m_bytes, &m_styles, &m_colours);
     for (ColourRun run : m_colours) {
         run.start += int(m_batch.size());
         m_batchColours.push_back(run);
@@ -97,13 +96,13 @@ bool MarkupPaste::step()
     if (!m_sized && piece.consumed > 0) {
         // Room for the whole text at once, judged by the first piece.
         m_sized = true;
-        sci::makeRoomFor(*m_editor, double(m_bytes.size()) / double(piece.consumed) *
-                                        double(m_markup.size()) * 1.03);
+        sizes::makeRoomFor(*m_editor, double(m_bytes.size()) / double(piece.consumed) *
+                                          double(m_markup.size()) * 1.03);
     }
     m_consumed = piece.consumed;
     m_batch.append(m_bytes);
     m_batchStyles.insert(m_batchStyles.end(), m_styles.begin(), m_styles.end());
-    if (m_batch.size() >= kInsertBytes)
+    if (m_batch.size() >= sizes::kPiece)
         insertBatch();
     return true;
 }

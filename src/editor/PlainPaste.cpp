@@ -2,18 +2,13 @@
 #include "editor/PlainPaste.h"
 
 #include "editor/EditGroup.h"
+#include "editor/EditorSizes.h"
 #include "editor/ScintillaCalls.h"
 #include "text/Utf8.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
-
-namespace {
-// Bytes inserted into the editor at a time: each insertion is one action that undo takes
-// back on its own, at a cost of its own.
-constexpr qsizetype kInsertBytes = 4 << 20;
-} // namespace
 
 PlainPaste::PlainPaste(QsciScintilla &editor, const QByteArray &text)
     : m_editor(&editor)
@@ -37,7 +32,7 @@ bool PlainPaste::step()
     }
     const qsizetype total = m_text.size();
     const char *bytes = m_text.constData();
-    qsizetype n = std::min<qsizetype>(kInsertBytes, total - m_done);
+    qsizetype n = std::min<qsizetype>(sizes::kPiece, total - m_done);
     while (m_done + n < total && isUtf8Continuation(bytes[m_done + n]))
         --n;
     m_piece.resize(0);
@@ -46,7 +41,7 @@ bool PlainPaste::step()
     if (m_done == total)
         m_lineBreaks.finish(m_piece);
     if (m_done == n)
-        sci::makeRoomFor(e, double(m_piece.size()) / double(n) * double(total) * 1.01);
+        sizes::makeRoomFor(e, double(m_piece.size()) / double(n) * double(total) * 1.01);
     sci::insertAt(e, m_at, m_piece.constData(), int(m_piece.size()));
     m_at += int(m_piece.size());
     return m_done < total;

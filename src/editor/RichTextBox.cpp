@@ -51,10 +51,6 @@ RichTextBox::RichTextBox(QWidget *parent)
     // huge script is laid out that held 17 bytes per byte of text, and every edit walked
     // it. The lines on screen are all that need caching.
     sci::setLayoutCache(view, QsciScintillaBase::SC_CACHE_PAGE);
-    // The position cache starts at Scintilla's own size: it allocates every entry at once,
-    // and the large cache a huge script needs cost every window 1 MB. The document grows
-    // it with the text (EditorDocument::growPositionCache).
-    sci::setPositionCache(view, EditorDocument::kFewPositions);
     view.setBraceMatching(QsciScintilla::NoBraceMatch);
     view.setAutoIndent(false);
     // No annotations are used. Shown (QScintilla's default) with word wrap on, Scintilla
@@ -261,7 +257,7 @@ void RichTextBox::setBackColor(ColourValue colour)
 FormatRuns RichTextBox::runs(int from, int to) const
 {
     const PositionMap &positions = m_document->positions();
-    return m_document->styledText(positions.toByte(from), positions.toByte(to)).toRuns();
+    return m_document->codec().styledText(positions.toByte(from), positions.toByte(to)).toRuns();
 }
 
 void RichTextBox::insertRuns(const FormatRuns &runs)

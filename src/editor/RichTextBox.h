@@ -61,22 +61,22 @@ public:
     bool isEmpty() const { return m_document->length() == 0; }
 
     // The encoding the text is saved in: that of the file it was loaded from.
-    TextEncoding fileEncoding() const { return m_document->encoding(); }
-    void setFileEncoding(TextEncoding encoding) { m_document->setEncoding(encoding); }
+    TextEncoding fileEncoding() const { return m_document->file().encoding(); }
+    void setFileEncoding(TextEncoding encoding) { m_document->file().setEncoding(encoding); }
     // The first character the file's encoding cannot store, if any, and a sentence that
     // says so.
     std::optional<char32_t> unstorableCharacter() const
     {
-        return m_document->unstorableCharacter();
+        return m_document->file().unstorableCharacter();
     }
     static QString unstorableMessage(TextEncoding encoding, char32_t character)
     {
-        return EditorDocument::unstorableMessage(encoding, character);
+        return FileFacts::unstorableMessage(encoding, character);
     }
     // The loaded file held NUL bytes, or bytes that no encoding read here takes as text.
-    bool isNotText() const { return m_document->isNotText(); }
+    bool isNotText() const { return m_document->file().isNotText(); }
     // It is not text, and a plain Save would write some of its line breaks differently.
-    bool saveChangesNotText() const { return m_document->saveChangesNotText(); }
+    bool saveChangesNotText() const { return m_document->file().saveChangesNotText(); }
 
     int SelStart() const;
     void setSelStart(int position); // also empties the selection

@@ -36,7 +36,7 @@ bool RichTextBox::SaveFile(const QString &path, int type, QString *error)
     }
     emit aboutToSave();
     QByteArray bytes;
-    if (!m_document->fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
+    if (!m_document->file().fileBytes(&bytes, &reason) || !writeFileSafely(path, bytes, &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -7,6 +7,7 @@
 #include "editor/EditorView.h"
 #include "editor/ScintillaCalls.h"
 
+#include "editor/EditorSizes.h"
 #include "editor/MarkupPaste.h"
 #include "editor/PlainPaste.h"
 #include "editor/SelectionMarkup.h"
@@ -20,9 +21,6 @@
 #include <array>
 
 namespace {
-
-// Plain text or markup larger than this goes in a piece at a time.
-constexpr qsizetype kInsertBytes = 4 << 20;
 
 // UTF-8 that decoding and encoding again gives back byte for byte, so its bytes can go
 // into the document as they are: well formed, and no byte order mark at the start.
@@ -81,7 +79,7 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
     // Plain text, and markup with characters beyond ASCII outside escapes (they are taken
     // as they are, not through a code page), go the way of characters.
     if (!RtfReader::isRtf(QByteArrayView(text))) {
-        if (text.size() > kInsertBytes && isPlainUtf8(text))
+        if (text.size() > sizes::kPiece && isPlainUtf8(text))
             return std::make_unique<PlainPaste>(*m_view, text);
         return std::make_unique<WorkInOnePiece>([this, text] { setSelText(QString::fromUtf8(text)); });
     }
@@ -92,7 +90,7 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
     CharFormat base = formatAt(SelStart());
     base.colour = SelColor();
     // Markup that is read in less time than a piece takes goes in at once.
-    if (text.size() <= kInsertBytes)
+    if (text.size() <= sizes::kPiece)
         return std::make_unique<WorkInOnePiece>([this, text, base] {
             m_document->replaceSelection(RtfReader::read(QByteArrayView(text), base));
         });

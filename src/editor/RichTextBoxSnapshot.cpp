@@ -4,6 +4,7 @@
 
 #include "editor/EditorView.h"
 #include "editor/ScintillaCalls.h"
+#include "editor/EditorSizes.h"
 
 #include <algorithm>
 
@@ -47,8 +48,8 @@ void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styl
 
     m_document->replaceContent([&] {
         m_document->reserve(bytes.size() + (1 << 20));
-        for (qsizetype pos = 0; pos < mapped.size(); pos += sci::kPiece) {
-            const int n = int(std::min<qsizetype>(sci::kPiece, mapped.size() - pos));
+        for (qsizetype pos = 0; pos < mapped.size(); pos += sizes::kPiece) {
+            const int n = int(std::min<qsizetype>(sizes::kPiece, mapped.size() - pos));
             m_document->insertStyled(int(pos), bytes.constData() + pos, n, mapped.constData() + pos);
         }
         return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ScintillaCalls.h"
 
+#include "editor/EditorSizes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -27,9 +29,9 @@ void forEachStyledPiece(const QsciScintillaBase &e, int from, int to,
 {
     if (from >= to)
         return;
-    std::vector<char> cells(2 * size_t(std::min(kPiece, to - from)) + 2);
-    for (int pos = from; pos < to; pos += kPiece) {
-        const int n = std::min(kPiece, to - pos);
+    std::vector<char> cells(2 * size_t(std::min(sizes::kPiece, to - from)) + 2);
+    for (int pos = from; pos < to; pos += sizes::kPiece) {
+        const int n = std::min(sizes::kPiece, to - pos);
         TextRange range{pos, long(pos) + n, cells.data()};
         e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0, reinterpret_cast<long>(&range));
         visit(StyledPiece{pos, n, cells.data()});

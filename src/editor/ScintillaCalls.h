@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/LookupReads.h"
+#include "editor/ScintillaLoader.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <QRect>
 
 #include <algorithm>
-#include <climits>
-#include <cstddef>
 #include <functional>
 
 class QPainter;
@@ -16,19 +17,10 @@ class QPainter;
 // here are Scintilla's: bytes of the UTF-8 text.
 namespace sci {
 
-// Large pieces keep the number of editor calls small without a second copy of a huge
-// document in memory.
-constexpr int kPiece = 1 << 22;
-
 inline int length(const QsciScintillaBase &e)
 {
     return int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
-
-namespace detail {
-// Set by a test's LookupReads while it lives (see below); no count is kept otherwise.
-inline long long *lookupReads = nullptr;
-} // namespace detail
 
 // The bytes of [pos, pos + n), contiguous. Moves Scintilla's gap out of the range.
 inline const char *rawRange(const QsciScintillaBase &e, int pos, int n)
@@ -36,29 +28,13 @@ inline const char *rawRange(const QsciScintillaBase &e, int pos, int n)
     return reinterpret_cast<const char *>(
         e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, pos, long(n)));
 }
-// The same, for a lookup (a position, a piece of text, looks): what a test can count, so
-// that no lookup walks the document again. The one pass that writes waiting styles reads
-// through rawRange.
+// The same, for a lookup (a position, a piece of text, looks): what a test can count (see
+// LookupReads). The one pass that writes waiting styles reads through rawRange.
 inline const char *rangePointer(const QsciScintillaBase &e, int pos, int n)
 {
-    if (detail::lookupReads && n > 0)
-        *detail::lookupReads += n;
+    LookupReads::count(n);
     return rawRange(e, pos, n);
 }
-
-// A test's count of the bytes lookups read while it lives.
-class LookupReads
-{
-public:
-    LookupReads() { detail::lookupReads = &m_bytes; }
-    ~LookupReads() { detail::lookupReads = nullptr; }
-    LookupReads(const LookupReads &) = delete;
-    LookupReads &operator=(const LookupReads &) = delete;
-    long long bytes() const { return m_bytes; }
-
-private:
-    long long m_bytes = 0;
-};
 
 inline int lineCount(const QsciScintillaBase &e)
 {
@@ -204,12 +180,6 @@ inline void allocate(const Base &e, qint64 bytes)
 {
     e.SendScintilla(Base::SCI_ALLOCATE, long(bytes));
 }
-// Room for about `more` bytes beyond the text, asked for at once: Scintilla's own growth
-// would copy the document again and again, old and new copy held together.
-inline void makeRoomFor(const Base &e, double more)
-{
-    allocate(e, qint64(std::min(double(INT_MAX / 2), length(e) + more)) + (1 << 20));
-}
 // Replaces the selection with n bytes; returns where they start. The selection is left
 // where Scintilla puts it.
 inline int replaceSelection(const Base &e, const char *bytes, qsizetype n)
@@ -285,27 +255,10 @@ inline void releaseDocument(const Base &e, void *doc)
 {
     e.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0, doc);
 }
-} // namespace sci
 
-// Scintilla's loader interface, declared exactly as its ILoader.h does (the packaged
-// headers leave that file out): the same name and members, so the object Scintilla hands
-// out is of this type. A new document that no view shows, so another thread may fill it.
-// Nothing else may touch it meanwhile; Release drops it, or the document once shown holds
-// it. AddData gives 0, or SC_STATUS_BADALLOC when memory ran out.
-class ILoader
-{
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
-    virtual void *ConvertToDocument() = 0;
-};
-
-namespace sci {
-
-
-// Asks for no room up front: making it zero-fills the text and styles on this thread.
-// Scintilla also resets the view's line layout here, so the view must show an empty
-// document.
+// A new document for a loader (see ScintillaLoader.h). Asks for no room up front: making
+// it zero-fills the text and styles on this thread. Scintilla also resets the view's line
+// layout here, so the view must show an empty document.
 inline ILoader *createLoader(const Base &e)
 {
     return reinterpret_cast<ILoader *>(e.SendScintilla(Base::SCI_CREATELOADER, 0UL, 0L));

@@ -44,7 +44,7 @@ SelectionSnapshot::SelectionSnapshot(const QsciScintillaBase &editor, EditorDocu
     , m_total(std::max(0, end - start))
     , m_packed(bytes == Bytes::Packed && m_total > kPiece)
     // Every look the text shows, colours without a style of their own included.
-    , m_looks(document.looksFor(start, std::max(start, end)))
+    , m_looks(document.codec().looksFor(start, std::max(start, end)))
     , m_firstLook(document.formatAt(start))
 {
     m_stylesOnly = m_looks.size() <= StyleTable::kStyleCount;
@@ -121,7 +121,7 @@ bool SelectionSnapshot::step()
         }
     } else {
         // Some ranges show colours over their styles: the looks as the markup names them.
-        const StyledText piece = m_document.styledBytes(from, to);
+        const StyledText piece = m_document.codec().styledBytes(from, to);
         size_t span = 0;
         qsizetype units = 0;
         for (qint64 i = 0; i < b - a; ++i) {

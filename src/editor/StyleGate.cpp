@@ -2,6 +2,7 @@
 #include "editor/StyleGate.h"
 
 #include "editor/ScintillaCalls.h"
+#include "editor/EditorSizes.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -56,8 +57,8 @@ void StyleGate::settle(int from, int to)
         const int a = std::max(start, from), b = std::min(end, to);
         if (style >= 0)
             sci::fillStyle(m_editor, a, b - a, style);
-        for (int pos = a; style < 0 && pos < b; pos += sci::kPiece) {
-            const int n = std::min(sci::kPiece, b - pos);
+        for (int pos = a; style < 0 && pos < b; pos += sizes::kPiece) {
+            const int n = std::min(sizes::kPiece, b - pos);
             out.resize(size_t(n));
             const auto *text =
                 reinterpret_cast<const unsigned char *>(sci::rawRange(m_editor, pos, n));

@@ -2,6 +2,7 @@
 #include "editor/UndoLooks.h"
 
 #include "editor/ScintillaCalls.h"
+#include "editor/EditorSizes.h"
 #include "text/Utf8.h"
 
 #include <QMetaObject>
@@ -178,8 +179,8 @@ void UndoLooks::keep(std::vector<char> &stack, int from, int to)
 std::size_t UndoLooks::characters(int from, int to) const
 {
     std::size_t count = 0;
-    for (int pos = from; pos < to; pos += sci::kPiece) {
-        const int n = std::min(sci::kPiece, to - pos);
+    for (int pos = from; pos < to; pos += sizes::kPiece) {
+        const int n = std::min(sizes::kPiece, to - pos);
         const char *text = sci::rangePointer(m_editor, pos, n);
         count += utf8CharacterCount(text, std::size_t(n));
     }
