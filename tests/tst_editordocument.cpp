@@ -17,24 +17,24 @@ using Fill = std::function<bool(EditorDocument &)>;
 
 bool addNew(EditorDocument &document)
 {
-    document.reserve(64);
-    document.appendBytes("new ", 4);
-    document.appendBytes("text", 4);
+    document.content().reserve(64);
+    document.content().append("new ", 4);
+    document.content().append("text", 4);
     return true;
 }
 
 bool startOver(EditorDocument &document)
 {
     // As a load that finds the file in another encoding does: the first reading goes.
-    document.appendBytes("first reading", 13);
-    document.clearText();
-    document.appendBytes("new text", 8);
+    document.content().append("first reading", 13);
+    document.content().clear();
+    document.content().append("new text", 8);
     return true;
 }
 
 bool giveUp(EditorDocument &document)
 {
-    document.appendBytes("part of the ne", 14);
+    document.content().append("part of the ne", 14);
     return false;
 }
 
@@ -74,7 +74,7 @@ void TestEditorDocument::replaceContent()
     const quint64 changesBefore = document.changes();
     QVERIFY(changesBefore > 0);
 
-    QCOMPARE(document.replaceContent([&] { return fill(document); }), replaced);
+    QCOMPARE(document.content().replace([&] { return fill(document); }), replaced);
 
     if (replaced) {
         QCOMPARE(document.text(), QStringLiteral("new text"));

@@ -82,6 +82,7 @@ private slots:
     void stopsTheWorker_data();
     void stopsTheWorker();
     void loadedDocumentWorks();
+    void cancelledReloadKeepsText();
 
 private:
     // The frame's document windows, shown or hidden.
@@ -136,16 +137,21 @@ void TestLoadInSlices::opens()
     const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
     QVERIFY(testfiles::writeFile(path, file));
 
-    int turns = 0;
+    int turns = 0, lockedTurns = 0;
     bool busySeen = false;
+    RichTextBox *editor = nullptr;
     QTimer ticks;
     ticks.setInterval(2);
     connect(&ticks, &QTimer::timeout, this, [&] {
         ++turns;
         busySeen = busySeen || QGuiApplication::overrideCursor();
+        // Between the load's turns its document takes no edit, as under any long work.
+        if (m_frame->findChild<LoadRun *>() && editor && editor->isReadOnly())
+            ++lockedTurns;
     });
     ticks.start();
     FileCommands::OpenFile(*m_frame, path);
+    editor = qobject_cast<frmDocument *>(windows().first()->widget())->rtfText();
     // The window waits, hidden, until the text is in.
     QCOMPARE(windows().size(), 1);
     QVERIFY(!windows().first()->isVisible());
@@ -154,6 +160,7 @@ void TestLoadInSlices::opens()
     // The event loop ran while the file was read.
     QVERIFY2(turns >= 2, qPrintable(QString::number(turns)));
     QVERIFY(busySeen);
+    QVERIFY(lockedTurns > 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(windows().size(), 1);
     QCOMPARE(m_fakes.messages.texts, QStringList());
@@ -161,6 +168,7 @@ void TestLoadInSlices::opens()
     // The text is the file's, and Save gives it back.
     frmDocument *document = shownDocument(path);
     QCOMPARE(m_frame->ActiveForm(), document);
+    QVERIFY(!document->rtfText()->isReadOnly());
     QCOMPARE(testfiles::savedBytes(*document->rtfText()).size(), saved.size());
     QVERIFY(testfiles::savedBytes(*document->rtfText()) == saved);
     QCOMPARE(document->statusNote(), QString());
@@ -290,6 +298,33 @@ void TestLoadInSlices::loadedDocumentWorks()
     QVERIFY(readSome(*again));
     again.reset();
     QVERIFY(testfiles::savedBytes(editor) == file);
+}
+
+void TestLoadInSlices::cancelledReloadKeepsText()
+{
+    // The load swaps documents under the lock: stopped half way, the old text is back,
+    // shown and open to edits again.
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    const QByteArray file = script(kSize, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    FileCommands::OpenFile(*m_frame, path);
+    QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);
+    frmDocument *document = shownDocument(path);
+    RichTextBox &editor = *document->rtfText();
+
+    QVERIFY(testfiles::writeFile(path, script(4 * kSize, "\n")));
+    FileCommands::Reload(*m_frame, *document);
+    LoadRun *run = m_frame->findChild<LoadRun *>();
+    QVERIFY(run);
+    QTRY_VERIFY(editor.isReadOnly());
+    QTest::keyClick(m_frame.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_frame->findChild<LoadRun *>());
+    QTRY_VERIFY(shownDocument(path));
+    QVERIFY(!editor.isReadOnly());
+    QVERIFY(testfiles::savedBytes(editor) == file);
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral("q;"));
+    QVERIFY(testfiles::savedBytes(editor) == "q;" + file);
 }
 
 QTEST_MAIN(TestLoadInSlices)

@@ -28,7 +28,7 @@ LoadRun::LoadRun(frmDocument &document, const QString &path, QObject *parent)
     if (m_editor)
         m_work = new LongWork(*m_editor,
                               QStringLiteral("Opening \"%1\"...").arg(QFileInfo(path).fileName()),
-                              LongWork::Edits::Allowed, this);
+                              LongWork::Edits::Locked, this);
 }
 
 LoadRun::~LoadRun()

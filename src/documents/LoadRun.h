@@ -15,8 +15,9 @@ class frmDocument;
 // Opening a huge file into a new document while the event loop runs, so the window never
 // waits on it: the file is read on a worker thread, and the long-work driver's turns check
 // on it. The driver gives the busy pointer, the progress window with Cancel after a second
-// and Esc. The document's window stays hidden until its text is all in, so nothing can
-// type into, save or search a half-read file; closing it cancels the load.
+// and Esc, and locks the document, as for any work that replaces its text. The document's
+// window stays hidden until its text is all in, so nothing can type into, save or search
+// a half-read file; closing it cancels the load.
 class LoadRun : public QObject
 {
     Q_OBJECT

@@ -7,11 +7,11 @@
 
 class RichTextBox;
 
-// A file being loaded into an editor. step() reads plain text on a worker thread into a
-// document no view shows, and each call checks on it for a few milliseconds, so that a
-// caller may let the event loop run in between; the document is shown once all of it is
-// in. run() reads here, to the end. The editor shows its old content until the load is
-// done; a failed or cancelled load leaves it so. Markup (RTF) is read in one step.
+// A file being loaded into an editor. The file is read on a worker thread (FileReading)
+// while the editor shows its old content; each step() checks on it for a few
+// milliseconds, so that a caller may let the event loop run in between, and run() steps
+// to the end. The new content is shown once all of it is in; a failed or cancelled load
+// leaves the old one as it was.
 class FileLoad
 {
 public:
@@ -26,7 +26,7 @@ public:
 
     // Starts the worker, or checks on it; the state after it.
     State step();
-    // Reads to the end on this thread.
+    // Steps to the end.
     State run();
     // Stops (the worker too), the old content back in the editor.
     void cancel();
