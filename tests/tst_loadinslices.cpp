@@ -40,6 +40,16 @@ QByteArray script(qsizetype size, const QByteArray &lineBreak)
     return out;
 }
 
+// Coloured markup of about size bytes.
+QByteArray markup(qsizetype size)
+{
+    QByteArray out = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}";
+    out.reserve(size + 64);
+    while (out.size() < size)
+        out += "\\cf1 x = 1;\\cf0  y(caf\\'e9)\\par ";
+    return out + "}";
+}
+
 QByteArray utf16le(const QByteArray &ascii)
 {
     QByteArray out;
@@ -128,6 +138,11 @@ void TestLoadInSlices::opens_data()
     QTest::newRow("Windows-1252 found at the end") << eightBit << eightBit;
     const QByteArray wide = utf16le(script(kSize / 2, "\r\n").replace("\xc3\xa9", "e"));
     QTest::newRow("UTF-16 without a mark") << wide << wide;
+    // Parsed on the worker too; saved as the text it shows.
+    const QByteArray rtf = markup(kSize);
+    const QByteArray shown = QByteArray("x = 1; y(caf\xc3\xa9)\r\n")
+                                 .repeated(rtf.count("\\par "));
+    QTest::newRow("markup") << rtf << shown;
 }
 
 void TestLoadInSlices::opens()
@@ -177,17 +192,22 @@ void TestLoadInSlices::opens()
 void TestLoadInSlices::cancels_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("the progress window's Cancel") << QStringLiteral("button");
-    QTest::newRow("closing its window") << QStringLiteral("window");
-    QTest::newRow("closing the frame") << QStringLiteral("frame");
+    QTest::addColumn<bool>("rtf");
+    for (const bool rtf : {false, true}) {
+        const char *kind = rtf ? "markup" : "plain";
+        QTest::addRow("%s, Esc", kind) << QStringLiteral("esc") << rtf;
+        QTest::addRow("%s, the progress window's Cancel", kind) << QStringLiteral("button") << rtf;
+        QTest::addRow("%s, closing its window", kind) << QStringLiteral("window") << rtf;
+        QTest::addRow("%s, closing the frame", kind) << QStringLiteral("frame") << rtf;
+    }
 }
 
 void TestLoadInSlices::cancels()
 {
     QFETCH(QString, how);
-    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
-    const QByteArray file = script(4 * kSize, "\r\n");
+    QFETCH(bool, rtf);
+    const QString path = m_dir.filePath(rtf ? QStringLiteral("huge.rtf") : QStringLiteral("huge.cs"));
+    const QByteArray file = rtf ? markup(4 * kSize) : script(4 * kSize, "\r\n");
     QVERIFY(testfiles::writeFile(path, file));
     // A document already open keeps its text.
     frmDocument *other = m_frame->CreateDocumentWindow();

@@ -3,12 +3,14 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/FileReading.h"
+#include "editor/MarkupFill.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScintillaCalls.h"
 #include "text/TextFileIo.h"
 
 #include <QFile>
 
+#include <optional>
 #include <utility>
 
 struct FileLoad::Work
@@ -25,12 +27,17 @@ struct FileLoad::Work
     State state = Reading;
     QString error;
     std::unique_ptr<FileReading> reading; // while the content is being replaced
+    // Markup once read: its text going in a piece a step, and what the reading found.
+    std::optional<MarkupFill> fill;
+    FileRecord record;
 
     void start();
     // The one end of a load, whatever the way there.
     void end(State ending, const QString &reason);
     // The reading is over: its text shown, or the old one kept.
     void finish();
+    // The text is all in.
+    void loaded();
 };
 
 FileLoad::FileLoad(RichTextBox &editor, const QString &path)
@@ -70,8 +77,12 @@ FileLoad::State FileLoad::step()
         return w.state;
     if (!w.reading)
         w.start();
-    if (w.reading->poll())
+    if (w.fill) {
+        if (!w.fill->step())
+            w.loaded();
+    } else if (w.reading->poll()) {
         w.finish();
+    }
     return w.state;
 }
 
@@ -90,26 +101,36 @@ void FileLoad::Work::finish()
         return;
     }
     EditorDocument &document = *editor.m_document;
-    const bool markup = outcome.markup.has_value();
-    if (markup)
-        document.replaceSelection(*outcome.markup);
-    else if (outcome.loader)
+    record = outcome.record;
+    if (outcome.markup) {
+        // Parsed on the worker; in a piece a step from here.
+        fill.emplace(document, std::move(*outcome.markup));
+        return;
+    }
+    if (outcome.loader)
         document.content().showLoaded(std::exchange(outcome.loader, nullptr));
     end(Done, QString());
-    if (markup) {
+    document.loadedPlain(outcome.encoding, outcome.notText, outcome.lineBreaksChange);
+    loaded();
+}
+
+void FileLoad::Work::loaded()
+{
+    if (fill) {
+        fill.reset();
+        end(Done, QString());
         // What was read is characters, so the document is saved as UTF-8 from now on.
-        document.loadedCharacters();
+        editor.m_document->loadedCharacters();
         editor.m_fromMarkup = true;
-    } else {
-        document.loadedPlain(outcome.encoding, outcome.notText, outcome.lineBreaksChange);
     }
-    editor.m_lastFile = outcome.record;
+    editor.m_lastFile = record;
     // Every line of the new text waits for Scintilla's wrap.
     editor.m_wrapNavigation.linesPending();
 }
 
 void FileLoad::Work::end(State ending, const QString &reason)
 {
+    fill.reset();
     if (reading) {
         reading.reset();
         editor.m_document->content().end(ending == Done);
@@ -142,7 +163,10 @@ QString FileLoad::errorString() const
 }
 qint64 FileLoad::bytesDone() const
 {
-    return m_work->reading ? m_work->reading->bytesDone() : 0;
+    const Work &w = *m_work;
+    if (w.fill) // all of it read, its text going in
+        return w.total;
+    return w.reading ? w.reading->bytesDone() : 0;
 }
 qint64 FileLoad::bytesTotal() const
 {
