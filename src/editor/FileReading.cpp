@@ -205,15 +205,17 @@ FileReading::Outcome readFile(QFile &file, const QString &path, const CharFormat
     return out;
 }
 
-// A file this large leaves memory freed on the worker (markup, a dropped reading) worth
-// giving back.
+// From this size on, memory freed on the worker is worth giving back to the system.
 constexpr qint64 kTrimFromBytes = 8 << 20;
 
 void work(const std::shared_ptr<FileReading::Shared> &shared, const std::unique_ptr<QFile> &file,
           const QString &path, const CharFormat &base)
 {
     FileReading::Outcome out = readFile(*file, path, base, *shared);
-    const bool large = file->size() >= kTrimFromBytes;
+    // A failed or cancelled reading freed its document here, markup its bytes; a plain
+    // reading that went through keeps the free memory of the main thread's heap for the
+    // view's own growth once it is shown.
+    const bool freed = file->size() >= kTrimFromBytes && (!out.ok || out.markup.has_value());
     file->close();
     ILoader *dropped = nullptr;
     {
@@ -232,7 +234,7 @@ void work(const std::shared_ptr<FileReading::Shared> &shared, const std::unique_
     // staying with this thread's heap.
     if (dropped)
         dropped->Release();
-    if (dropped || large)
+    if (dropped || freed)
         malloc_trim(0);
 }
 
