@@ -4,6 +4,7 @@
 // same text in the same looks and colours, whatever the pieces, even where the looks
 // outnumber the styles.
 #include "RtfCases.h"
+#include "TestFiles.h"
 #include "editor/EditorDocument.h"
 #include "editor/MarkupFill.h"
 #include "editor/RichTextBox.h"
@@ -11,7 +12,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,13 +124,8 @@ void TestMarkupLoad::loadedAsParsedHere()
     QFETCH(QByteArray, rtf);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.rtf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(rtf);
-    file.close();
-
+    QVERIFY(testfiles::writeFile(path, rtf));
     RichTextBox box;
-    box.setPlainContent(QStringLiteral("old"));
     QString error;
     QVERIFY2(box.LoadFile(path, &error), qPrintable(error));
     const FormatRuns expected = onePass(rtf);

@@ -250,6 +250,8 @@ FileReading::FileReading(std::unique_ptr<QFile> file, const QString &path, const
     : m_shared(std::make_shared<Shared>())
     , m_newLoader(std::move(newLoader))
 {
+    // Read and closed on the worker, which has no event loop.
+    file->moveToThread(nullptr);
     std::thread([shared = m_shared, file = std::move(file), path, base] {
         work(shared, file, path, base);
     }).detach();
