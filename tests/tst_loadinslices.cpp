@@ -93,6 +93,7 @@ private slots:
     void stopsTheWorker();
     void loadedDocumentWorks();
     void cancelledReloadKeepsText();
+    void firstScreenWhileTheRestIsRead();
 
 private:
     // The frame's document windows, shown or hidden.
@@ -345,6 +346,40 @@ void TestLoadInSlices::cancelledReloadKeepsText()
     QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(&editor, QStringLiteral("q;"));
     QVERIFY(testfiles::savedBytes(editor) == "q;" + file);
+}
+
+void TestLoadInSlices::firstScreenWhileTheRestIsRead()
+{
+    // The window shows the first lines while the rest is read: locked, not to be saved,
+    // and the whole file once it is in, at its end as after any Open.
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    const QByteArray file = "first line;\r\n" + script(4 * kSize, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    FileCommands::OpenFile(*m_frame, path);
+    QMdiSubWindow *window = windows().first();
+    auto *document = qobject_cast<frmDocument *>(window->widget());
+    RichTextBox &editor = *document->rtfText();
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(LoadRun::isLoading(*document));
+    QVERIFY(editor.textLength() > 0);
+    QVERIFY(editor.textLength() < file.size());
+    QVERIFY(editor.Text().startsWith(QStringLiteral("first line;\r\nx = (a + b)")));
+    QVERIFY(editor.isReadOnly());
+    QCOMPARE(editor.SelStart(), 0);
+
+    // Save waits for the whole text; nothing is written meanwhile.
+    const QString other = m_dir.filePath(QStringLiteral("other.cs"));
+    m_fakes.dialog->answers << other;
+    QVERIFY(!FileCommands::SaveDocument(*m_frame, *document));
+    QVERIFY(!FileCommands::SaveDocumentAs(*m_frame, *document));
+    QCOMPARE(m_fakes.messages.texts.size(), 2);
+    QVERIFY(!QFile::exists(other));
+
+    QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);
+    QVERIFY(!editor.isReadOnly());
+    QVERIFY(testfiles::savedBytes(editor) == file);
+    QCOMPARE(editor.SelStart(), editor.textLength());
+    QVERIFY(!document->isModified());
 }
 
 QTEST_MAIN(TestLoadInSlices)

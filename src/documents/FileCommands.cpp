@@ -91,6 +91,16 @@ MarkupAnswer askBeforeDroppingMarkup(DocumentHost &host, const frmDocument &docu
     }
 }
 
+// A document whose file is still being read holds only part of it: nothing to write yet.
+bool refuseWhileLoading(DocumentHost &host, frmDocument &document)
+{
+    if (!LoadRun::isLoading(document))
+        return false;
+    host.messageBox().show(
+        QStringLiteral("The file is still being read; it can be saved once all of it is in."));
+    return true;
+}
+
 // Open's last steps once the file is in: caption the document with the path, colour it.
 void finishOpen(frmDocument &document, const QString &name)
 {
@@ -124,6 +134,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     UnfinishedSaves::offer(host, name);
     if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
         auto *run = new LoadRun(*document, name, document);
+        run->showFirstScreen();
         QPointer<frmDocument> target(document);
         QObject::connect(
             run, &LoadRun::finished, run,
@@ -208,6 +219,8 @@ void Save(DocumentHost &host)
 
 bool SaveDocument(DocumentHost &host, frmDocument &document)
 {
+    if (refuseWhileLoading(host, document))
+        return false;
     QString target = document.caption();
     const bool named = target.left(8) != kNewDocumentPrefix;
     if (!named) {
@@ -253,6 +266,8 @@ void SaveAs(DocumentHost &host)
 
 bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
 {
+    if (refuseWhileLoading(host, document))
+        return false;
     for (;;) {
         const QString name = askForFile(host, QStringLiteral("Save As"), false);
         if (name.isEmpty())

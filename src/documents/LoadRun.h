@@ -26,11 +26,16 @@ public:
     LoadRun(frmDocument &document, const QString &path, QObject *parent = nullptr);
     ~LoadRun() override;
 
+    // Shows the window with the first lines as soon as they are read, locked, while the rest
+    // is read behind them: for a new document, which has nothing else to show.
+    void showFirstScreen() { m_showsFirstScreen = true; }
     void start();
     void cancel();
     // When the progress window shows, from the start of the load (a second by default).
     void setProgressAfter(int milliseconds);
     bool isRunning() const;
+    // Whether the document's file is still being read into it: it cannot be saved yet.
+    static bool isLoading(const frmDocument &document);
 
     // Files from this size on are loaded while the event loop runs; smaller ones take no
     // longer than a turn would.
@@ -42,10 +47,13 @@ signals:
 
 private:
     void finish(bool cancelled);
+    void showWindow();
 
     QPointer<frmDocument> m_document;
     QPointer<RichTextBox> m_editor;
     QString m_path;
     std::unique_ptr<FileLoad> m_load;
     LongWork *m_work = nullptr;
+    bool m_showsFirstScreen = false;
+    bool m_shown = false;
 };

@@ -216,7 +216,9 @@ private:
     std::function<void(const Change &)> m_observer;
     void tell(Change::Kind kind, int position, int length)
     {
-        if (m_observer)
+        // What shows while the content is replaced (the first lines of a load) is not yet
+        // the document's.
+        if (m_observer && !m_content.replacing())
             m_observer(Change{kind, position, length});
     }
 };

@@ -30,6 +30,7 @@ struct FileLoad::Work
     // Markup once read: its text going in a piece a step, and what the reading found.
     std::optional<MarkupFill> fill;
     FileRecord record;
+    bool firstScreen = false; // the first lines are shown
 
     void start();
     // The one end of a load, whatever the way there.
@@ -38,6 +39,8 @@ struct FileLoad::Work
     void finish();
     // The text is all in.
     void loaded();
+    // Shows the first lines, should the worker have read them.
+    void showFirstScreen();
 };
 
 FileLoad::FileLoad(RichTextBox &editor, const QString &path)
@@ -82,6 +85,8 @@ FileLoad::State FileLoad::step()
             w.loaded();
     } else if (w.reading->poll()) {
         w.finish();
+    } else if (m_showsFirstScreen) {
+        w.showFirstScreen();
     }
     return w.state;
 }
@@ -91,6 +96,19 @@ FileLoad::State FileLoad::run()
     while (step() == Reading) {
     }
     return state();
+}
+
+void FileLoad::Work::showFirstScreen()
+{
+    const QByteArray first = reading->takeFirstScreen();
+    if (first.isEmpty())
+        return;
+    // Into the empty document the view shows until the whole one is in.
+    ContentSwap &content = editor.m_document->content();
+    content.clear();
+    content.append(first.constData(), first.size());
+    firstScreen = true;
+    editor.m_wrapNavigation.linesPending();
 }
 
 void FileLoad::Work::finish()
@@ -107,9 +125,16 @@ void FileLoad::Work::finish()
         fill.emplace(document, std::move(*outcome.markup));
         return;
     }
+    // The whole text begins with the first lines shown: the reader stays where they are.
+    const int anchor = sci::anchor(editor), caret = sci::currentPos(editor);
+    const int firstLine = sci::firstVisibleLine(editor);
     if (outcome.loader)
         document.content().showLoaded(std::exchange(outcome.loader, nullptr));
     end(Done, QString());
+    if (std::exchange(firstScreen, false)) {
+        sci::setSelectionAsIs(editor, anchor, caret);
+        sci::setFirstVisibleLine(editor, firstLine);
+    }
     document.loadedPlain(outcome.encoding, outcome.notText, outcome.lineBreaksChange);
     loaded();
 }
@@ -131,6 +156,7 @@ void FileLoad::Work::loaded()
 void FileLoad::Work::end(State ending, const QString &reason)
 {
     fill.reset();
+    firstScreen = false;
     if (reading) {
         reading.reset();
         editor.m_document->content().end(ending == Done);
@@ -151,6 +177,11 @@ void FileLoad::forget()
     // The editor is gone with its document: nothing to put back.
     m_work->reading.reset();
     m_work->end(Failed, QString());
+}
+
+bool FileLoad::firstScreenShown() const
+{
+    return m_work->firstScreen && m_work->state == Reading;
 }
 
 FileLoad::State FileLoad::state() const

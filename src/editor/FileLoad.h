@@ -24,6 +24,13 @@ public:
     FileLoad(const FileLoad &) = delete;
     FileLoad &operator=(const FileLoad &) = delete;
 
+    // Shows the first lines of a plain text in the editor as soon as they are read, while
+    // the rest is read behind them (the caller keeps the editor from being edited or
+    // saved meanwhile). Once all is in, the view stays where the reader took it.
+    void showFirstScreen() { m_showsFirstScreen = true; }
+    // The first lines are shown, and the rest not yet in.
+    bool firstScreenShown() const;
+
     // Starts the worker, or checks on it; the state after it.
     State step();
     // Steps to the end.
@@ -42,4 +49,5 @@ public:
 private:
     struct Work;
     std::unique_ptr<Work> m_work;
+    bool m_showsFirstScreen = false;
 };

@@ -12,6 +12,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +32,7 @@ struct FileReading::Shared
     ILoader *fresh = nullptr;
     bool finished = false;
     Outcome outcome; // the worker's until finished
+    QByteArray firstScreen; // new first lines, not yet taken
 
     bool isCancelled()
     {
@@ -79,6 +81,10 @@ public:
         if (m_loader)
             std::exchange(m_loader, nullptr)->Release();
         m_held = 0;
+        m_first.clear();
+        m_firstTold = false;
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.firstScreen.clear(); // read in the wrong encoding
         return true;
     }
     bool reserve(qint64 room) override { return room <= FileReading::kMostBytes; }
@@ -99,6 +105,26 @@ public:
             return;
         }
         m_held += utf8.size();
+        if (!m_firstTold) {
+            m_first.append(utf8.first(std::min<qsizetype>(
+                utf8.size(), FileReading::kFirstScreenBytes - m_first.size())));
+            if (m_first.size() >= FileReading::kFirstScreenBytes)
+                tellFirstScreen();
+        }
+    }
+    // The first lines as they are: whole lines, or all of a text shorter than a screen.
+    void tellFirstScreen()
+    {
+        if (m_firstTold)
+            return;
+        m_firstTold = true;
+        if (m_first.size() >= FileReading::kFirstScreenBytes) {
+            const qsizetype lineEnd = m_first.lastIndexOf("\r\n");
+            m_first.truncate(lineEnd < 0 ? m_first.size() : lineEnd + 2);
+        }
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.firstScreen = std::move(m_first);
+        m_first.clear();
     }
     QString errorString() const override
     {
@@ -111,6 +137,8 @@ private:
     FileReading::Shared &m_shared;
     ILoader *m_loader = nullptr;
     qint64 m_held = 0; // bytes in the current document
+    QByteArray m_first; // the first lines of this reading
+    bool m_firstTold = false;
     bool m_failed = false;
     bool m_noMemory = false;
 };
@@ -138,6 +166,8 @@ quint64 readPlain(QIODevice &source, FileReading::Shared &shared, FileReading::O
            (state = loader.step()) == TextLoader::Reading)
         shared.bytesDone = loader.bytesDone();
     out.ok = state == TextLoader::Done && !sink.failed();
+    if (out.ok)
+        sink.tellFirstScreen();
     if (!out.ok)
         out.error = sink.failed() || state != TextLoader::Failed ? sink.errorString()
                                                                  : loader.errorString();
@@ -286,6 +316,12 @@ bool FileReading::poll()
         s.changed.notify_all();
     }
     return s.finished;
+}
+
+QByteArray FileReading::takeFirstScreen()
+{
+    std::lock_guard lock(m_shared->mutex);
+    return std::exchange(m_shared->firstScreen, QByteArray());
 }
 
 FileReading::Outcome FileReading::take()

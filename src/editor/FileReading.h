@@ -6,6 +6,7 @@
 #include "text/FileRecord.h"
 #include "text/TextEncoding.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <climits>
@@ -56,6 +57,13 @@ public:
     Outcome take();
     // How far the reading got, in bytes of the file.
     qint64 bytesDone() const;
+    // The first lines of plain text read, once about a screen of them is in (or all of a
+    // shorter text), to show while the rest is read; each new reading of the file (in
+    // another encoding) gives them again. Null when there is nothing new.
+    QByteArray takeFirstScreen();
+
+    // Bytes of text that make the first screen.
+    static constexpr qsizetype kFirstScreenBytes = 64 << 10;
 
     // Scintilla counts positions in int; a text beyond this is refused before room is
     // asked for it.
