@@ -9,6 +9,7 @@
 
 #include "documents/FileCommands.h"
 #include "documents/LoadRun.h"
+#include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
 #include "editor/FileLoad.h"
 #include "editor/RichTextBox.h"
@@ -367,12 +368,14 @@ void TestLoadInSlices::firstScreenWhileTheRestIsRead()
     QVERIFY(editor.isReadOnly());
     QCOMPARE(editor.SelStart(), 0);
 
-    // Save waits for the whole text; nothing is written meanwhile.
+    // Save and Print wait for the whole text; nothing is written or printed meanwhile.
     const QString other = m_dir.filePath(QStringLiteral("other.cs"));
     m_fakes.dialog->answers << other;
     QVERIFY(!FileCommands::SaveDocument(*m_frame, *document));
     QVERIFY(!FileCommands::SaveDocumentAs(*m_frame, *document));
-    QCOMPARE(m_fakes.messages.texts.size(), 2);
+    PrintCommand::Print(*m_frame);
+    QCOMPARE(m_fakes.messages.texts.size(), 3);
+    QVERIFY(m_fakes.dialog->shown.empty());
     QVERIFY(!QFile::exists(other));
 
     QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);

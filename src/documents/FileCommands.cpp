@@ -91,16 +91,6 @@ MarkupAnswer askBeforeDroppingMarkup(DocumentHost &host, const frmDocument &docu
     }
 }
 
-// A document whose file is still being read holds only part of it: nothing to write yet.
-bool refuseWhileLoading(DocumentHost &host, frmDocument &document)
-{
-    if (!LoadRun::isLoading(document))
-        return false;
-    host.messageBox().show(
-        QStringLiteral("The file is still being read; it can be saved once all of it is in."));
-    return true;
-}
-
 // Open's last steps once the file is in: caption the document with the path, colour it.
 void finishOpen(frmDocument &document, const QString &name)
 {
@@ -219,7 +209,7 @@ void Save(DocumentHost &host)
 
 bool SaveDocument(DocumentHost &host, frmDocument &document)
 {
-    if (refuseWhileLoading(host, document))
+    if (LoadRun::refuseWhileLoading(host, document))
         return false;
     QString target = document.caption();
     const bool named = target.left(8) != kNewDocumentPrefix;
@@ -266,7 +256,7 @@ void SaveAs(DocumentHost &host)
 
 bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
 {
-    if (refuseWhileLoading(host, document))
+    if (LoadRun::refuseWhileLoading(host, document))
         return false;
     for (;;) {
         const QString name = askForFile(host, QStringLiteral("Save As"), false);

@@ -2,10 +2,12 @@
 #include "documents/LoadRun.h"
 
 #include "colouring/ColourOf.h"
+#include "documents/DocumentHost.h"
 #include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "editor/FileLoad.h"
 #include "editor/RichTextBox.h"
+#include "services/MessageBox.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -61,6 +63,15 @@ bool LoadRun::isLoading(const frmDocument &document)
         if (run->isRunning())
             return true;
     return false;
+}
+
+bool LoadRun::refuseWhileLoading(DocumentHost &host, const frmDocument &document)
+{
+    if (!isLoading(document))
+        return false;
+    host.messageBox().show(
+        QStringLiteral("The file is still being read; this can be done once all of it is in."));
+    return true;
 }
 
 void LoadRun::start()

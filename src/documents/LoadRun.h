@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DocumentHost;
 class FileLoad;
 class LongWork;
 class RichTextBox;
@@ -34,8 +35,11 @@ public:
     // When the progress window shows, from the start of the load (a second by default).
     void setProgressAfter(int milliseconds);
     bool isRunning() const;
-    // Whether the document's file is still being read into it: it cannot be saved yet.
+    // Whether the document's file is still being read into it: it holds only part of it.
     static bool isLoading(const frmDocument &document);
+    // For commands that need the whole text (Save, Print): true, and the user told so,
+    // while it is still being read.
+    static bool refuseWhileLoading(DocumentHost &host, const frmDocument &document);
 
     // Files from this size on are loaded while the event loop runs; smaller ones take no
     // longer than a turn would.
