@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a huge script in the shown program, as File > Open does: how long the event loop
 // waits at most meanwhile (a 1 ms timer), when the busy pointer, the progress window and
-// the first screen of text are first seen, when the text is in and coloured, when the process is idle, and the
-// peak and idle memory against the file's size. A second run presses the progress
-// window's Cancel as soon as it shows and checks that no document window is left.
+// the first screen of text are first seen, when the text is in and coloured, when the
+// process is idle, and the peak and idle memory against the file's size. A first run
+// presses the progress window's Cancel as soon as it shows and checks that no document
+// window is left.
 //   tintpad_bench_open [--mb 1000] [--path FILE] [--idle-limit SECONDS]
 //   tintpad_bench_open --rtf-mb 25: a coloured generated script saved as about 25 MB of
 //       markup, opened the same way
@@ -157,8 +158,9 @@ void report(const char *what, qint64 fileSize, const OpenCost &c)
                 what, double(fileSize) / mb, qPrintable(seconds(c.longestStall)),
                 qPrintable(seconds(c.stallEndedAt)), qPrintable(seconds(c.laterStall)),
                 qPrintable(seconds(c.laterEndedAt)), qPrintable(seconds(c.busyAt)),
-                qPrintable(seconds(c.progressAt)), qPrintable(seconds(c.firstScreenAt)), c.cancelled ? "cancelled" : "loaded",
-                qPrintable(seconds(c.loadedAt)), qPrintable(seconds(c.idleAt)));
+                qPrintable(seconds(c.progressAt)), qPrintable(seconds(c.firstScreenAt)),
+                c.cancelled ? "cancelled" : "loaded", qPrintable(seconds(c.loadedAt)),
+                qPrintable(seconds(c.idleAt)));
     std::printf("%-8s %6.0f MB  peak %6.0f MB (%.2fx the file), once idle %6.0f MB (%.2fx), "
                 "before %6.0f MB; document windows left: %d\n",
                 what, double(fileSize) / mb, double(c.peak) / mb, double(c.peak) / double(fileSize),

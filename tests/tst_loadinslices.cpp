@@ -142,8 +142,7 @@ void TestLoadInSlices::opens_data()
     QTest::newRow("UTF-16 without a mark") << wide << wide;
     // Parsed on the worker too; saved as the text it shows.
     const QByteArray rtf = markup(kSize);
-    const QByteArray shown = QByteArray("x = 1; y(caf\xc3\xa9)\r\n")
-                                 .repeated(rtf.count("\\par "));
+    const QByteArray shown = QByteArray("x = 1; y(caf\xc3\xa9)\r\n").repeated(rtf.count("\\par "));
     QTest::newRow("markup") << rtf << shown;
 }
 
@@ -208,7 +207,8 @@ void TestLoadInSlices::cancels()
 {
     QFETCH(QString, how);
     QFETCH(bool, rtf);
-    const QString path = m_dir.filePath(rtf ? QStringLiteral("huge.rtf") : QStringLiteral("huge.cs"));
+    const QString path =
+        m_dir.filePath(rtf ? QStringLiteral("huge.rtf") : QStringLiteral("huge.cs"));
     const QByteArray file = rtf ? markup(4 * kSize) : script(4 * kSize, "\r\n");
     QVERIFY(testfiles::writeFile(path, file));
     // A document already open keeps its text.

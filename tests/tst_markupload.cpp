@@ -49,7 +49,8 @@ FormatRuns onePass(const QByteArray &rtf)
     QsciScintilla editor;
     EditorDocument document(editor);
     document.content().replace([&] {
-        document.replaceSelection(RtfReader::read(QByteArrayView(rtf), document.styles().format(0)));
+        document.replaceSelection(
+            RtfReader::read(QByteArrayView(rtf), document.styles().format(0)));
         return true;
     });
     return document.styledText(0, document.length()).toRuns();
@@ -60,8 +61,9 @@ QString firstDifference(const FormatRuns &a, const FormatRuns &b)
 {
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i].text != b[i].text || !(a[i].format == b[i].format))
-            return QStringLiteral("run %1: \"%2\" against \"%3\"").arg(i).arg(a[i].text.left(20),
-                                                                          b[i].text.left(20));
+            return QStringLiteral("run %1: \"%2\" against \"%3\"")
+                .arg(i)
+                .arg(a[i].text.left(20), b[i].text.left(20));
     if (a.size() != b.size())
         return QStringLiteral("%1 runs against %2").arg(a.size()).arg(b.size());
     return QString();

@@ -68,9 +68,9 @@ void FileLoad::Work::start()
 {
     ContentSwap &content = editor.m_document->content();
     content.begin();
-    reading = std::make_unique<FileReading>(std::move(file), path,
-                                            editor.m_document->styles().format(0),
-                                            [&content] { return content.newLoader(); });
+    reading =
+        std::make_unique<FileReading>(std::move(file), path, editor.m_document->styles().format(0),
+                                      [&content] { return content.newLoader(); });
 }
 
 FileLoad::State FileLoad::step()

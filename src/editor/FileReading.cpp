@@ -31,7 +31,7 @@ struct FileReading::Shared
     bool wantsLoader = false;
     ILoader *fresh = nullptr;
     bool finished = false;
-    Outcome outcome; // the worker's until finished
+    Outcome outcome;        // the worker's until finished
     QByteArray firstScreen; // new first lines, not yet taken
 
     bool isCancelled()
@@ -106,8 +106,8 @@ public:
         }
         m_held += utf8.size();
         if (!m_firstTold) {
-            m_first.append(utf8.first(std::min<qsizetype>(
-                utf8.size(), FileReading::kFirstScreenBytes - m_first.size())));
+            m_first.append(utf8.first(
+                std::min<qsizetype>(utf8.size(), FileReading::kFirstScreenBytes - m_first.size())));
             if (m_first.size() >= FileReading::kFirstScreenBytes)
                 tellFirstScreen();
         }
@@ -136,7 +136,7 @@ public:
 private:
     FileReading::Shared &m_shared;
     ILoader *m_loader = nullptr;
-    qint64 m_held = 0; // bytes in the current document
+    qint64 m_held = 0;  // bytes in the current document
     QByteArray m_first; // the first lines of this reading
     bool m_firstTold = false;
     bool m_failed = false;
@@ -206,7 +206,7 @@ std::optional<StyledText> parseMarkup(const QByteArray &markup, const CharFormat
 }
 
 FileReading::Outcome readFile(QFile &file, const QString &path, const CharFormat &base,
-                          FileReading::Shared &shared)
+                              FileReading::Shared &shared)
 {
     FileReading::Outcome out;
     const FileStamp before = FileStamp::ofHandle(file.handle());

@@ -51,8 +51,8 @@ bool MarkupFill::step()
     while (m_span + 1 < m_text.spans.size() && m_text.spans[m_span + 1].start <= m_at)
         ++m_span;
     for (size_t s = m_span; s < m_text.spans.size() && m_text.spans[s].start < end; ++s)
-        piece.spans.push_back(
-            StyledSpan{std::max<qsizetype>(0, m_text.spans[s].start - m_at), m_text.spans[s].format});
+        piece.spans.push_back(StyledSpan{std::max<qsizetype>(0, m_text.spans[s].start - m_at),
+                                         m_text.spans[s].format});
     m_document.encodeStyled(piece, m_styleOf, &m_bytes, &m_styles, &m_colours);
     m_document.insertStyled(m_byte, m_bytes.constData(), int(m_bytes.size()), m_styles.data(),
                             m_colours);
