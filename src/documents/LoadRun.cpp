@@ -88,11 +88,12 @@ void LoadRun::start()
     m_work->start([this] {
         const bool more = m_load->step() == FileLoad::Reading;
         m_work->setProgress(m_load->bytesDone(), m_load->bytesTotal());
-        if (more && !m_shown && m_load->firstScreenShown()) {
+        if (more && m_load->takeNewFirstScreen()) {
             // Coloured as the whole text will be; the insertion point stays at the top
             // until Open puts it at the end of all of it.
             m_editor->recolourByByte(colourOfEveryByte());
-            showWindow();
+            if (!m_shown)
+                showWindow();
         }
         return more;
     });

@@ -31,6 +31,7 @@ struct FileLoad::Work
     std::optional<MarkupFill> fill;
     FileRecord record;
     bool firstScreen = false; // the first lines are shown
+    bool newFirstScreen = false; // and not yet told of
 
     void start();
     // The one end of a load, whatever the way there.
@@ -107,7 +108,7 @@ void FileLoad::Work::showFirstScreen()
     ContentSwap &content = editor.m_document->content();
     content.clear();
     content.append(first.constData(), first.size());
-    firstScreen = true;
+    firstScreen = newFirstScreen = true;
     editor.m_wrapNavigation.linesPending();
 }
 
@@ -179,9 +180,9 @@ void FileLoad::forget()
     m_work->end(Failed, QString());
 }
 
-bool FileLoad::firstScreenShown() const
+bool FileLoad::takeNewFirstScreen()
 {
-    return m_work->firstScreen && m_work->state == Reading;
+    return std::exchange(m_work->newFirstScreen, false) && m_work->state == Reading;
 }
 
 FileLoad::State FileLoad::state() const

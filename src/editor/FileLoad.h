@@ -28,8 +28,9 @@ public:
     // the rest is read behind them (the caller keeps the editor from being edited or
     // saved meanwhile). Once all is in, the view stays where the reader took it.
     void showFirstScreen() { m_showsFirstScreen = true; }
-    // The first lines are shown, and the rest not yet in.
-    bool firstScreenShown() const;
+    // True once for each new first screen shown (a file read again in another encoding
+    // shows its first lines again), while the rest is not yet in.
+    bool takeNewFirstScreen();
 
     // Starts the worker, or checks on it; the state after it.
     State step();
