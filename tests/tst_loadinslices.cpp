@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,12 +61,12 @@ QByteArray utf16le(const QByteArray &ascii)
     return out;
 }
 
-// Threads of this process: the worker's among them while it runs.
-int threadCount()
+// Threads of this process, by id: the worker's among them while it runs.
+QSet<QString> threads()
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    const QStringList ids =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
 }
 
 // Steps a load until the worker has read something.
@@ -269,11 +270,13 @@ void TestLoadInSlices::stopsTheWorker()
     QVERIFY(testfiles::writeFile(path, file));
     RichTextBox editor;
     editor.setPlainContent(QStringLiteral("kept;"));
-    const int threadsBefore = threadCount();
+    const QSet<QString> threadsBefore = threads();
 
     auto load = std::make_unique<FileLoad>(editor, path);
     QVERIFY(readSome(*load));
-    QCOMPARE(threadCount(), threadsBefore + 1);
+    // One new thread, the worker (others may end meanwhile: workers of earlier loads).
+    const QSet<QString> started = threads() - threadsBefore;
+    QCOMPARE(started.size(), 1);
     if (destroy) {
         load.reset();
     } else {
@@ -283,7 +286,7 @@ void TestLoadInSlices::stopsTheWorker()
     }
     // The old content is back at once; the worker ends soon after.
     QCOMPARE(editor.Text(), QStringLiteral("kept;"));
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!threads().intersects(started), 30000);
     QCOMPARE(editor.Text(), QStringLiteral("kept;"));
 }
 
