@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a huge script in the shown program, as File > Open does: how long the event loop
-// waits at most meanwhile (a 1 ms timer), when the busy pointer and the progress window
-// are first seen, when the text is in and coloured, when the process is idle, and the
-// peak and idle memory against the file's size. A second run presses the progress
-// window's Cancel as soon as it shows and checks that no document window is left.
+// waits at most meanwhile (a 1 ms timer), when the busy pointer, the progress window and
+// the first screen of text are first seen, when the text is in and coloured, when the
+// process is idle, and the peak and idle memory against the file's size. A first run
+// presses the progress window's Cancel as soon as it shows and checks that no document
+// window is left.
 //   tintpad_bench_open [--mb 1000] [--path FILE] [--idle-limit SECONDS]
 //   tintpad_bench_open --rtf-mb 25: a coloured generated script saved as about 25 MB of
 //       markup, opened the same way
@@ -55,6 +56,15 @@ int documentCount(frmMain &frame)
     return int(frame.findChildren<frmDocument *>().size());
 }
 
+// A document window shown with some text in it: the first screen of the file.
+bool textShownIn(frmMain &frame)
+{
+    for (frmDocument *document : frame.findChildren<frmDocument *>())
+        if (document->isVisible() && document->rtfText()->textLength() > 0)
+            return true;
+    return false;
+}
+
 bool openedIn(frmMain &frame, const QString &path)
 {
     for (frmDocument *document : frame.findChildren<frmDocument *>())
@@ -67,7 +77,7 @@ struct OpenCost
 {
     double longestStall = 0, stallEndedAt = 0; // while the file is read
     double laterStall = 0, laterEndedAt = 0;   // once it is in, until idle
-    double busyAt = -1, progressAt = -1, loadedAt = -1, idleAt = -1;
+    double busyAt = -1, progressAt = -1, firstScreenAt = -1, loadedAt = -1, idleAt = -1;
     qint64 peak = -1, idleRss = -1, rssBefore = -1;
     bool cancelled = false;
     int windowsLeft = 0;
@@ -96,6 +106,8 @@ OpenCost open(frmMain &frame, const QString &path, bool cancel, double idleLimit
         last = t;
         if (cost.busyAt < 0 && QGuiApplication::overrideCursor())
             cost.busyAt = t - start;
+        if (cost.firstScreenAt < 0 && textShownIn(frame))
+            cost.firstScreenAt = t - start;
         if (QProgressDialog *dialog = shownProgress(); dialog && cost.progressAt < 0) {
             cost.progressAt = t - start;
             if (cancel)
@@ -141,12 +153,14 @@ void report(const char *what, qint64 fileSize, const OpenCost &c)
 {
     const double mb = 1e6;
     std::printf("%-8s %6.0f MB  longest stall %9s (ending at %8s), after it %9s (at %8s)  "
-                "busy pointer at %8s  progress at %8s  %s at %8s  idle at %8s\n",
+                "busy pointer at %8s  progress at %8s  first screen at %8s  %s at %8s  idle at "
+                "%8s\n",
                 what, double(fileSize) / mb, qPrintable(seconds(c.longestStall)),
                 qPrintable(seconds(c.stallEndedAt)), qPrintable(seconds(c.laterStall)),
                 qPrintable(seconds(c.laterEndedAt)), qPrintable(seconds(c.busyAt)),
-                qPrintable(seconds(c.progressAt)), c.cancelled ? "cancelled" : "loaded",
-                qPrintable(seconds(c.loadedAt)), qPrintable(seconds(c.idleAt)));
+                qPrintable(seconds(c.progressAt)), qPrintable(seconds(c.firstScreenAt)),
+                c.cancelled ? "cancelled" : "loaded", qPrintable(seconds(c.loadedAt)),
+                qPrintable(seconds(c.idleAt)));
     std::printf("%-8s %6.0f MB  peak %6.0f MB (%.2fx the file), once idle %6.0f MB (%.2fx), "
                 "before %6.0f MB; document windows left: %d\n",
                 what, double(fileSize) / mb, double(c.peak) / mb, double(c.peak) / double(fileSize),

@@ -8,7 +8,9 @@
 
 #include <QTest>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -16,24 +18,24 @@ using Fill = std::function<bool(EditorDocument &)>;
 
 bool addNew(EditorDocument &document)
 {
-    document.reserve(64);
-    document.appendBytes("new ", 4);
-    document.appendBytes("text", 4);
+    document.content().reserve(64);
+    document.content().append("new ", 4);
+    document.content().append("text", 4);
     return true;
 }
 
 bool startOver(EditorDocument &document)
 {
     // As a load that finds the file in another encoding does: the first reading goes.
-    document.appendBytes("first reading", 13);
-    document.clearText();
-    document.appendBytes("new text", 8);
+    document.content().append("first reading", 13);
+    document.content().clear();
+    document.content().append("new text", 8);
     return true;
 }
 
 bool giveUp(EditorDocument &document)
 {
-    document.appendBytes("part of the ne", 14);
+    document.content().append("part of the ne", 14);
     return false;
 }
 
@@ -48,6 +50,8 @@ class TestEditorDocument : public QObject
 private slots:
     void replaceContent_data();
     void replaceContent();
+    void observerSeesOnlyTheWholeContent_data();
+    void observerSeesOnlyTheWholeContent();
 };
 
 void TestEditorDocument::replaceContent_data()
@@ -73,7 +77,7 @@ void TestEditorDocument::replaceContent()
     const quint64 changesBefore = document.changes();
     QVERIFY(changesBefore > 0);
 
-    QCOMPARE(document.replaceContent([&] { return fill(document); }), replaced);
+    QCOMPARE(document.content().replace([&] { return fill(document); }), replaced);
 
     if (replaced) {
         QCOMPARE(document.text(), QStringLiteral("new text"));
@@ -98,6 +102,46 @@ void TestEditorDocument::replaceContent()
     editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, ">");
     QVERIFY(document.changes() > changesAfter);
     QVERIFY(editor.isUndoAvailable());
+}
+
+void TestEditorDocument::observerSeesOnlyTheWholeContent_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << true;
+    QTest::newRow("given up") << false;
+}
+
+void TestEditorDocument::observerSeesOnlyTheWholeContent()
+{
+    // What shows while the content is replaced (a load's first lines, coloured) is not the
+    // document's yet: a copy kept elsewhere (recovery) hears of the whole new content
+    // once, or of nothing when the old one stays.
+    QFETCH(bool, kept);
+    QsciScintilla editor;
+    EditorDocument document(editor);
+    document.setPlainText(QStringLiteral("old text"));
+    std::vector<EditorDocument::Change> told;
+    document.setChangeObserver(
+        [&](const EditorDocument::Change &change) { told.push_back(change); });
+
+    document.content().begin();
+    document.content().append("first lines", 11);
+    std::array<ColourValue, 256> red;
+    red.fill(0x0000ff);
+    document.recolourByByte(red);
+    QVERIFY(told.empty());
+    document.content().end(kept);
+    if (kept) {
+        QCOMPARE(told.size(), size_t(1));
+        QCOMPARE(told.front().kind, EditorDocument::Change::Whole);
+        QCOMPARE(told.front().length, 11);
+    } else {
+        QVERIFY(told.empty());
+        QCOMPARE(document.text(), QStringLiteral("old text"));
+    }
+    // Edits are told again afterwards.
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, ">");
+    QCOMPARE(told.back().kind, EditorDocument::Change::Insert);
 }
 
 QTEST_MAIN(TestEditorDocument)

@@ -10,6 +10,7 @@
 
 #include "documents/FileCommands.h"
 #include "documents/LoadRun.h"
+#include "documents/PrintCommand.h"
 #include "documents/frmDocument.h"
 #include "editor/FileLoad.h"
 #include "editor/RichTextBox.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +43,16 @@ QByteArray script(qsizetype size, const QByteArray &lineBreak)
     return out;
 }
 
+// Coloured markup of about size bytes.
+QByteArray markup(qsizetype size)
+{
+    QByteArray out = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}";
+    out.reserve(size + 64);
+    while (out.size() < size)
+        out += "\\cf1 x = 1;\\cf0  y(caf\\'e9)\\par ";
+    return out + "}";
+}
+
 QByteArray utf16le(const QByteArray &ascii)
 {
     QByteArray out;
@@ -50,12 +62,12 @@ QByteArray utf16le(const QByteArray &ascii)
     return out;
 }
 
-// Threads of this process: the worker's among them while it runs.
-int threadCount()
+// Threads of this process, by id: the worker's among them while it runs.
+QSet<QString> threads()
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    const QStringList ids =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
 }
 
 // Steps a load until the worker has read something.
@@ -83,6 +95,8 @@ private slots:
     void stopsTheWorker_data();
     void stopsTheWorker();
     void loadedDocumentWorks();
+    void cancelledReloadKeepsText();
+    void firstScreenWhileTheRestIsRead();
 
 private:
     // The frame's document windows, shown or hidden.
@@ -128,6 +142,10 @@ void TestLoadInSlices::opens_data()
     QTest::newRow("Windows-1252 found at the end") << eightBit << eightBit;
     const QByteArray wide = utf16le(script(kSize / 2, "\r\n").replace("\xc3\xa9", "e"));
     QTest::newRow("UTF-16 without a mark") << wide << wide;
+    // Parsed on the worker too; saved as the text it shows.
+    const QByteArray rtf = markup(kSize);
+    const QByteArray shown = QByteArray("x = 1; y(caf\xc3\xa9)\r\n").repeated(rtf.count("\\par "));
+    QTest::newRow("markup") << rtf << shown;
 }
 
 void TestLoadInSlices::opens()
@@ -137,16 +155,21 @@ void TestLoadInSlices::opens()
     const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
     QVERIFY(testfiles::writeFile(path, file));
 
-    int turns = 0;
+    int turns = 0, lockedTurns = 0;
     bool busySeen = false;
+    RichTextBox *editor = nullptr;
     QTimer ticks;
     ticks.setInterval(2);
     connect(&ticks, &QTimer::timeout, this, [&] {
         ++turns;
         busySeen = busySeen || QGuiApplication::overrideCursor();
+        // Between the load's turns its document takes no edit, as under any long work.
+        if (m_frame->findChild<LoadRun *>() && editor && editor->editsLocked())
+            ++lockedTurns;
     });
     ticks.start();
     FileCommands::OpenFile(*m_frame, path);
+    editor = qobject_cast<frmDocument *>(windows().first()->widget())->rtfText();
     // The window waits, hidden, until the text is in.
     QCOMPARE(windows().size(), 1);
     QVERIFY(!windows().first()->isVisible());
@@ -155,6 +178,7 @@ void TestLoadInSlices::opens()
     // The event loop ran while the file was read.
     QVERIFY2(turns >= 2, qPrintable(QString::number(turns)));
     QVERIFY(busySeen);
+    QVERIFY(lockedTurns > 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(windows().size(), 1);
     QCOMPARE(m_fakes.messages.texts, QStringList());
@@ -162,6 +186,7 @@ void TestLoadInSlices::opens()
     // The text is the file's, and Save gives it back.
     frmDocument *document = shownDocument(path);
     QCOMPARE(m_frame->ActiveForm(), document);
+    QVERIFY(!document->rtfText()->editsLocked());
     QCOMPARE(testfiles::savedBytes(*document->rtfText()).size(), saved.size());
     QVERIFY(testfiles::savedBytes(*document->rtfText()) == saved);
     QCOMPARE(document->statusNote(), QString());
@@ -170,17 +195,23 @@ void TestLoadInSlices::opens()
 void TestLoadInSlices::cancels_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("the progress window's Cancel") << QStringLiteral("button");
-    QTest::newRow("closing its window") << QStringLiteral("window");
-    QTest::newRow("closing the frame") << QStringLiteral("frame");
+    QTest::addColumn<bool>("rtf");
+    for (const bool rtf : {false, true}) {
+        const char *kind = rtf ? "markup" : "plain";
+        QTest::addRow("%s, Esc", kind) << QStringLiteral("esc") << rtf;
+        QTest::addRow("%s, the progress window's Cancel", kind) << QStringLiteral("button") << rtf;
+        QTest::addRow("%s, closing its window", kind) << QStringLiteral("window") << rtf;
+        QTest::addRow("%s, closing the frame", kind) << QStringLiteral("frame") << rtf;
+    }
 }
 
 void TestLoadInSlices::cancels()
 {
     QFETCH(QString, how);
-    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
-    const QByteArray file = script(4 * kSize, "\r\n");
+    QFETCH(bool, rtf);
+    const QString path =
+        m_dir.filePath(rtf ? QStringLiteral("huge.rtf") : QStringLiteral("huge.cs"));
+    const QByteArray file = rtf ? markup(4 * kSize) : script(4 * kSize, "\r\n");
     QVERIFY(testfiles::writeFile(path, file));
     // A document already open keeps its text.
     frmDocument *other = m_frame->CreateDocumentWindow();
@@ -240,11 +271,13 @@ void TestLoadInSlices::stopsTheWorker()
     QVERIFY(testfiles::writeFile(path, file));
     RichTextBox editor;
     editor.setPlainContent(QStringLiteral("kept;"));
-    const int threadsBefore = threadCount();
+    const QSet<QString> threadsBefore = threads();
 
     auto load = std::make_unique<FileLoad>(editor, path);
     QVERIFY(readSome(*load));
-    QCOMPARE(threadCount(), threadsBefore + 1);
+    // One new thread, the worker (others may end meanwhile: workers of earlier loads).
+    const QSet<QString> started = threads() - threadsBefore;
+    QCOMPARE(started.size(), 1);
     if (destroy) {
         load.reset();
     } else {
@@ -254,7 +287,7 @@ void TestLoadInSlices::stopsTheWorker()
     }
     // The old content is back at once; the worker ends soon after.
     QCOMPARE(editor.Text(), QStringLiteral("kept;"));
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!threads().intersects(started), 30000);
     QCOMPARE(editor.Text(), QStringLiteral("kept;"));
 }
 
@@ -291,6 +324,69 @@ void TestLoadInSlices::loadedDocumentWorks()
     QVERIFY(readSome(*again));
     again.reset();
     QVERIFY(testfiles::savedBytes(editor) == file);
+}
+
+void TestLoadInSlices::cancelledReloadKeepsText()
+{
+    // The load swaps documents under the lock: stopped half way, the old text is back,
+    // shown and open to edits again.
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    const QByteArray file = script(kSize, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    FileCommands::OpenFile(*m_frame, path);
+    QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);
+    frmDocument *document = shownDocument(path);
+    RichTextBox &editor = *document->rtfText();
+
+    QVERIFY(testfiles::writeFile(path, script(4 * kSize, "\n")));
+    FileCommands::Reload(*m_frame, *document);
+    LoadRun *run = m_frame->findChild<LoadRun *>();
+    QVERIFY(run);
+    QTRY_VERIFY(editor.editsLocked());
+    QTest::keyClick(m_frame.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_frame->findChild<LoadRun *>());
+    QTRY_VERIFY(shownDocument(path));
+    QVERIFY(!editor.editsLocked());
+    QVERIFY(testfiles::savedBytes(editor) == file);
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral("q;"));
+    QVERIFY(testfiles::savedBytes(editor) == "q;" + file);
+}
+
+void TestLoadInSlices::firstScreenWhileTheRestIsRead()
+{
+    // The window shows the first lines while the rest is read: locked, not to be saved,
+    // and the whole file once it is in, at its end as after any Open.
+    const QString path = m_dir.filePath(QStringLiteral("huge.cs"));
+    const QByteArray file = "first line;\r\n" + script(4 * kSize, "\r\n");
+    QVERIFY(testfiles::writeFile(path, file));
+    FileCommands::OpenFile(*m_frame, path);
+    QMdiSubWindow *window = windows().first();
+    auto *document = qobject_cast<frmDocument *>(window->widget());
+    RichTextBox &editor = *document->rtfText();
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(LoadRun::isLoading(*document));
+    QVERIFY(editor.textLength() > 0);
+    QVERIFY(editor.textLength() < file.size());
+    QVERIFY(editor.Text().startsWith(QStringLiteral("first line;\r\nx = (a + b)")));
+    QVERIFY(editor.editsLocked());
+    QCOMPARE(editor.SelStart(), 0);
+
+    // Save and Print wait for the whole text; nothing is written or printed meanwhile.
+    const QString other = m_dir.filePath(QStringLiteral("other.cs"));
+    m_fakes.dialog->answers << other;
+    QVERIFY(!FileCommands::SaveDocument(*m_frame, *document));
+    QVERIFY(!FileCommands::SaveDocumentAs(*m_frame, *document));
+    PrintCommand::Print(*m_frame);
+    QCOMPARE(m_fakes.messages.texts.size(), 3);
+    QVERIFY(m_fakes.dialog->shown.empty());
+    QVERIFY(!QFile::exists(other));
+
+    QTRY_VERIFY_WITH_TIMEOUT(shownDocument(path), 120000);
+    QVERIFY(!editor.editsLocked());
+    QVERIFY(testfiles::savedBytes(editor) == file);
+    QCOMPARE(editor.SelStart(), editor.textLength());
+    QVERIFY(!document->isModified());
 }
 
 QTEST_MAIN(TestLoadInSlices)

@@ -124,6 +124,7 @@ void loadIntoActive(DocumentHost &host, const QString &name)
     UnfinishedSaves::offer(host, name);
     if (QFileInfo(name).size() >= LoadRun::kSlicedFromBytes) {
         auto *run = new LoadRun(*document, name, document);
+        run->showFirstScreen();
         QPointer<frmDocument> target(document);
         QObject::connect(
             run, &LoadRun::finished, run,
@@ -208,6 +209,8 @@ void Save(DocumentHost &host)
 
 bool SaveDocument(DocumentHost &host, frmDocument &document)
 {
+    if (LoadRun::refuseWhileLoading(host, document))
+        return false;
     QString target = document.caption();
     const bool named = target.left(8) != kNewDocumentPrefix;
     if (!named) {
@@ -253,6 +256,8 @@ void SaveAs(DocumentHost &host)
 
 bool SaveDocumentAs(DocumentHost &host, frmDocument &document)
 {
+    if (LoadRun::refuseWhileLoading(host, document))
+        return false;
     for (;;) {
         const QString name = askForFile(host, QStringLiteral("Save As"), false);
         if (name.isEmpty())

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/LoadRun.h"
 
+#include "colouring/ColourOf.h"
+#include "documents/DocumentHost.h"
 #include "documents/LongWork.h"
 #include "documents/frmDocument.h"
 #include "editor/FileLoad.h"
 #include "editor/RichTextBox.h"
+#include "services/MessageBox.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -28,7 +31,7 @@ LoadRun::LoadRun(frmDocument &document, const QString &path, QObject *parent)
     if (m_editor)
         m_work = new LongWork(*m_editor,
                               QStringLiteral("Opening \"%1\"...").arg(QFileInfo(path).fileName()),
-                              LongWork::Edits::Allowed, this);
+                              LongWork::Edits::Locked, this);
 }
 
 LoadRun::~LoadRun()
@@ -54,17 +57,44 @@ bool LoadRun::isRunning() const
     return m_work && m_work->isRunning();
 }
 
+bool LoadRun::isLoading(const frmDocument &document)
+{
+    for (const LoadRun *run : document.findChildren<LoadRun *>(Qt::FindDirectChildrenOnly))
+        if (run->isRunning())
+            return true;
+    return false;
+}
+
+bool LoadRun::refuseWhileLoading(DocumentHost &host, const frmDocument &document)
+{
+    if (!isLoading(document))
+        return false;
+    host.messageBox().show(
+        QStringLiteral("The file is still being read; this can be done once all of it is in."));
+    return true;
+}
+
 void LoadRun::start()
 {
     if (isRunning() || !m_document || !m_editor || !m_work)
         return;
     m_load = std::make_unique<FileLoad>(*m_editor, m_path);
+    if (m_showsFirstScreen)
+        m_load->showFirstScreen();
     windowOf(*m_document)->hide();
+    m_shown = false;
     connect(m_work, &LongWork::finished, this,
             [this](LongWork::Ending ending) { finish(ending != LongWork::Ending::Done); });
     m_work->start([this] {
         const bool more = m_load->step() == FileLoad::Reading;
         m_work->setProgress(m_load->bytesDone(), m_load->bytesTotal());
+        if (more && m_load->takeNewFirstScreen()) {
+            // Coloured as the whole text will be; the insertion point stays at the top
+            // until Open puts it at the end of all of it.
+            m_editor->recolourByByte(colourOfEveryByte());
+            if (!m_shown)
+                showWindow();
+        }
         return more;
     });
 }
@@ -88,12 +118,17 @@ void LoadRun::finish(bool cancelled)
         error = m_load->errorString();
         m_load.reset();
     }
-    if (m_document && !cancelled) {
-        // Shown again, the active document as Open left it.
-        QWidget *window = windowOf(*m_document);
-        window->show();
-        if (auto *child = qobject_cast<QMdiSubWindow *>(window); child && child->mdiArea())
-            child->mdiArea()->setActiveSubWindow(child);
-    }
+    if (m_document && !cancelled && !m_shown)
+        showWindow();
     emit finished(loaded, cancelled, error);
+}
+
+void LoadRun::showWindow()
+{
+    // Shown again, the active document as Open left it.
+    m_shown = true;
+    QWidget *window = windowOf(*m_document);
+    window->show();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(window); child && child->mdiArea())
+        child->mdiArea()->setActiveSubWindow(child);
 }

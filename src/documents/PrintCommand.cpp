@@ -2,6 +2,7 @@
 #include "documents/PrintCommand.h"
 
 #include "documents/DocumentHost.h"
+#include "documents/LoadRun.h"
 #include "documents/frmDocument.h"
 #include "editor/RichTextBox.h"
 #include "services/AppInfo.h"
@@ -25,7 +26,7 @@ namespace PrintCommand {
 void Print(DocumentHost &host)
 {
     frmDocument *document = host.ActiveForm();
-    if (!document)
+    if (!document || LoadRun::refuseWhileLoading(host, *document))
         return;
     RichTextBox *editor = document->rtfText();
     CommonDialog &dialog = host.dlgCommonDialog();

@@ -23,9 +23,9 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     , m_positionCache(editor)
     , m_colours(editor)
     , m_codec(editor, m_styles, m_gate, m_colours)
+    , m_content(editor, {[this] { leaveContent(); }, [this] { prepare(); },
+                         [this](bool ok) { contentReplaced(ok); }})
 {
-    m_widgetDocument = sci::docPointer(editor);
-    sci::addRefDocument(editor, m_widgetDocument);
     prepare();
     // The notices before each change, not after: on those after, QScintilla counts the
     // characters from the document's start for its accessibility events (a walk of the
@@ -51,12 +51,7 @@ EditorDocument::EditorDocument(QsciScintilla &editor)
     });
 }
 
-EditorDocument::~EditorDocument()
-{
-    if (m_previous)
-        sci::releaseDocument(m_editor, m_previous);
-    sci::releaseDocument(m_editor, m_widgetDocument);
-}
+EditorDocument::~EditorDocument() = default;
 
 void EditorDocument::updateEventMask()
 {
@@ -113,100 +108,30 @@ QString EditorDocument::text(int start, int end) const
 
 // ---- the whole content ---------------------------------------------------------------------
 
-bool EditorDocument::replaceContent(const std::function<bool()> &fill)
+void EditorDocument::leaveContent()
 {
-    beginReplace();
-    return endReplace(fill());
-}
-
-void EditorDocument::beginReplace()
-{
-    // The old document stays alive until the new one is complete, so a fill that fails
-    // part way puts it back untouched, shown where it was; only one copy of the new text
-    // is held meanwhile.
     m_accessible.flush(); // read from the old document
-    m_previous = sci::docPointer(m_editor);
-    sci::addRefDocument(m_editor, m_previous);
-    m_previousAnchor = sci::anchor(m_editor);
-    m_previousCaret = sci::currentPos(m_editor);
-    m_previousFirstLine = sci::firstVisibleLine(m_editor);
     m_previousColours = m_colours;
-    sci::setDocPointer(m_editor, nullptr);
     m_colours.reset();
-    prepare();
     m_bulk = true;
-    // Each insertion notice makes QScintilla's accessibility layer count the characters from
-    // the start of the document to the insertion, which made a load in pieces quadratic.
-    m_eventMask = sci::modEventMask(m_editor);
-    sci::setModEventMask(m_editor, 0);
-    sci::setUndoCollection(m_editor, false);
 }
 
-ILoader *EditorDocument::newLoader()
+void EditorDocument::contentReplaced(bool ok)
 {
-    ILoader *loader = sci::createLoader(m_editor);
-    // Set up while empty, shown for a moment: the code page and line breaks belong to the
-    // document, and an index built now grows with the text instead of being built over
-    // all of it once it is in.
-    void *doc = loader->ConvertToDocument();
-    sci::setDocPointer(m_editor, doc);
-    prepare();
-    sci::setDocPointer(m_editor, nullptr);
-    prepare();
-    sci::setUndoCollection(m_editor, false);
-    return loader;
-}
-
-void EditorDocument::showLoaded(ILoader *loader)
-{
-    sci::setDocPointer(m_editor, loader->ConvertToDocument());
-    loader->Release(); // the view holds it now
-}
-
-bool EditorDocument::endReplace(bool ok)
-{
-    if (!ok) {
-        sci::setDocPointer(m_editor, m_previous);
+    if (!ok)
         m_colours = *m_previousColours;
-    }
-    sci::releaseDocument(m_editor, m_previous);
-    m_previous = nullptr;
     m_previousColours.reset();
-    sci::setModEventMask(m_editor, m_eventMask);
     updateEventMask();
     m_bulk = false;
-    if (!ok) {
-        sci::setSelectionAsIs(m_editor, m_previousAnchor, m_previousCaret);
-        sci::setFirstVisibleLine(m_editor, m_previousFirstLine);
-        return false;
-    }
+    if (!ok)
+        return;
     ++m_changes;
     tell(Change::Whole, 0, length());
     m_loadedPlain = false;
     m_positionCache.grow(length());
     m_gate.clear();
-    sci::emptyUndoBuffer(m_editor);
-    sci::setUndoCollection(m_editor, true);
-    sci::showStart(m_editor);
-    sci::setSavePoint(m_editor);
     m_typed.clear();
     m_undoLooks.clear();
-    return true;
-}
-
-void EditorDocument::appendBytes(const char *bytes, qsizetype n)
-{
-    sci::appendText(m_editor, bytes, n);
-}
-
-void EditorDocument::clearText()
-{
-    sci::clearAll(m_editor);
-}
-
-void EditorDocument::reserve(qint64 bytes)
-{
-    sci::allocate(m_editor, bytes);
 }
 
 void EditorDocument::loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange)
@@ -217,9 +142,9 @@ void EditorDocument::loadedPlain(TextEncoding encoding, bool notText, bool lineB
 
 void EditorDocument::setPlainText(const QString &text)
 {
-    replaceContent([&] {
+    m_content.replace([&] {
         const QByteArray bytes = toCrLf(text).toUtf8();
-        appendBytes(bytes.constData(), bytes.size());
+        m_content.append(bytes.constData(), bytes.size());
         sci::fillStyle(m_editor, 0, length(), 0);
         return true;
     });

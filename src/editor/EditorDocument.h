@@ -5,6 +5,7 @@
 #include "editor/ColourIndicator.h"
 #include "editor/EditorSizes.h"
 #include "editor/FileFacts.h"
+#include "editor/ContentSwap.h"
 #include "editor/PositionMap.h"
 #include "editor/StyleGate.h"
 #include "editor/StyleTable.h"
@@ -23,7 +24,6 @@
 #include <optional>
 #include <vector>
 
-class ILoader;
 class QsciScintilla;
 struct StyledText;
 
@@ -84,26 +84,9 @@ public:
     const FileFacts &file() const { return m_file; }
 
     // ---- the whole content -------------------------------------------------------------
-    // Replaces the whole content with what fill appends (appendBytes, with clearText and
-    // reserve): it goes into a new document, shown only once fill returns true; on false
-    // the old content stays as it was. Afterwards nothing is to undo, the caret is at the
-    // start and the document is at its save point.
-    bool replaceContent(const std::function<bool()> &fill);
-    // The same in two halves, for a fill that lets the event loop run in between: begin,
-    // then end with whether the fill succeeded. No edit may come between them.
-    void beginReplace();
-    bool endReplace(bool ok);
-    // For a fill on another thread, between the two halves: a new document no view shows,
-    // set up as the editor's own (code page, line breaks, the line character index), for
-    // the loader to fill. The view must show the empty document beginReplace made.
-    ILoader *newLoader();
-    // Shows the document the loader filled, in place of the empty one.
-    void showLoaded(ILoader *loader);
-    // For fill only.
-    void appendBytes(const char *bytes, qsizetype n);
-    void clearText();
-    void reserve(qint64 bytes);
-    // After a replaceContent that left every byte in style 0 (a plain load), and with the
+    // Replaces the whole content (see ContentSwap).
+    ContentSwap &content() { return m_content; }
+    // After a content replacement that left every byte in style 0 (a plain load), and with the
     // file's encoding, whether it looked like text and whether saving changes its line
     // breaks.
     void loadedPlain(TextEncoding encoding, bool notText, bool lineBreaksChange);
@@ -161,6 +144,9 @@ private:
     // gives them no look of their own on the way in.
     int insertBulk(const std::function<int()> &insert, const char *styles, int n,
                    const std::vector<ColourRun> &colours);
+    // The document's side of a content swap.
+    void leaveContent();
+    void contentReplaced(bool ok);
     // The colours shown over the styles of [pos, pos + n), just inserted or restyled.
     void showColours(int pos, int n, const std::vector<ColourRun> &colours);
     // Insertions are told after the bytes are in too while a range shows a colour of its
@@ -181,18 +167,8 @@ private:
     // The looks of text that undo and redo bring back.
     UndoLooks m_undoLooks;
     FileFacts m_file;
-    // While a replacement runs: the old document (a reference held) and the notices it
-    // asked for.
-    void *m_previous = nullptr;
-    // The document QScintilla made with the widget and still thinks it shows: documents
-    // are swapped underneath it, so it is kept alive for QScintilla's own bookkeeping.
-    void *m_widgetDocument = nullptr;
-    // Where the old document was shown, to put it back as it was.
-    int m_previousAnchor = 0;
-    int m_previousCaret = 0;
-    int m_previousFirstLine = 0;
+    // While the content is replaced: the old document's colours, to put back.
     std::optional<ColourIndicator> m_previousColours;
-    long m_eventMask = 0;
     // Set by a plain load, when every byte has style 0; recolourByByte then need not read
     // the styles (see stylesAllDefault).
     bool m_loadedPlain = false;
@@ -200,11 +176,14 @@ private:
     PositionCache m_positionCache;
     ColourIndicator m_colours;
     StyledTextCodec m_codec;
+    ContentSwap m_content;
     quint64 m_changes = 0;
     std::function<void(const Change &)> m_observer;
     void tell(Change::Kind kind, int position, int length)
     {
-        if (m_observer)
+        // What shows while the content is replaced (the first lines of a load) is not yet
+        // the document's.
+        if (m_observer && !m_content.replacing())
             m_observer(Change{kind, position, length});
     }
 };

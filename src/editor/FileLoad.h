@@ -7,11 +7,11 @@
 
 class RichTextBox;
 
-// A file being loaded into an editor. step() reads plain text on a worker thread into a
-// document no view shows, and each call checks on it for a few milliseconds, so that a
-// caller may let the event loop run in between; the document is shown once all of it is
-// in. run() reads here, to the end. The editor shows its old content until the load is
-// done; a failed or cancelled load leaves it so. Markup (RTF) is read in one step.
+// A file being loaded into an editor. The file is read on a worker thread (FileReading)
+// while the editor shows its old content; each step() checks on it for a few
+// milliseconds, so that a caller may let the event loop run in between, and run() steps
+// to the end. The new content is shown once all of it is in; a failed or cancelled load
+// leaves the old one as it was.
 class FileLoad
 {
 public:
@@ -24,9 +24,17 @@ public:
     FileLoad(const FileLoad &) = delete;
     FileLoad &operator=(const FileLoad &) = delete;
 
+    // Shows the first lines of a plain text in the editor as soon as they are read, while
+    // the rest is read behind them (the caller keeps the editor from being edited or
+    // saved meanwhile). Once all is in, the view stays where the reader took it.
+    void showFirstScreen() { m_showsFirstScreen = true; }
+    // True once for each new first screen shown (a file read again in another encoding
+    // shows its first lines again), while the rest is not yet in.
+    bool takeNewFirstScreen();
+
     // Starts the worker, or checks on it; the state after it.
     State step();
-    // Reads to the end on this thread.
+    // Steps to the end.
     State run();
     // Stops (the worker too), the old content back in the editor.
     void cancel();
@@ -42,4 +50,5 @@ public:
 private:
     struct Work;
     std::unique_ptr<Work> m_work;
+    bool m_showsFirstScreen = false;
 };

@@ -274,9 +274,8 @@ private:
     // Raises KeyPress for a character about to go in as typed text, so it takes the
     // colour of its class.
     void announceTyped(const QString &character);
-    // A load (FileLoad) streams a plain file into the document, or reads markup whole.
+    // A load (FileLoad) replaces the document's content and says where it came from.
     friend class FileLoad;
-    bool loadRtf(const QByteArray &bytes);
     RichTextBox *dragOrigin(const QMimeData *data) const;
 
     // A child widget, deleted with the box after the members below that use it.

@@ -14,7 +14,7 @@
 
 bool RichTextBox::LoadFile(const QString &path, QString *error)
 {
-    // Markup that loads says so itself (loadRtf); a failed load leaves the old content and
+    // Markup that loads says so itself (FileLoad); a failed load leaves the old content and
     // what it came from.
     const bool fromMarkup = std::exchange(m_fromMarkup, false);
     FileLoad load(*this, path);

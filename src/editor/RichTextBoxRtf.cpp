@@ -96,19 +96,3 @@ std::unique_ptr<PieceWork> RichTextBox::pasteInPieces(const QByteArray &text)
         });
     return std::make_unique<MarkupPaste>(*m_view, *m_document, text, base);
 }
-
-bool RichTextBox::loadRtf(const QByteArray &bytes)
-{
-    if (!RtfReader::isRtf(QByteArrayView(bytes)))
-        return false;
-    const StyledText content =
-        RtfReader::read(QByteArrayView(bytes), m_document->styles().format(0));
-    m_document->replaceContent([&] {
-        m_document->replaceSelection(content);
-        return true;
-    });
-    // What was read is characters, so the document is saved as UTF-8 from now on.
-    m_document->loadedCharacters();
-    m_fromMarkup = true;
-    return true;
-}

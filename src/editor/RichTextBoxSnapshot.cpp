@@ -46,8 +46,8 @@ void RichTextBox::setStyledBytes(const QByteArray &bytes, const QByteArray &styl
     for (qsizetype i = 0; i < mapped.size(); ++i)
         mapped[i] = map[size_t(static_cast<unsigned char>(styles[i]))];
 
-    m_document->replaceContent([&] {
-        m_document->reserve(bytes.size() + (1 << 20));
+    m_document->content().replace([&] {
+        m_document->content().reserve(bytes.size() + (1 << 20));
         for (qsizetype pos = 0; pos < mapped.size(); pos += sizes::kPiece) {
             const int n = int(std::min<qsizetype>(sizes::kPiece, mapped.size() - pos));
             m_document->insertStyled(int(pos), bytes.constData() + pos, n, mapped.constData() + pos);
