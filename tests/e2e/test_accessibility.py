@@ -47,7 +47,19 @@ class ScreenReaderTest(unittest.TestCase):
             glyphs.wait_for_background(session, wid)
 
             session.type("ab;")
-            session.type(EMOJI)
+            heard = lambda: text_events(listener.settle(0.3))
+            xsession.wait_until(lambda: len(heard()) == 3, what="a, b and ; to be heard")
+            # xdotool types a character beyond the keymap by remapping a key for a moment;
+            # under load the key can come after the mapping is back, and nothing is typed.
+            for attempt in range(3):
+                session.type(EMOJI)
+                try:
+                    xsession.wait_until(lambda: len(heard()) > 3, timeout=5,
+                                        what="the emoji to be heard")
+                    break
+                except AssertionError:
+                    if attempt == 2:
+                        raise
             session.key("BackSpace")
             session.key("ctrl+z")
             expected = [("insert", 0, 1, "a"), ("insert", 1, 1, "b"), ("insert", 2, 1, ";"),
