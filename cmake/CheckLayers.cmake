@@ -2,8 +2,9 @@
 # Fails when a source file includes a header of a layer its folder may not use, or reaches
 # QScintilla from outside editor/: by a Qsci header, by an editor header that brings one in,
 # by naming its classes, messages or members. Inside editor/, only ScintillaCalls sends
-# Scintilla's messages. The tests and benchmarks pass through their one probe. The libraries
-# link as the layers allow, and each source includes only what its library links.
+# Scintilla's messages, and only EditGroup groups undo steps. The tests and benchmarks pass
+# through their one probe. The libraries link as the layers allow, and each source
+# includes only what its library links.
 # Run as: cmake -DSOURCE_DIR=<src> [-DPROBE_DIRS=<tests>;<bench>] -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_text text)
@@ -109,6 +110,13 @@ foreach(layer IN LISTS layers)
         file(STRINGS "${source}" sends REGEX "SendScintilla")
         foreach(line IN LISTS sends)
           list(APPEND failures "${source}: Scintilla's messages go through editor/ScintillaCalls (${line})")
+        endforeach()
+      endif()
+      # Undo grouping has one owner.
+      if(NOT name MATCHES "^(ScintillaCalls|EditGroup)$")
+        file(STRINGS "${source}" groups REGEX "(begin|end)UndoAction")
+        foreach(line IN LISTS groups)
+          list(APPEND failures "${source}: undo steps are grouped by editor/EditGroup alone (${line})")
         endforeach()
       endif()
     else()
