@@ -37,9 +37,15 @@ RichTextBox::RichTextBox(QWidget *parent)
     view.setGeometry(rect());
     sci::setPasteConvertEndings(view, true);
     AccessibleRichTextBox::install();
-    // Scintilla tells only of changes about to happen (see EditorDocument), so QScintilla's
-    // textChanged never comes: this stands in for it.
-    connect(&view, &QsciScintillaBase::SCN_MODIFIED, this, [this] { emit edited(); });
+    // Scintilla is asked for the notices before each change (see EditorDocument), so
+    // QScintilla's textChanged never comes: this stands in for it, once a change. The
+    // notices after an insertion (while colours are shown over styles) and the undo
+    // markers of a run tell of no change of their own.
+    connect(&view, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int modificationType) {
+        if (modificationType &
+            (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+            emit edited();
+    });
     connect(&view, &QsciScintilla::modificationChanged, this, &RichTextBox::modifiedChanged);
 
     // It looks like a plain editor: no line-number, symbol or fold margins.
