@@ -134,6 +134,12 @@ RtfTimes timeRtf(const QString &path, int runs)
     return result;
 }
 
+void offscreenUnlessTold()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 bool showWindow(QWidget &window, int width, int height)
 {
     window.resize(width, height);

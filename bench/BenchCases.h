@@ -10,6 +10,10 @@ class QWidget;
 class frmDocument;
 class RichTextBox;
 
+// Offscreen unless QT_QPA_PLATFORM names a platform (xcb under Xvfb, to see a real
+// clipboard or window manager); before the QApplication.
+void offscreenUnlessTold();
+
 // Fills the colour slots from the shipped colors.stg, as start-up does.
 void loadColourTable();
 

@@ -164,24 +164,25 @@ void readFromAnotherProgram(int mb, const char *target, qint64 expected)
     std::fflush(stdout);
 }
 
-// Shows frame and makes it active: the keys are its shortcuts, which work only then.
-bool showActive(frmMain &frame)
+// Shows frame and makes it active (the keys are its shortcuts, which work only then), with
+// one new document in it; null when the frame never shows.
+frmDocument *showActive(frmMain &frame)
 {
     if (!showWindow(frame, 1000, 700))
-        return false;
+        return nullptr;
     frame.activateWindow();
     if (!QTest::qWaitForWindowActive(&frame))
         std::printf("the frame did not become active\n");
-    return true;
+    return frame.CreateDocumentWindow();
 }
 
 int runChild(const QString &path, int mb)
 {
     loadColourTable();
     frmMain frame(qtShellServices);
-    if (!showActive(frame))
+    frmDocument *document = showActive(frame);
+    if (!document)
         return 1;
-    frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     QString reason;
     const double openStart = now();
@@ -256,9 +257,9 @@ int runCutChild(const QString &path, int mb)
 {
     loadColourTable();
     frmMain frame(qtShellServices);
-    if (!showActive(frame))
+    frmDocument *document = showActive(frame);
+    if (!document)
         return 1;
-    frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     if (!loadScript(*document, path))
         return 1;
@@ -349,8 +350,7 @@ int runOneLine(int mb)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--child"))

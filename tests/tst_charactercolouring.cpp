@@ -17,9 +17,11 @@
 namespace {
 
 using classcolours::classColour;
+using classcolours::classColoursOf;
 using classcolours::classDump;
 using classcolours::colourDump;
 using classcolours::colourKeysAsTyped;
+using classcolours::coloursOf;
 using classcolours::kOther;
 using keyinput::typeText;
 
@@ -299,15 +301,7 @@ void TestCharacterColouring::inputMethodCommits()
     QApplication::sendEvent(&editor, &committed);
 
     QCOMPARE(editor.Text(), text);
-    // One colour per character; the second half of a surrogate pair is no place of its own.
-    QStringList got, expected;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate())
-            continue;
-        got << QString::number(editor.colourAt(i), 16);
-        expected << QString::number(classColour(text.at(i)), 16);
-    }
-    QCOMPARE(got, expected);
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     // The insertion point follows what was committed.
     const int after = (selStart >= 0 ? selStart : int(before.size())) + int(commit.size());
     QCOMPARE(editor.SelStart(), after);
@@ -377,10 +371,7 @@ void TestCharacterColouring::compositionInTypedColour()
     committed.setCommitString(commit);
     QApplication::sendEvent(&editor, &committed);
     QCOMPARE(editor.Text(), text);
-    for (int i = 0; i < text.size(); ++i)
-        if (!text.at(i).isLowSurrogate())
-            QCOMPARE(QString::number(editor.colourAt(i), 16),
-                     QString::number(classColour(text.at(i)), 16));
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     // Undo takes back what was committed, as it does typed text.
     editor.undo();
     QVERIFY(!editor.Text().contains(commit));
