@@ -44,8 +44,6 @@ private slots:
     void classTable();
     void wholeText_data();
     void wholeText();
-    void wholeTextLeavesInsertionPointAtTheEnd_data();
-    void wholeTextLeavesInsertionPointAtTheEnd();
     void emptyTextIsLeftAlone();
     void loadedFileIsColoured();
     void typedMatchesLoaded_data();
@@ -90,38 +88,25 @@ void TestCharacterColouring::wholeText_data()
     QTest::newRow("letter, two slashes, letter") << "x//y";
     QTest::newRow("runs of identical characters") << "((((;;;;aaaa!!";
     QTest::newRow("line breaks") << "a;\r\nb{\r\n\r\n}";
+    QTest::newRow("ending in a line break") << "ab;\r\n";
     QTest::newRow("other characters") << "#include <x> caf\u00e9 \u20ac \u6f22";
+    QTest::newRow("accented") << "caf\u00e9";
+    QTest::newRow("beyond 16 bits") << "a\U0001F600";
     QTest::newRow("tabs and quotes") << "\tx = \"y\";";
 }
 
+// Every character in its class colour, and the insertion point left at the end: not the
+// last character selected, where the first key typed would replace it (in a text ending in
+// CR LF, the LF alone).
 void TestCharacterColouring::wholeText()
 {
     QFETCH(QString, text);
     RichTextBox editor;
     editor.setPlainContent(text);
-    colourWholeText(editor);
-    QCOMPARE(editor.Text(), text);
-    QCOMPARE(colourDump(editor), classDump(text));
-}
-
-void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << "x//y";
-    QTest::newRow("line break") << "ab;\r\n";
-    QTest::newRow("accented") << "caf\u00e9";
-    QTest::newRow("beyond 16 bits") << "a\U0001F600";
-}
-
-void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd()
-{
-    // Not the last character selected, where the first key typed would replace it (in a
-    // text ending in CR LF, the LF alone).
-    QFETCH(QString, text);
-    RichTextBox editor;
-    editor.setPlainContent(text);
     editor.setSelStart(1);
     colourWholeText(editor);
+    QCOMPARE(editor.Text(), text);
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     QCOMPARE(editor.SelLength(), 0);
     QCOMPARE(editor.SelStart(), text.size());
     QTest::keyClicks(&editor, QStringLiteral("X"));
