@@ -32,6 +32,13 @@ RichTextBox *openShown(frmDocument &document, const QString &path);
 // or followed by LoadCs (the program's open path). Seconds.
 double timeLoad(const QString &path, bool colour);
 
+// Types count keys into editor as a keyboard delivers them, the characters of keys in turn
+// (Return and Tab with their key codes). Each key is timed twice: its own work, until the
+// press event returns, and until the events it caused are handled (turns of the event
+// loop). Seconds, added to *own and *untilIdle.
+void typeKeys(QWidget *editor, const QString &keys, int count, std::vector<double> *own,
+              std::vector<double> *untilIdle, int turns = 1);
+
 // Typing into a shown document window holding the coloured file: real key presses at the
 // end and in the middle of the text. Each key is timed twice: its own work (the key-press
 // colouring and the insertion, until the press event returns) and until every event it

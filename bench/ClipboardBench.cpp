@@ -28,7 +28,6 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
@@ -293,17 +292,7 @@ void typeAtEnd(RichTextBox *editor, double *own, double *untilIdle)
 {
     std::vector<double> owns, idles;
     editor->moveToEnd();
-    for (int i = 0; i < 20; ++i) {
-        const double start = now();
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &down);
-        owns.push_back(now() - start);
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &up);
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        idles.push_back(now() - start);
-    }
+    typeKeys(editor, QStringLiteral("x"), 20, &owns, &idles, 3);
     *own = median(owns), *untilIdle = median(idles);
 }
 
