@@ -31,6 +31,19 @@ const QStringList kTable = {"free text", "&H000001&",         "&H000002&", "&H00
                             "&H00000A&", "&H00000B&",         "&H00000C&", "&H00000D&", "&H00000E&",
                             "&H00000F&", "&HE0E0E0&  others", "more text", "&H302010&"};
 
+// Shows editor, coloured as typed, types before as keys and then, unless selStart is -1,
+// selects from selStart on.
+void typeThenSelect(RichTextBox &editor, const QString &before, int selStart, int selLength)
+{
+    colourKeysAsTyped(editor);
+    editor.show();
+    typeText(&editor, before);
+    if (selStart >= 0) {
+        editor.setSelStart(selStart);
+        editor.setSelLength(selLength);
+    }
+}
+
 } // namespace
 
 class TestCharacterColouring : public QObject
@@ -270,13 +283,7 @@ void TestCharacterColouring::inputMethodCommits()
     QFETCH(QString, commit);
     QFETCH(QString, text);
     RichTextBox editor;
-    colourKeysAsTyped(editor);
-    editor.show();
-    typeText(&editor, before);
-    if (selStart >= 0) {
-        editor.setSelStart(selStart);
-        editor.setSelLength(selLength);
-    }
+    typeThenSelect(editor, before, selStart, selLength);
     if (!preedit.isEmpty()) {
         QInputMethodEvent composing(preedit, {});
         QApplication::sendEvent(&editor, &composing);
@@ -329,15 +336,10 @@ void TestCharacterColouring::compositionInTypedColour()
     QFETCH(QString, commit);
     QFETCH(QString, text);
     RichTextBox editor;
-    colourKeysAsTyped(editor);
-    editor.show();
-    typeText(&editor, before);
+    typeThenSelect(editor, before, selStart, selLength);
     QString kept = before;
-    if (selStart >= 0) {
-        editor.setSelStart(selStart);
-        editor.setSelLength(selLength);
+    if (selStart >= 0)
         kept.remove(selStart, selLength);
-    }
     const int at = selStart >= 0 ? selStart : int(before.size());
     for (const QString &preedit : preedits) {
         QInputMethodEvent composing(preedit, {});
