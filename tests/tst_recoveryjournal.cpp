@@ -198,8 +198,8 @@ private slots:
         QTest::newRow("typed at the start") << QList<RecoveryEdit>{edit(0, 0, "// ")};
         QTest::newRow("typed over a selection") << QList<RecoveryEdit>{edit(8, 3, "900")};
         QTest::newRow("removed") << QList<RecoveryEdit>{edit(5, 3, ""), edit(0, 1, "")};
-        QTest::newRow("recoloured")
-            << QList<RecoveryEdit>{edit(0, 5, "total", {look(0x123456), look(0xabcdef, true, true)})};
+        QTest::newRow("recoloured") << QList<RecoveryEdit>{
+            edit(0, 5, "total", {look(0x123456), look(0xabcdef, true, true)})};
         QTest::newRow("here and there") << QList<RecoveryEdit>{
             edit(14, 0, "a"), edit(0, 0, "b"), edit(7, 0, "c"), edit(15, 1, ""), edit(3, 0, "d")};
         QTest::newRow("everything removed, then typed")
