@@ -177,7 +177,6 @@ frmDocument *showActive(frmMain &frame)
 
 int runChild(const QString &path, int mb)
 {
-    loadColourTable();
     frmMain frame(qtShellServices);
     frmDocument *document = showActive(frame);
     if (!document)
@@ -254,7 +253,6 @@ int runChild(const QString &path, int mb)
 // Cut straight after opening, with nothing on the clipboard before it.
 int runCutChild(const QString &path, int mb)
 {
-    loadColourTable();
     frmMain frame(qtShellServices);
     frmDocument *document = showActive(frame);
     if (!document)
@@ -298,7 +296,6 @@ void typeAtEnd(RichTextBox *editor, double *own, double *untilIdle)
 
 int runOneLine(int mb)
 {
-    loadColourTable();
     QTemporaryDir dir;
     QByteArray lines = generateScript(mb * kMegabyte);
     QByteArray oneLine = lines;
@@ -342,6 +339,7 @@ int main(int argc, char **argv)
     offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    loadColourTable(); // every child colours as the program does
     if (args.size() == 4 && args[1] == QLatin1String("--child"))
         return runChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String("--cut-child"))
