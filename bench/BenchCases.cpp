@@ -63,18 +63,13 @@ RichTextBox *openShown(frmDocument &document, const QString &path)
     return editor;
 }
 
-namespace {
-
-// One of each class, blanks, a tab and a line break, cycled.
-const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
-
-void typeKeys(RichTextBox *editor, int count, std::vector<double> *own,
-              std::vector<double> *untilIdle)
+void typeKeys(QWidget *editor, const QString &keys, int count, std::vector<double> *own,
+              std::vector<double> *untilIdle, int turns)
 {
-    own->reserve(size_t(count));
-    untilIdle->reserve(size_t(count));
+    own->reserve(own->size() + size_t(count));
+    untilIdle->reserve(untilIdle->size() + size_t(count));
     for (int i = 0; i < count; ++i) {
-        const QChar c = kKeys.at(i % kKeys.size());
+        const QChar c = keys.at(i % keys.size());
         const int key = c == QLatin1Char('\r')   ? Qt::Key_Return
                         : c == QLatin1Char('\t') ? Qt::Key_Tab
                                                  : 0;
@@ -84,10 +79,16 @@ void typeKeys(RichTextBox *editor, int count, std::vector<double> *own,
         own->push_back(now() - start);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
+        for (int k = 0; k < turns; ++k)
+            QCoreApplication::processEvents();
         untilIdle->push_back(now() - start);
     }
 }
+
+namespace {
+
+// One of each class, blanks, a tab and a line break, cycled.
+const QString kKeys = QStringLiteral("a/b;c(d)e:f{g}h[i]j=k+l-m%n$o!p q\tr\r");
 
 } // namespace
 
@@ -100,10 +101,10 @@ KeyTimes timeTyping(const QString &path, int keysPerPlace)
     KeyTimes result;
     editor->setSelStart(editor->textLength());
     settle();
-    typeKeys(editor, keysPerPlace, &result.atEnd, &result.atEndUntilIdle);
+    typeKeys(editor, kKeys, keysPerPlace, &result.atEnd, &result.atEndUntilIdle);
     editor->setSelStart(editor->textLength() / 2);
     settle();
-    typeKeys(editor, keysPerPlace, &result.inMiddle, &result.inMiddleUntilIdle);
+    typeKeys(editor, kKeys, keysPerPlace, &result.inMiddle, &result.inMiddleUntilIdle);
     return result;
 }
 
@@ -132,6 +133,12 @@ RtfTimes timeRtf(const QString &path, int runs)
             result.roundTripped = target.Text() == source->Text();
     }
     return result;
+}
+
+void offscreenUnlessTold()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 bool showWindow(QWidget &window, int width, int height)

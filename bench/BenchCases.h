@@ -10,6 +10,10 @@ class QWidget;
 class frmDocument;
 class RichTextBox;
 
+// Offscreen unless QT_QPA_PLATFORM names a platform (xcb under Xvfb, to see a real
+// clipboard or window manager); before the QApplication.
+void offscreenUnlessTold();
+
 // Fills the colour slots from the shipped colors.stg, as start-up does.
 void loadColourTable();
 
@@ -27,6 +31,13 @@ RichTextBox *openShown(frmDocument &document, const QString &path);
 // One timed LoadFile into a fresh, hidden document window: without colouring (the floor),
 // or followed by LoadCs (the program's open path). Seconds.
 double timeLoad(const QString &path, bool colour);
+
+// Types count keys into editor as a keyboard delivers them, the characters of keys in turn
+// (Return and Tab with their key codes). Each key is timed twice: its own work, until the
+// press event returns, and until the events it caused are handled (turns of the event
+// loop). Seconds, added to *own and *untilIdle.
+void typeKeys(QWidget *editor, const QString &keys, int count, std::vector<double> *own,
+              std::vector<double> *untilIdle, int turns = 1);
 
 // Typing into a shown document window holding the coloured file: real key presses at the
 // end and in the middle of the text. Each key is timed twice: its own work (the key-press

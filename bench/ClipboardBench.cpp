@@ -28,7 +28,6 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
@@ -164,24 +163,24 @@ void readFromAnotherProgram(int mb, const char *target, qint64 expected)
     std::fflush(stdout);
 }
 
-// Shows frame and makes it active: the keys are its shortcuts, which work only then.
-bool showActive(frmMain &frame)
+// Shows frame and makes it active (the keys are its shortcuts, which work only then), with
+// one new document in it; null when the frame never shows.
+frmDocument *showActive(frmMain &frame)
 {
     if (!showWindow(frame, 1000, 700))
-        return false;
+        return nullptr;
     frame.activateWindow();
     if (!QTest::qWaitForWindowActive(&frame))
         std::printf("the frame did not become active\n");
-    return true;
+    return frame.CreateDocumentWindow();
 }
 
 int runChild(const QString &path, int mb)
 {
-    loadColourTable();
     frmMain frame(qtShellServices);
-    if (!showActive(frame))
+    frmDocument *document = showActive(frame);
+    if (!document)
         return 1;
-    frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     QString reason;
     const double openStart = now();
@@ -254,11 +253,10 @@ int runChild(const QString &path, int mb)
 // Cut straight after opening, with nothing on the clipboard before it.
 int runCutChild(const QString &path, int mb)
 {
-    loadColourTable();
     frmMain frame(qtShellServices);
-    if (!showActive(frame))
+    frmDocument *document = showActive(frame);
+    if (!document)
         return 1;
-    frmDocument *document = frame.CreateDocumentWindow();
     RichTextBox *editor = document->rtfText();
     if (!loadScript(*document, path))
         return 1;
@@ -292,23 +290,12 @@ void typeAtEnd(RichTextBox *editor, double *own, double *untilIdle)
 {
     std::vector<double> owns, idles;
     editor->moveToEnd();
-    for (int i = 0; i < 20; ++i) {
-        const double start = now();
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &down);
-        owns.push_back(now() - start);
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &up);
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        idles.push_back(now() - start);
-    }
+    typeKeys(editor, QStringLiteral("x"), 20, &owns, &idles, 3);
     *own = median(owns), *untilIdle = median(idles);
 }
 
 int runOneLine(int mb)
 {
-    loadColourTable();
     QTemporaryDir dir;
     QByteArray lines = generateScript(mb * kMegabyte);
     QByteArray oneLine = lines;
@@ -349,10 +336,10 @@ int runOneLine(int mb)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    loadColourTable(); // every child colours as the program does
     if (args.size() == 4 && args[1] == QLatin1String("--child"))
         return runChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String("--cut-child"))

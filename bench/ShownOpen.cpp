@@ -99,24 +99,6 @@ double runUntilIdle(double *longestStall)
     return lastBusy;
 }
 
-namespace {
-
-void typeKeys(QWidget *editor, int count, std::vector<double> *own, std::vector<double> *untilIdle)
-{
-    for (int i = 0; i < count; ++i) {
-        const double start = now();
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &press);
-        own->push_back(now() - start);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
-        untilIdle->push_back(now() - start);
-    }
-}
-
-} // namespace
-
 // A shown document window of the program's size, drawn once.
 class ShownDocument
 {
@@ -178,13 +160,13 @@ ShownOpen timeShownOpen(const QString &path, bool withoutAccessible, bool withKe
         double unused = 0;
         runUntilIdle(&unused);
         std::vector<double> own, drawn;
-        typeKeys(shown.editor, 20, &own, &drawn);
+        typeKeys(shown.editor, QStringLiteral("x"), 20, &own, &drawn);
         r.middleKeyMedian = median(drawn), r.middleKeyP99 = percentile(drawn, 99);
     }
     ShownDocument shown(withoutAccessible);
     shown.open(path, true);
     std::vector<double> own, idle;
-    typeKeys(shown.editor, 10, &own, &idle);
+    typeKeys(shown.editor, QStringLiteral("x"), 10, &own, &idle);
     r.keyOwnP99 = percentile(own, 99), r.keyUntilIdleP99 = percentile(idle, 99);
     return r;
 }

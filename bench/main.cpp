@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -201,8 +202,7 @@ int runShown(int mb, const QString &only)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--peak"))
@@ -243,25 +243,18 @@ int main(int argc, char **argv)
         const QString &path = files[mb];
         r.runs = runsFor(options, mb);
         timeLoad(path, false); // warm the file cache and the fonts
-        std::vector<double> floors, opens;
-        for (int i = 0; i < r.runs; ++i) {
-            floors.push_back(timeLoad(path, false));
-            opens.push_back(timeLoad(path, true));
-        }
-        r.floor = median(floors);
-        r.open = median(opens);
+        std::tie(r.floor, r.open) = mediansByTurns(
+            r.runs, [&] { return timeLoad(path, false); }, [&] { return timeLoad(path, true); });
         row(QStringLiteral("floor: LoadFile"), mb, QString::number(r.runs), seconds(r.floor), QString());
         row(QStringLiteral("open: LoadFile + LoadCs"), mb, QString::number(r.runs), seconds(r.open),
             QStringLiteral("%1x the floor").arg(r.open / r.floor, 0, 'f', 2));
         if (mb <= options.peerLimit) {
             r.peerRuns = options.smoke ? 1 : 3;
-            std::vector<double> plain, rich;
-            for (int i = 0; i < r.peerRuns; ++i) {
-                plain.push_back(timeQPlainTextEditOpen(path, colourOfByte));
-                rich.push_back(timeQTextEditOpen(path, colourOfByte));
-            }
-            r.plainTextEdit = median(plain);
-            r.textEdit = median(rich);
+            const auto [plain, rich] = mediansByTurns(
+                r.peerRuns, [&] { return timeQPlainTextEditOpen(path, colourOfByte); },
+                [&] { return timeQTextEditOpen(path, colourOfByte); });
+            r.plainTextEdit = plain;
+            r.textEdit = rich;
             row(QStringLiteral("peer: QPlainTextEdit + runs"), mb, QString::number(r.peerRuns),
                 seconds(*r.plainTextEdit), QStringLiteral("%1x the open path").arg(*r.plainTextEdit / r.open, 0, 'f', 1));
             row(QStringLiteral("peer: QTextEdit + runs"), mb, QString::number(r.peerRuns), seconds(*r.textEdit),

@@ -44,6 +44,26 @@ inline QString classDump(const QString &text)
     return parts.join(u' ');
 }
 
+// For the editor holding text from its start: the colour of each character in hex, and what
+// they are in their class colours. The second half of a surrogate pair is no place of its
+// own.
+inline QStringList coloursOf(const RichTextBox &editor, const QString &text)
+{
+    QStringList parts;
+    for (int i = 0; i < text.size(); ++i)
+        if (!text.at(i).isLowSurrogate())
+            parts << QString::number(editor.colourAt(i), 16);
+    return parts;
+}
+inline QStringList classColoursOf(const QString &text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        if (!c.isLowSurrogate())
+            parts << QString::number(classColour(c), 16);
+    return parts;
+}
+
 // Colours what is typed into editor as a document window does; each key code is noted in
 // codes, when given.
 inline void colourKeysAsTyped(RichTextBox &editor, QList<quint16> *codes = nullptr)

@@ -17,9 +17,11 @@
 namespace {
 
 using classcolours::classColour;
+using classcolours::classColoursOf;
 using classcolours::classDump;
 using classcolours::colourDump;
 using classcolours::colourKeysAsTyped;
+using classcolours::coloursOf;
 using classcolours::kOther;
 using keyinput::typeText;
 
@@ -28,6 +30,19 @@ const QStringList kTable = {"free text", "&H000001&",         "&H000002&", "&H00
                             "&H000005&", "&H000006&",         "&H000007&", "&H000008&", "&H000009&",
                             "&H00000A&", "&H00000B&",         "&H00000C&", "&H00000D&", "&H00000E&",
                             "&H00000F&", "&HE0E0E0&  others", "more text", "&H302010&"};
+
+// Shows editor, coloured as typed, types before as keys and then, unless selStart is -1,
+// selects from selStart on.
+void typeThenSelect(RichTextBox &editor, const QString &before, int selStart, int selLength)
+{
+    colourKeysAsTyped(editor);
+    editor.show();
+    typeText(&editor, before);
+    if (selStart >= 0) {
+        editor.setSelStart(selStart);
+        editor.setSelLength(selLength);
+    }
+}
 
 } // namespace
 
@@ -42,8 +57,6 @@ private slots:
     void classTable();
     void wholeText_data();
     void wholeText();
-    void wholeTextLeavesInsertionPointAtTheEnd_data();
-    void wholeTextLeavesInsertionPointAtTheEnd();
     void emptyTextIsLeftAlone();
     void loadedFileIsColoured();
     void typedMatchesLoaded_data();
@@ -88,38 +101,25 @@ void TestCharacterColouring::wholeText_data()
     QTest::newRow("letter, two slashes, letter") << "x//y";
     QTest::newRow("runs of identical characters") << "((((;;;;aaaa!!";
     QTest::newRow("line breaks") << "a;\r\nb{\r\n\r\n}";
+    QTest::newRow("ending in a line break") << "ab;\r\n";
     QTest::newRow("other characters") << "#include <x> caf\u00e9 \u20ac \u6f22";
+    QTest::newRow("accented") << "caf\u00e9";
+    QTest::newRow("beyond 16 bits") << "a\U0001F600";
     QTest::newRow("tabs and quotes") << "\tx = \"y\";";
 }
 
+// Every character in its class colour, and the insertion point left at the end: not the
+// last character selected, where the first key typed would replace it (in a text ending in
+// CR LF, the LF alone).
 void TestCharacterColouring::wholeText()
 {
     QFETCH(QString, text);
     RichTextBox editor;
     editor.setPlainContent(text);
-    colourWholeText(editor);
-    QCOMPARE(editor.Text(), text);
-    QCOMPARE(colourDump(editor), classDump(text));
-}
-
-void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << "x//y";
-    QTest::newRow("line break") << "ab;\r\n";
-    QTest::newRow("accented") << "caf\u00e9";
-    QTest::newRow("beyond 16 bits") << "a\U0001F600";
-}
-
-void TestCharacterColouring::wholeTextLeavesInsertionPointAtTheEnd()
-{
-    // Not the last character selected, where the first key typed would replace it (in a
-    // text ending in CR LF, the LF alone).
-    QFETCH(QString, text);
-    RichTextBox editor;
-    editor.setPlainContent(text);
     editor.setSelStart(1);
     colourWholeText(editor);
+    QCOMPARE(editor.Text(), text);
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     QCOMPARE(editor.SelLength(), 0);
     QCOMPARE(editor.SelStart(), text.size());
     QTest::keyClicks(&editor, QStringLiteral("X"));
@@ -283,13 +283,7 @@ void TestCharacterColouring::inputMethodCommits()
     QFETCH(QString, commit);
     QFETCH(QString, text);
     RichTextBox editor;
-    colourKeysAsTyped(editor);
-    editor.show();
-    typeText(&editor, before);
-    if (selStart >= 0) {
-        editor.setSelStart(selStart);
-        editor.setSelLength(selLength);
-    }
+    typeThenSelect(editor, before, selStart, selLength);
     if (!preedit.isEmpty()) {
         QInputMethodEvent composing(preedit, {});
         QApplication::sendEvent(&editor, &composing);
@@ -299,15 +293,7 @@ void TestCharacterColouring::inputMethodCommits()
     QApplication::sendEvent(&editor, &committed);
 
     QCOMPARE(editor.Text(), text);
-    // One colour per character; the second half of a surrogate pair is no place of its own.
-    QStringList got, expected;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate())
-            continue;
-        got << QString::number(editor.colourAt(i), 16);
-        expected << QString::number(classColour(text.at(i)), 16);
-    }
-    QCOMPARE(got, expected);
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     // The insertion point follows what was committed.
     const int after = (selStart >= 0 ? selStart : int(before.size())) + int(commit.size());
     QCOMPARE(editor.SelStart(), after);
@@ -350,15 +336,10 @@ void TestCharacterColouring::compositionInTypedColour()
     QFETCH(QString, commit);
     QFETCH(QString, text);
     RichTextBox editor;
-    colourKeysAsTyped(editor);
-    editor.show();
-    typeText(&editor, before);
+    typeThenSelect(editor, before, selStart, selLength);
     QString kept = before;
-    if (selStart >= 0) {
-        editor.setSelStart(selStart);
-        editor.setSelLength(selLength);
+    if (selStart >= 0)
         kept.remove(selStart, selLength);
-    }
     const int at = selStart >= 0 ? selStart : int(before.size());
     for (const QString &preedit : preedits) {
         QInputMethodEvent composing(preedit, {});
@@ -377,10 +358,7 @@ void TestCharacterColouring::compositionInTypedColour()
     committed.setCommitString(commit);
     QApplication::sendEvent(&editor, &committed);
     QCOMPARE(editor.Text(), text);
-    for (int i = 0; i < text.size(); ++i)
-        if (!text.at(i).isLowSurrogate())
-            QCOMPARE(QString::number(editor.colourAt(i), 16),
-                     QString::number(classColour(text.at(i)), 16));
+    QCOMPARE(coloursOf(editor, text), classColoursOf(text));
     // Undo takes back what was committed, as it does typed text.
     editor.undo();
     QVERIFY(!editor.Text().contains(commit));

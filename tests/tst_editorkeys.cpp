@@ -4,6 +4,7 @@
 // beyond 16 bits typed from the keyboard.
 #include "ClassColours.h"
 #include "EditorProbe.h"
+#include "KeyInput.h"
 #include "colouring/CharacterColouring.h"
 #include "colouring/GetColors.h"
 #include "editor/KeyBindings.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -319,10 +319,7 @@ private slots:
         editor.setSelStart(selLength ? 0 : int(start.size()));
         editor.setSelLength(selLength);
         const QString face = QString::fromUcs4(U"\U0001F600");
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, face);
-        QApplication::sendEvent(&editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, face);
-        QApplication::sendEvent(&editor, &release);
+        keyinput::typeText(&editor, face);
         QCOMPARE(editor.Text(), expected);
         QCOMPARE(codes.size(), 1);
         const int at = int(expected.indexOf(face));

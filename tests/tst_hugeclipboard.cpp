@@ -121,6 +121,17 @@ private:
     }
 };
 
+// The Edit menu's command of a table row: "copy", "cut" or "paste".
+void run(const QString &command, DocumentHost &host)
+{
+    if (command == QLatin1String("copy"))
+        EditCommands::Copy(host);
+    else if (command == QLatin1String("cut"))
+        EditCommands::Cut(host);
+    else
+        EditCommands::Paste(host);
+}
+
 } // namespace
 
 class TestHugeClipboard : public QObject
@@ -234,12 +245,7 @@ void TestHugeClipboard::stoppedCommandsLeaveEverythingAsItWas()
     }
     const QString text = editor->Text();
     const QPointer<RichTextBox> alive(editor);
-    if (command == QLatin1String("copy"))
-        EditCommands::Copy(host);
-    else if (command == QLatin1String("cut"))
-        EditCommands::Cut(host);
-    else
-        EditCommands::Paste(host);
+    run(command, host);
     QVERIFY(LongWork::runningOn(editor)); // more than one piece
     if (how == QLatin1String("Esc"))
         QTest::keyClick(editor, Qt::Key_Escape);
@@ -357,12 +363,7 @@ void TestHugeClipboard::commandsGiveThePointerBack()
     if (!document)
         host.active = nullptr;
     QVERIFY(!QGuiApplication::overrideCursor());
-    if (command == QLatin1String("copy"))
-        EditCommands::Copy(host);
-    else if (command == QLatin1String("cut"))
-        EditCommands::Cut(host);
-    else
-        EditCommands::Paste(host);
+    run(command, host);
     if (document)
         QVERIFY(waitForLongWork(host.ActiveForm()->rtfText()));
     QVERIFY(!QGuiApplication::overrideCursor());

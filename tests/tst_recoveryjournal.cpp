@@ -4,6 +4,7 @@
 // journal is made from; and the safety net as a user meets it in the frame, one case per
 // trouble it must survive.
 #include "Fakes.h"
+#include "Looks.h"
 #include "RecoveryFiles.h"
 #include "TestFiles.h"
 
@@ -38,13 +39,7 @@ namespace {
 
 using recoveryfiles::writeOrphan;
 
-CharFormat look(ColourValue colour, bool italic = false)
-{
-    CharFormat f;
-    f.colour = colour;
-    f.italic = italic;
-    return f;
-}
+using looks::look;
 
 RecoveryRecord baseRecord()
 {
@@ -203,8 +198,8 @@ private slots:
         QTest::newRow("typed at the start") << QList<RecoveryEdit>{edit(0, 0, "// ")};
         QTest::newRow("typed over a selection") << QList<RecoveryEdit>{edit(8, 3, "900")};
         QTest::newRow("removed") << QList<RecoveryEdit>{edit(5, 3, ""), edit(0, 1, "")};
-        QTest::newRow("recoloured")
-            << QList<RecoveryEdit>{edit(0, 5, "total", {look(0x123456), look(0xabcdef, true)})};
+        QTest::newRow("recoloured") << QList<RecoveryEdit>{
+            edit(0, 5, "total", {look(0x123456), look(0xabcdef, true, true)})};
         QTest::newRow("here and there") << QList<RecoveryEdit>{
             edit(14, 0, "a"), edit(0, 0, "b"), edit(7, 0, "c"), edit(15, 1, ""), edit(3, 0, "d")};
         QTest::newRow("everything removed, then typed")

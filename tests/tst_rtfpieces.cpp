@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Huge markup is read and written a piece at a time; the pieces together must be exactly
 // what one pass gives: the same characters in the same looks, the same markup.
+#include "Looks.h"
 #include "RtfCases.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -33,13 +34,7 @@ Looked whole(const QByteArray &rtf, const CharFormat &base)
     return out;
 }
 
-CharFormat look(ColourValue colour, bool bold = false)
-{
-    CharFormat f;
-    f.colour = colour;
-    f.bold = bold;
-    return f;
-}
+using looks::look;
 
 // Markup whose pieces may end anywhere: line breaks written every way, characters beyond
 // 16 bits, looks changing inside words, table cells, a skipped destination.
@@ -77,7 +72,7 @@ void TestRtfPieces::piecesAddUpToOneRead_data()
 void TestRtfPieces::piecesAddUpToOneRead()
 {
     QFETCH(QByteArray, rtf);
-    const CharFormat base = look(RtfCases::kDefault);
+    const CharFormat base = look(RtfCases::kDefault, false);
     const Looked expected = whole(rtf, base);
     for (const qsizetype size : {1, 2, 3, 5, 64}) {
         Looked got;
@@ -130,7 +125,7 @@ void TestRtfPieces::writingInStretchesIsWritingAtOnce()
         QStringLiteral("a\tb\t\tc{d}\\e\r\nf\x01g\u00e9h\u20ac\U0001F600 i\tj\r\n\r\nk");
     StyledText styled;
     styled.text = text;
-    styled.formats = {look(0x0000ff), look(0x00ff00, true), look(0x0000ff, true)};
+    styled.formats = {look(0x0000ff, false), look(0x00ff00, true), look(0x0000ff, true)};
     styled.spans = {{0, 0}, {4, 1}, {9, 2}, {20, 0}};
     const QByteArray expected = RtfWriter::write(styled);
     for (const qsizetype step : {1, 2, 3, 7}) {

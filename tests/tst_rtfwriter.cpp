@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The markup the writer makes: a complete document other programs can open, every
 // character escaped so that it reads back the same.
+#include "Looks.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
@@ -8,16 +9,7 @@
 
 namespace {
 
-CharFormat look(ColourValue colour, bool bold = true, bool italic = false, bool underline = false, int points = 12)
-{
-    CharFormat f;
-    f.colour = colour;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    f.pointSize = points;
-    return f;
-}
+using looks::look;
 
 // Braces outside escapes must balance, and never close more than was opened.
 bool balanced(const QByteArray &rtf)

@@ -3,6 +3,7 @@
 // out the waiting lines, and each move the editor makes itself lands where Scintilla's own
 // command puts the caret on a wrapped document.
 #include "EditorProbe.h"
+#include "KeyInput.h"
 #include "TestFiles.h"
 #include "editor/PendingWrapNavigation.h"
 #include "editor/RichTextBox.h"
@@ -469,10 +470,7 @@ void WrapNavigationTest::textWithoutAKeyIsTypedWhileLinesWait()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.setPlainContent(QStringLiteral("text\r\n").repeated(100));
     QVERIFY(editor.wrapPending());
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
-    QApplication::sendEvent(&editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("x"));
-    QApplication::sendEvent(&editor, &release);
+    keyinput::typeText(&editor, QStringLiteral("x"));
     QVERIFY(editor.Text().startsWith(QStringLiteral("xtext")));
 }
 

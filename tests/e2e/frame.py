@@ -83,6 +83,17 @@ def open_script(session, path):
     choose_file(session, "Open", path)
 
 
+def start_on_script(session, name, content):
+    """Writes content (bytes) to work/name, starts the program and opens that script through
+    File > Open. The frame's window id and the script's path."""
+    path = session.path("work", name)
+    with open(path, "wb") as f:
+        f.write(content)
+    wid = start(session)
+    open_script(session, path)
+    return wid, path
+
+
 def wait_file(path, content):
     """Waits until the file holds content; the error tells what it holds instead."""
     held = []

@@ -44,11 +44,7 @@ def rows_of(image, colour):
 class CaretAfterOpenTest(unittest.TestCase):
     def check(self, lines, timeout):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            path = session.path("work", "wrapped.cs")
-            with open(path, "wb") as f:
-                f.write(script(lines))
-            wid = frame.start(session)
-            frame.open_script(session, path)
+            wid, _ = frame.start_on_script(session, "wrapped.cs", script(lines))
             # The last line, where the insertion point is, on screen once there is a screen.
             shown = xsession.wait_until(
                 lambda: (lambda image: image if rows_of(image, MARK) else None)(session.screenshot(wid)),

@@ -44,10 +44,7 @@ def leave_for(session, other):
 class OutsideChangesTest(unittest.TestCase):
     def test_save_asks_before_writing_over_a_change_or_a_deleted_file(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "f.cs")
-            write(script, b"ours;\r\n")
-            wid = frame.start(session)
-            frame.open_script(session, script)
+            wid, script = frame.start_on_script(session, "f.cs", b"ours;\r\n")
             session.key("ctrl+End")
             session.type("typed")
             # Another program rewrites the file while the user types on, then saves.
@@ -80,10 +77,7 @@ class OutsideChangesTest(unittest.TestCase):
 
     def test_unmodified_document_is_offered_a_reload_on_activation(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "g.cs")
-            write(script, b"old\r\n")
-            wid = frame.start(session)
-            frame.open_script(session, script)
+            wid, script = frame.start_on_script(session, "g.cs", b"old\r\n")
             glyphs.wait_for_background(session, wid)
             time.sleep(0.5)
             before = session.screenshot(wid)
@@ -121,10 +115,7 @@ class OutsideChangesTest(unittest.TestCase):
 
     def test_same_file_in_two_windows_second_save_asks(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "two.cs")
-            write(script, b"shared;\r\n")
-            wid = frame.start(session)
-            frame.open_script(session, script)
+            wid, script = frame.start_on_script(session, "two.cs", b"shared;\r\n")
             session.key("ctrl+End")
             session.type("first")
             frame.open_script(session, script)

@@ -45,12 +45,8 @@ def recover_and_save_all(session, count=1):
 class RecoveryJournalTest(unittest.TestCase):
     def test_cut_anywhere_recovers_base_and_whole_edits(self):
         with xsession.Session(BINARY, palette.colors_stg()) as session:
-            script = session.path("work", "cut.cs")
             old = b"".join(b"line%d = %d;\r\n" % (i, i) for i in range(2000))
-            with open(script, "wb") as f:
-                f.write(old)
-            frame.start(session)
-            frame.open_script(session, script)
+            _, script = frame.start_on_script(session, "cut.cs", old)
             time.sleep(0.5)  # the load settled before the keys
             session.key("ctrl+End")
             # Bursts a sync apart (no pause long enough for a new base): an edit each.
