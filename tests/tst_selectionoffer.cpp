@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 class SelectionOfferTest : public QObject
 {
     Q_OBJECT
@@ -62,76 +65,100 @@ void SelectionOfferTest::offeredText()
 
 namespace {
 
-// Caret and anchor of each selection, and whether it is a rectangle.
+// Caret and anchor of each selection, whether it is a rectangle, and the scroll position.
 QList<int> selectionState(const EditorView &view)
 {
-    QList<int> state{sci::selectionIsRectangle(view)};
+    QList<int> state{sci::selectionIsRectangle(view), sci::firstVisibleLine(view),
+                     sci::xOffset(view)};
     for (int n = 0; n < sci::selectionCount(view); ++n)
         state << sci::selectionCaret(view, n) << sci::selectionAnchor(view, n);
     return state;
 }
+
+enum class Way { SelectAll, Face, ToEnd, ToStart };
 
 } // namespace
 
 void SelectionOfferTest::selectAll_data()
 {
     QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<Way>("way");
     QTest::addColumn<bool>("fromRectangle");
     const int large = SelectionMimeData::kReadWhenAsked + 5;
-    QTest::newRow("Ctrl+A, small") << 100 << true << false;
-    QTest::newRow("Ctrl+A, large") << large << true << false;
-    QTest::newRow("Ctrl+A, large, from a rectangle") << large << true << true;
-    QTest::newRow("the face, small") << 100 << false << false;
-    QTest::newRow("the face, large") << large << false << false;
-    QTest::newRow("the face, large, from a rectangle") << large << false << true;
+    for (const auto &[name, way] :
+         {std::pair{"Ctrl+A", Way::SelectAll}, std::pair{"the face", Way::Face},
+          std::pair{"Shift+Ctrl+End", Way::ToEnd}, std::pair{"Shift+Ctrl+Home", Way::ToStart}}) {
+        QTest::addRow("%s, small", name) << 100 << way << false;
+        QTest::addRow("%s, large", name) << large << way << false;
+        QTest::addRow("%s, large, from a rectangle", name) << large << way << true;
+    }
 }
 
+// Each way leaves the editor as Scintilla's own command leaves another with the same text,
+// the selection offered and Copy available.
 void SelectionOfferTest::selectAll()
 {
     QFETCH(int, size);
-    QFETCH(bool, byKey);
+    QFETCH(Way, way);
     QFETCH(bool, fromRectangle);
     QString text;
     while (text.size() < size)
         text += QStringLiteral("caf\u00e9 line\r\n");
+    text += QStringLiteral("the end"); // an end and a start at different columns
     RichTextBox editor, reference;
     EditorView &view = EditorProbe::view(editor), &referenceView = EditorProbe::view(reference);
     for (RichTextBox *box : {&editor, &reference}) {
         box->setPlainContent(text);
         box->resize(400, 300);
         box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        // The keys are Scintilla's own once the wrap is through.
+        QTRY_VERIFY_WITH_TIMEOUT(!box->wrapPending(), 60000);
         EditorView &v = EditorProbe::view(*box);
-        sci::setSelection(v, 3, 3);
+        // Shift+Ctrl+Home from near the end, the others from near the start.
+        const int from = way == Way::ToStart ? sci::length(v) - 3 : 3;
+        sci::setSelection(v, from, from);
+        sci::scrollCaret(v);
+        sci::chooseCaretX(v);
         if (fromRectangle) {
-            v.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 2);
-            v.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 40);
+            v.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, from);
+            v.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, from - 2);
             QVERIFY(sci::selectionIsRectangle(v));
         }
     }
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTest::qWait(50); // the paints of the setup, with their notices
     QSignalSpy copyAvailable(&view, &QsciScintilla::copyAvailable);
     QSignalSpy updated(&view, &QsciScintillaBase::SCN_UPDATEUI);
 
-    if (byKey) {
+    switch (way) {
+    case Way::SelectAll:
         QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
-        // Scintilla's own command.
-        referenceView.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
-    } else {
+        sci::keyCommand(referenceView, QsciScintillaBase::SCI_SELECTALL);
+        break;
+    case Way::Face:
         editor.setSelStart(0);
         editor.setSelLength(editor.textLength());
         sci::setSelection(referenceView, 0, sci::length(referenceView));
+        break;
+    case Way::ToEnd:
+        QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        sci::keyCommand(referenceView, QsciScintillaBase::SCI_DOCUMENTENDEXTEND);
+        break;
+    case Way::ToStart:
+        QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+        sci::keyCommand(referenceView, QsciScintillaBase::SCI_DOCUMENTSTARTEXTEND);
+        break;
     }
 
-    QCOMPARE(editor.SelStart(), 0);
-    QCOMPARE(editor.SelLength(), int(text.size()));
     QCOMPARE(selectionState(view), selectionState(referenceView));
+    QVERIFY(editor.SelLength() > 0);
+    QCOMPARE(editor.SelLength() >= SelectionMimeData::kReadWhenAsked, size > 100);
+    const QString selected = editor.SelText();
+    QCOMPARE(selected, reference.SelText());
     // Copy is available, as QScintilla tells it.
     QVERIFY(!copyAvailable.isEmpty());
     QCOMPARE(copyAvailable.last().at(0).toBool(), true);
     QVERIFY(view.hasSelectedText());
-    QCOMPARE(view.selectedText(), text);
     // The change reaches the editor's parts that follow the selection.
     QTRY_VERIFY(std::any_of(updated.cbegin(), updated.cend(), [](const QList<QVariant> &args) {
         return args.at(0).toInt() & QsciScintillaBase::SC_UPDATE_SELECTION;
@@ -139,7 +166,11 @@ void SelectionOfferTest::selectAll()
     // Where there is a primary selection, it holds the text.
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection())
-        QCOMPARE(clipboard->text(QClipboard::Selection), text);
+        QCOMPARE(clipboard->text(QClipboard::Selection), selected);
+    // Shift+Up then keeps to the same column in both.
+    sci::keyCommand(view, QsciScintillaBase::SCI_LINEUPEXTEND);
+    sci::keyCommand(referenceView, QsciScintillaBase::SCI_LINEUPEXTEND);
+    QCOMPARE(selectionState(view), selectionState(referenceView));
 }
 
 QTEST_MAIN(SelectionOfferTest)

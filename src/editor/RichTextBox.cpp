@@ -405,9 +405,7 @@ void RichTextBox::viewKeyPress(QKeyEvent *event)
         m_view->baseKeyPress(event);
         return;
     }
-    // Scintilla's Ctrl+A leaves the caret at the start and does not scroll.
-    if (KeyBindings::runs(*m_view, *event, QsciCommand::SelectAll) &&
-        selectLarge(sci::length(*m_view), 0, false)) {
+    if (selectLargeByKey(*event)) {
         event->accept();
         return;
     }

@@ -262,6 +262,9 @@ private:
     // SelectionMimeData::kReadWhenAsked bytes or more without QScintilla's copies of it
     // (RichTextBoxSelection.cpp); false for a smaller one, left to Scintilla.
     bool selectLarge(int anchor, int caret, bool scroll);
+    // Ctrl+A, Shift+Ctrl+End and Shift+Ctrl+Home, when they make a large selection so;
+    // false for any other key.
+    bool selectLargeByKey(const QKeyEvent &event);
 
     // The parts of the editor that work on Scintilla itself, and the tests' probe.
     friend class TextSearch;

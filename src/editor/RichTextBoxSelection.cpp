@@ -14,6 +14,7 @@
 #include "editor/RichTextBox.h"
 
 #include "editor/EditorView.h"
+#include "editor/KeyBindings.h"
 #include "editor/ScintillaCalls.h"
 #include "editor/SelectionMimeData.h"
 
@@ -38,5 +39,24 @@ bool RichTextBox::selectLarge(int anchor, int caret, bool scroll)
         clipboard->setMimeData(selectionOffer(std::min(anchor, caret), std::max(anchor, caret)),
                                QClipboard::Selection);
     emit m_view->QSCN_SELCHANGED(true);
+    return true;
+}
+
+bool RichTextBox::selectLargeByKey(const QKeyEvent &event)
+{
+    const EditorView &view = *m_view;
+    // Scintilla's select-all leaves the caret at the start and does not scroll.
+    if (KeyBindings::runs(view, event, QsciCommand::SelectAll))
+        return selectLarge(sci::length(view), 0, false);
+    const bool toEnd = KeyBindings::runs(view, event, QsciCommand::DocumentEndExtend);
+    if (!toEnd && !KeyBindings::runs(view, event, QsciCommand::DocumentStartExtend))
+        return false;
+    // The caret to an end of the text, the anchor kept, scrolled to the caret, whose x
+    // becomes the column Up and Down keep to. Several selections or a rectangle are
+    // Scintilla's to turn into one.
+    if (sci::selectionCount(view) != 1 || sci::selectionIsRectangle(view) ||
+        !selectLarge(sci::anchor(view), toEnd ? sci::length(view) : 0, true))
+        return false;
+    sci::chooseCaretX(view);
     return true;
 }
