@@ -115,4 +115,14 @@ bool typesText(const QKeyEvent &event)
     return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool runs(const QsciScintilla &editor, const QKeyEvent &event, QsciCommand::Command command)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QsciCommand *bound = editor.standardCommands()->boundTo(
+        QKeyCombination(modifiers, Qt::Key(event.key())).toCombined());
+    return bound && bound->command() == command;
+}
+
 } // namespace KeyBindings

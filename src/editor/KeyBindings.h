@@ -36,4 +36,7 @@ std::vector<Binding> current(QsciScintilla &editor);
 // command key, never a character.
 bool typesText(const QKeyEvent &event);
 
+// Whether event is a key that runs command in the editor.
+bool runs(const QsciScintilla &editor, const QKeyEvent &event, QsciCommand::Command command);
+
 } // namespace KeyBindings

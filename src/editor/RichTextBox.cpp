@@ -178,8 +178,10 @@ void RichTextBox::setSelLength(int length)
 {
     const int start = SelStart();
     const PositionMap &positions = m_document->positions();
-    sci::setSelection(*m_view, positions.toByte(start),
-                      positions.toByte(start + std::max(0, length)));
+    const int anchor = positions.toByte(start),
+              caret = positions.toByte(start + std::max(0, length));
+    if (!selectLarge(anchor, caret, true))
+        sci::setSelection(*m_view, anchor, caret);
 }
 
 QString RichTextBox::SelText() const
@@ -407,6 +409,10 @@ void RichTextBox::viewKeyPress(QKeyEvent *event)
     }
     if (typing) {
         m_view->baseKeyPress(event);
+        return;
+    }
+    if (selectLargeByKey(*event)) {
+        event->accept();
         return;
     }
     // With Ctrl, Alt or Meta a key is a command or nothing: its text is never typed.

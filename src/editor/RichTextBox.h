@@ -256,6 +256,15 @@ private:
     void viewDragEnter(QDragEnterEvent *event);
     void viewDragMove(QDragMoveEvent *event);
     void viewMousePress(QMouseEvent *event);
+    // What the selection [from, to) offers other programs: read from the text when asked.
+    QMimeData *selectionOffer(int from, int to) const;
+    // Selects [anchor, caret) (bytes) as Scintilla does, a selection of
+    // SelectionMimeData::kReadWhenAsked bytes or more without QScintilla's copies of it
+    // (RichTextBoxSelection.cpp); false for a smaller one, left to Scintilla.
+    bool selectLarge(int anchor, int caret, bool scroll);
+    // Ctrl+A, Shift+Ctrl+End and Shift+Ctrl+Home, when they make a large selection so;
+    // false for any other key.
+    bool selectLargeByKey(const QKeyEvent &event);
 
     // The parts of the editor that work on Scintilla itself, and the tests' probe.
     friend class TextSearch;

@@ -72,10 +72,16 @@ QMimeData *RichTextBox::viewToMimeData(const QByteArray &text, bool rectangular)
         // when a program asks for it.
         const int from = sci::selectionStart(*m_view), to = sci::selectionEnd(*m_view);
         if (text.size() >= SelectionMimeData::kReadWhenAsked && to - from == text.size())
-            data = new SelectionMimeData(*this, from, to);
-        else
-            data = new SelectionMimeData(text);
+            return selectionOffer(from, to);
+        data = new SelectionMimeData(text);
     }
+    data->setData(kDragOriginType, originTag(this));
+    return data;
+}
+
+QMimeData *RichTextBox::selectionOffer(int from, int to) const
+{
+    auto *data = new SelectionMimeData(*this, from, to);
     data->setData(kDragOriginType, originTag(this));
     return data;
 }

@@ -79,9 +79,9 @@ inline int outsideCrLf(const QsciScintillaBase &e, int pos, int dir)
 {
     return insideCrLf(e, pos) ? (dir > 0 ? pos + 1 : pos - 1) : pos;
 }
-// Selects [anchor, caret). An end that would split a line break moves out of it: an empty
+// An end of [anchor, caret) that would split a line break moves out of it: an empty
 // selection to after the pair, a selection's ends outwards so it holds the pair whole.
-inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
+inline void moveOutsideCrLf(const QsciScintillaBase &e, int &anchor, int &caret)
 {
     if (anchor == caret) {
         anchor = caret = outsideCrLf(e, caret, 1);
@@ -90,6 +90,11 @@ inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
         anchor = outsideCrLf(e, anchor, -dir);
         caret = outsideCrLf(e, caret, dir);
     }
+}
+// Selects [anchor, caret), its ends moved out of line breaks.
+inline void setSelection(const QsciScintillaBase &e, int anchor, int caret)
+{
+    moveOutsideCrLf(e, anchor, caret);
     e.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, long(caret));
 }
 
@@ -589,6 +594,16 @@ inline void showStart(const Base &e)
     e.SendScintilla(Base::SCI_SETEMPTYSELECTION, 0);
     e.SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, 0);
     e.SendScintilla(Base::SCI_SETXOFFSET, 0);
+}
+
+// Selects [anchor, caret) as the one selection, without scrolling and without the claim that
+// Scintilla's other selection messages make (ClaimSelection: under X11 a copy of the whole
+// selection for the primary selection, then QSCN_SELCHANGED). Redraws; SCN_UPDATEUI comes
+// with the next paint, as for the others.
+inline void selectWithoutClaim(const Base &e, int anchor, int caret)
+{
+    e.SendScintilla(Base::SCI_CLEARSELECTIONS);
+    e.SendScintilla(Base::SCI_SETSELECTION, caret, long(anchor));
 }
 
 } // namespace sci

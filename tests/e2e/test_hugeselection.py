@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Ctrl+A in a large script offers the whole text to other programs as the X11 primary
-selection, without making a copy of the text for it beforehand: the memory Ctrl+A adds
-stays near the two copies QScintilla makes and frees at once, and another program that
-asks gets every byte."""
+selection, without making a copy of the text for it beforehand: Ctrl+A adds far less
+memory than the text, and another program that asks gets every byte."""
+import re
 import subprocess
 import time
 import unittest
@@ -64,14 +64,24 @@ class HugeSelectionTest(unittest.TestCase):
             session.key("ctrl+a")
             wait_quiet(pid, "Ctrl+A to be handled")
             added = status(pid, "VmHWM:") - resident
-            # QScintilla copies the selection twice before it offers it; a QString of it
-            # as well made four copies in all.
-            self.assertLess(added, 2.5 * len(text), f"Ctrl+A added {added} bytes")
+            # QScintilla's own claim of the selection copies it twice before the editor's
+            # offer drops both; a QString of it as well made four copies in all.
+            self.assertLess(added, 0.5 * len(text), f"Ctrl+A added {added} bytes")
 
             offered = subprocess.run(["xclip", "-o", "-selection", "primary"], env=session.env,
                                      capture_output=True, timeout=120).stdout
             self.assertEqual(len(offered), len(text))
             self.assertEqual(offered, text)
+
+            # Copy takes the selection Ctrl+A made: the markup of every line.
+            session.key("ctrl+c")
+
+            def markup():
+                got = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "text/rtf"],
+                                     env=session.env, capture_output=True, timeout=120).stdout
+                return got.startswith(b"{\\rtf") and got
+            rtf = xsession.wait_until(markup, timeout=120, what="the copy's markup")
+            self.assertEqual(len(re.findall(rb"\\par(?![a-z])", rtf)), LINES)
 
 
 if __name__ == "__main__":
