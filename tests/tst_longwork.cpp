@@ -9,7 +9,9 @@
 #include "documents/LongWork.h"
 #include "editor/RichTextBox.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -265,6 +267,49 @@ private slots:
         QCOMPARE(int(ended.first().first().value<LongWork::Ending>()), int(LongWork::Ending::Done));
         QCOMPARE(editor->Text(), QStringLiteral("some text!"));
         QVERIFY(!editor->editsLocked());
+    }
+
+    // A key that would type into a locked document is kept out, and the progress window
+    // says why at once, not a second later; keys that do not type leave it for later.
+    void typingIntoLockedWorkSaysWhy_data()
+    {
+        QTest::addColumn<bool>("toTheView"); // where the keyboard's focus is, or the editor
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("says");
+        QTest::newRow("a letter, in the view") << true << int(Qt::Key_A) << "a" << true;
+        QTest::newRow("a letter, to the editor") << false << int(Qt::Key_A) << "a" << true;
+        QTest::newRow("Enter") << true << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("Backspace") << true << int(Qt::Key_Backspace) << "\b" << true;
+        QTest::newRow("an arrow") << true << int(Qt::Key_Left) << "" << false;
+        QTest::newRow("a shortcut") << true << int(Qt::Key_S) << "\x13" << false;
+    }
+
+    void typingIntoLockedWorkSaysWhy()
+    {
+        QFETCH(bool, toTheView);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, says);
+        Window window;
+        QVERIFY(QTest::qWaitForWindowExposed(window.frame.get()));
+        RichTextBox *editor = window.editor;
+        LongWork work(*editor, QStringLiteral("Opening..."), LongWork::Edits::Locked);
+        int steps = 0;
+        work.start([&] { return ++steps > 0; });
+        QTRY_VERIFY(steps > 0);
+        QVERIFY(!work.progressWindow());
+        QWidget *target = toTheView ? static_cast<QWidget *>(&EditorProbe::view(*editor)) : editor;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QCOMPARE(work.progressWindow() != nullptr, says);
+        if (says) {
+            QVERIFY(work.progressWindow()->isVisible());
+            QCOMPARE(work.progressWindow()->labelText(), QStringLiteral("Opening..."));
+        }
+        QVERIFY(work.isRunning());
+        QCOMPARE(editor->Text(), QStringLiteral("some text"));
+        work.cancel();
     }
 };
 

@@ -149,9 +149,33 @@ bool LongWork::holdsTheEditor(QObject *watched) const
     return widget == m_editor || widget->isAncestorOf(m_editor);
 }
 
+bool LongWork::typesIntoTheEditor(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::KeyPress || !m_editor || !watched->isWidgetType())
+        return false;
+    const auto *widget = static_cast<QWidget *>(watched);
+    if (widget != m_editor && !m_editor->isAncestorOf(widget))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+}
+
 bool LongWork::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_running) {
+        // The key is kept out of the text: say why at once, not a second later, so what
+        // was typed is not lost without a word.
+        if (m_edits == Edits::Locked && !m_dialog && typesIntoTheEditor(watched, event))
+            showProgress(ShowProgress::Now);
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             cancel();
@@ -194,9 +218,10 @@ void LongWork::turn()
     showProgress();
 }
 
-void LongWork::showProgress()
+void LongWork::showProgress(ShowProgress when)
 {
-    if (!m_dialog && m_clock.elapsed() >= m_progressAfter && m_editor) {
+    if (!m_dialog && m_editor &&
+        (when == ShowProgress::Now || m_clock.elapsed() >= m_progressAfter)) {
         m_dialog = new QProgressDialog(m_label, tr("Cancel"), 0, kSteps, m_editor->window());
         m_dialog->setWindowTitle(appTitle());
         m_dialog->setAutoClose(false);

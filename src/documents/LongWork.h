@@ -16,12 +16,13 @@ class RichTextBox;
 // paste), done a slice at a time from the event loop so the window keeps answering. Each
 // turn calls the step again and again for a few milliseconds, then lets other events in.
 // Meanwhile the pointer is busy, and after a second a progress window shows how far the
-// work has got. Esc, the progress window's Cancel, cancel() and closing the document or
-// its window all end it the same way. Should anything else change the document's text
-// between two turns, the work stops before its next slice: a step never works on text it
-// did not see. One work runs on a document at a time: one started while another runs there
-// waits for it, and starts once it is done (or ends Cancelled, unstarted, should that one
-// be stopped, as what it was given for may no longer hold).
+// work has got (at once when a key would type into a document the work locks, so the
+// lost key is explained). Esc, the progress window's Cancel, cancel() and closing the
+// document or its window all end it the same way. Should anything else change the
+// document's text between two turns, the work stops before its next slice: a step never
+// works on text it did not see. One work runs on a document at a time: one started while
+// another runs there waits for it, and starts once it is done (or ends Cancelled,
+// unstarted, should that one be stopped, as what it was given for may no longer hold).
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -71,8 +72,10 @@ protected:
 private:
     void turn();
     void end(Ending ending);
-    void showProgress();
+    enum class ShowProgress { WhenDue, Now };
+    void showProgress(ShowProgress when = ShowProgress::WhenDue);
     bool holdsTheEditor(QObject *watched) const;
+    bool typesIntoTheEditor(QObject *watched, QEvent *event) const;
     void waitFor(LongWork *other);
 
     QPointer<RichTextBox> m_editor;
