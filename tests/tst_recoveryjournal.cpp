@@ -374,34 +374,14 @@ private slots:
     // The troubles the safety net must survive, each as a user meets it in the frame.
     void safetyNet_data()
     {
-        QTest::addColumn<QString>("trouble");
-        QTest::newRow("typing on in a large document, then a crash") << "typing on";
-        QTest::newRow("Save less than 2 s after typing, then a kill while it writes") << "save";
-        QTest::newRow("a new copy cannot be written (a full disk)") << "full disk";
-        QTest::newRow("Recover on a full disk") << "recover on a full disk";
-        QTest::newRow("one bit flipped inside a recovery file") << "bit flipped";
-        QTest::newRow("an unwritable state folder") << "unwritable";
-        QTest::newRow("thousands of recovery files") << "many files";
+        QTest::addColumn<int>("trouble");
+        for (int i = 0; i < int(std::size(kTroubles)); ++i)
+            QTest::newRow(kTroubles[i].name) << i;
     }
     void safetyNet()
     {
-        QFETCH(QString, trouble);
-        if (trouble == "typing on")
-            typingOn();
-        else if (trouble == "save")
-            saveSoonAfterTyping();
-        else if (trouble == "full disk")
-            copyCannotBeWritten();
-        else if (trouble == "recover on a full disk")
-            recoverOnAFullDisk();
-        else if (trouble == "bit flipped")
-            bitFlipped();
-        else if (trouble == "unwritable")
-            unwritableFolder();
-        else if (trouble == "many files")
-            manyFiles();
-        else
-            QFAIL("no such case");
+        QFETCH(int, trouble);
+        (this->*kTroubles[trouble].run)();
     }
 
 private:
@@ -626,6 +606,22 @@ private:
                  count - opened);
         QCOMPARE(int(QDir(folderPath()).entryList({"*.recovery"}, QDir::Files).size()), count);
     }
+
+    struct Trouble
+    {
+        const char *name;
+        void (RecoveryJournalTest::*run)();
+    };
+    static constexpr Trouble kTroubles[] = {
+        {"typing on in a large document, then a crash", &RecoveryJournalTest::typingOn},
+        {"Save less than 2 s after typing, then a kill while it writes",
+         &RecoveryJournalTest::saveSoonAfterTyping},
+        {"a new copy cannot be written (a full disk)", &RecoveryJournalTest::copyCannotBeWritten},
+        {"Recover on a full disk", &RecoveryJournalTest::recoverOnAFullDisk},
+        {"one bit flipped inside a recovery file", &RecoveryJournalTest::bitFlipped},
+        {"an unwritable state folder", &RecoveryJournalTest::unwritableFolder},
+        {"thousands of recovery files", &RecoveryJournalTest::manyFiles},
+    };
 };
 
 QTEST_MAIN(RecoveryJournalTest)
